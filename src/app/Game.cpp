@@ -1,0 +1,91 @@
+#include "app/Game.h"
+
+#include <ostream>
+
+#include "app/GameComponents.h"
+#include "platform/audio/ClipRecipeBook.h"
+#include "platform/backend/headless/HeadlessBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/SqlitePrefStore.h"
+
+namespace {
+
+const char* const kClipFile = "audio/clips.json";
+
+std::filesystem::path executableDirectory() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : exe.parent_path();
+}
+
+int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostream& err) {
+    engine::Engine engine;
+    registerGameComponents(engine.registry());
+    std::vector<std::string> problems;
+    try {
+        engine::ClipRecipeBook::load(assets, kClipFile, engine.audio());
+        engine.setAssets(assets);
+        problems = engine.loader().checkAll();
+    } catch (const engine::LoadError& error) {
+        problems.push_back(error.what());
+    }
+    for (const std::string& problem : problems) err << problem << '\n';
+    if (!problems.empty()) return 1;
+    out << "All assets in " << assets.string() << " are valid\n";
+    return 0;
+}
+
+int firstScene(engine::Engine& engine, const Options& options, std::ostream& err) {
+    if (options.scene.empty()) return engine.scenes().buildOrder().empty() ? -1 : 0;
+    const int index = engine.scenes().indexOf(options.scene);
+    if (index < 0) err << "No scene named \"" << options.scene << "\" in the build order\n";
+    return index;
+}
+
+}  // namespace
+
+std::filesystem::path resolveAssets(const std::string& option) {
+    if (!option.empty()) return option;
+    const auto exeDir = executableDirectory();
+    for (const auto& candidate : {exeDir / "assets", exeDir / ".." / "share" / "sniper-scope" / "assets"})
+        if (std::filesystem::exists(candidate / "build.json")) return candidate;
+    return SNIPER_BUILD_ASSETS;
+}
+
+void prepareEngine(engine::Engine& engine, const std::filesystem::path& assets) {
+    registerGameComponents(engine.registry());
+    engine::ClipRecipeBook::load(assets, kClipFile, engine.audio());
+    engine.setAssets(assets);
+}
+
+int runGame(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.help) {
+        out << Options::usage();
+        return 0;
+    }
+    const std::filesystem::path assets = resolveAssets(options.assets);
+    if (options.check) return runCheck(assets, out, err);
+    if (!options.headless) err << "No desktop window yet: running headless\n";
+    try {
+        engine::Engine engine;
+        engine.log().setEcho(true);
+        prepareEngine(engine, assets);
+        const std::string profile =
+            options.profile.empty() ? engine::SqlitePrefStore::defaultPath() : options.profile;
+        engine.setPrefs(std::make_unique<engine::SqlitePrefStore>(profile));
+        if (options.seed) engine.random().seed(*options.seed);
+        const int scene = firstScene(engine, options, err);
+        if (scene < 0) return 2;
+        engine.scenes().load(scene);
+        engine::HeadlessBackend(engine).run(options.quitAfter);
+        engine.prefs().flush();
+    } catch (const engine::LoadError& error) {
+        err << error.what() << '\n';
+        return 1;
+    } catch (const engine::PrefStoreError& error) {
+        err << error.what()
+            << "\nThe profile was left untouched; pass --profile PATH to play with another one.\n";
+        return 1;
+    }
+    return 0;
+}

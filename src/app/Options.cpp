@@ -1,0 +1,72 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+const std::string& valueOf(const std::vector<std::string>& args, std::size_t& i) {
+    if (i + 1 >= args.size()) throw OptionError(args[i] + " needs a value");
+    return args[++i];
+}
+
+std::uint32_t parseSeed(const std::string& text) {
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        throw OptionError("--seed wants a whole number from 0 to 4294967295, not \"" + text + "\"");
+    return value;
+}
+
+double parseSeconds(const std::string& text) {
+    std::size_t used = 0;
+    double value = -1.0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || !std::isfinite(value) || value < 0.0)
+        throw OptionError("--quit-after wants a number of seconds, not \"" + text + "\"");
+    return value;
+}
+
+}  // namespace
+
+Options Options::parse(const std::vector<std::string>& args) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h")
+            options.help = true;
+        else if (arg == "--check")
+            options.check = true;
+        else if (arg == "--headless")
+            options.headless = true;
+        else if (arg == "--assets")
+            options.assets = valueOf(args, i);
+        else if (arg == "--profile")
+            options.profile = valueOf(args, i);
+        else if (arg == "--scene")
+            options.scene = valueOf(args, i);
+        else if (arg == "--seed")
+            options.seed = parseSeed(valueOf(args, i));
+        else if (arg == "--quit-after")
+            options.quitAfter = parseSeconds(valueOf(args, i));
+        else
+            throw OptionError("unknown option \"" + arg + "\" (try --help)");
+    }
+    return options;
+}
+
+std::string Options::usage() {
+    return "Usage: sniper [options]\n"
+           "  --help               show this text\n"
+           "  --check              validate every asset file and exit\n"
+           "  --headless           run without a window or sound device\n"
+           "  --assets DIR         asset directory (default: the one built with the game)\n"
+           "  --profile PATH       profile database (default: $XDG_DATA_HOME/sniper-scope/profile.db)\n"
+           "  --scene NAME         open this scene by itself instead of the first one\n"
+           "  --seed N             seed the random generator\n"
+           "  --quit-after SECONDS quit after this many seconds of the unscaled clock\n";
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A refused command line; the message says what is wrong.
+class OptionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Options {
+    bool help = false;
+    bool check = false;
+    bool headless = false;
+    std::string assets;
+    std::string profile;
+    std::string scene;
+    std::optional<std::uint32_t> seed;
+    std::optional<double> quitAfter;
+
+    static Options parse(const std::vector<std::string>& arguments);
+    static std::string usage();
+};

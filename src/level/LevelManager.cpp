@@ -1,0 +1,474 @@
+#include "level/LevelManager.h"
+
+#include <cstdlib>
+
+#include "missions/OnEnableAndDisableCutScene.h"
+#include "platform/core/Engine.h"
+#include "platform/packages/LoadingScreenLoader.h"
+#include "platform/packages/ShooterInput.h"
+#include "profile/GameManager.h"
+#include "profile/PlayerPrefManager.h"
+
+using engine::field;
+using engine::Need;
+
+engine::Ref<LevelManager> LevelManager::_instance;
+bool LevelManager::LevelEnd = false;
+bool LevelManager::caution = false;
+bool LevelManager::enableCrossHair = false;
+
+namespace {
+
+const char* const kLoose = "Loose";
+const char* const kWin = "Win";
+constexpr float kHeadShotBadgeSeconds = 1.5f;
+constexpr float kSecondPanelDelay = 2.0f;
+const glm::vec4 kCountDownColour{1.0f, 0.0f, 0.0f, 1.0f};
+
+void show(const engine::Ref<engine::GameObject>& object, bool on) {
+    if (engine::GameObject* o = object.get()) o->setActive(on);
+}
+
+template <class T>
+void showOwner(const engine::Ref<T>& component, bool on) {
+    if (T* c = component.get()) c->gameObject().setActive(on);
+}
+
+// Two digits with the sign in front, the way the timer has always shown a
+// negative second ("00:-01").
+std::string twoDigits(int value) {
+    const int magnitude = std::abs(value);
+    std::string digits = magnitude < 10 ? "0" + std::to_string(magnitude) : std::to_string(magnitude);
+    return value < 0 ? "-" + digits : digits;
+}
+
+std::string text(int value) { return std::to_string(value); }
+
+bool lost() { return GameManager::Instance().GameStatus == kLoose; }
+
+}  // namespace
+
+void Level_Data::reflect(engine::FieldVisitor& v) {
+    field(v, "LevelObject", LevelObject);
+    field(v, "Player", Player);
+    field(v, "Objective", Objective);
+    field(v, "isTimeBased", isTimeBased);
+    field(v, "LevelTime", LevelTime);
+    field(v, "gold", gold);
+    field(v, "Money", Money);
+}
+
+void Game_Dialogues::reflect(engine::FieldVisitor& v) {
+    field(v, "InputPanal", InputPanal);
+    field(v, "LevelCompleteFirst", LevelCompleteFirst);
+    field(v, "LevelCompleteSecond", LevelCompleteSecond);
+    field(v, "LevelCompleteFX", LevelCompleteFX, Need::Optional);
+    field(v, "RankParticleEffetcParrent", RankParticleEffetcParrent, Need::Optional);
+    field(v, "RankParticleEffetcChild", RankParticleEffetcChild, Need::Optional);
+    field(v, "LevelFailedFirst", LevelFailedFirst);
+    field(v, "LevelFailedSecond", LevelFailedSecond);
+    field(v, "LevelCompleteButton", LevelCompleteButton);
+    field(v, "LevelFailedButton", LevelFailedButton);
+    field(v, "LevelPausePanal", LevelPausePanal);
+    field(v, "LoadingScreen", LoadingScreen);
+    field(v, "Timer", Timer, Need::Optional);
+    field(v, "Timer_txt", Timer_txt);
+}
+
+void SFX_Objects::reflect(engine::FieldVisitor& v) {
+    field(v, "Background_SFX", Background_SFX);
+    field(v, "LevelCompleteSFX", LevelCompleteSFX);
+    field(v, "LevelFailedSFX", LevelFailedSFX);
+    field(v, "HeadShootSFX", HeadShootSFX);
+    field(v, "ImpactSFX", ImpactSFX);
+    field(v, "CoundDownSFX", CoundDownSFX);
+    field(v, "ButtonPress", ButtonPress, Need::Optional);
+}
+
+void LevelManager::reflect(engine::FieldVisitor& v) {
+    reflectFields(v);
+    reflectOperations(v);
+}
+
+void LevelManager::reflectFields(engine::FieldVisitor& v) {
+    field(v, "SFX_Elements", SFX_Elements);
+    field(v, "Levels", Levels);
+    field(v, "Game_Elements", Game_Elements);
+    field(v, "StartLevel", StartLevel);
+    field(v, "LevelTime", LevelTime);
+    field(v, "CurrentGun", CurrentGun);
+    field(v, "Objectives", Objectives);
+    field(v, "zoom_Max_Value", zoom_Max_Value);
+    field(v, "zoomSlider", zoomSlider);
+    field(v, "zoomButton", zoomButton);
+    field(v, "reloadButton", reloadButton);
+    field(v, "ScopImage", ScopImage);
+    field(v, "HeadShootImage", HeadShootImage);
+    field(v, "MoneyReaward", MoneyReaward);
+    field(v, "cautionImage", cautionImage);
+    field(v, "gold", gold);
+    field(v, "money", money);
+    field(v, "FXAudioSource", FXAudioSource, Need::Optional);
+    field(v, "goldRank", goldRank, Need::Optional);
+    field(v, "silverRank", silverRank, Need::Optional);
+    field(v, "brownRank", brownRank, Need::Optional);
+    field(v, "EnableSound", EnableSound);
+    field(v, "fireButton", fireButton, Need::Optional);
+    field(v, "holdButton", holdButton, Need::Optional);
+    field(v, "isTimerEnabled", isTimerEnabled);
+    field(v, "player", player, Need::Optional);
+}
+
+void LevelManager::reflectOperations(engine::FieldVisitor& v) {
+    v.operation("OnLevelCheck", [this] { OnLevelCheck(); });
+    v.operation("ZoomButton", [this] { ZoomButton(); });
+    v.operation("PauseGame", [this] { PauseGame(); });
+    v.operation("ResumeGame", [this] { ResumeGame(); });
+    v.operation("RetryLevel", [this] { RetryLevel(); });
+    v.operation("NextLevelNew", [this] { NextLevelNew(); });
+    v.operation("LevelCompleteMianMenu", [this] { LevelCompleteMianMenu(); });
+    v.operation("MainMenu", [this] { MainMenu(); });
+    v.operation("ShowInstruction", [this] { ShowInstruction(); });
+    v.operation("HideInstruction", [this] { HideInstruction(); });
+    v.operation("setPriceAndGold", [this] { setPriceAndGold(); });
+    v.operation("ZoomSlider", [this] { ZoomSlider(); });
+    v.operation("DisableZoomingScopeImage", [this] { DisableZoomingScopeImage(); });
+    v.operation("EnableZoomButton", [this] { EnableZoomButton(); });
+    v.operation("HeadShot", [this] { HeadShot(); });
+    v.operation("DisableHeadShot", [this] { DisableHeadShot(); });
+    v.operation("caustionimageCheck", [this] { caustionimageCheck(); });
+}
+
+void LevelManager::onCreated() {
+    if (!_instance)
+        _instance = this;
+    else
+        engine().destroy(gameObject());
+    GameManager& session = GameManager::Instance();
+    if (session.SessionStatus != 1) session.CurrentLevel = StartLevel;
+    Current = session.CurrentLevel;
+    PlayerPrefManager::SetGun(CurrentGun);
+    engine().time().setTimeScale(1.0f);
+    OnEnableAndDisableCutScene::IsFirst = false;
+    OnEnableAndDisableCutScene::IsCompanionFirst = false;
+}
+
+void LevelManager::onEnable() {
+    show(Game_Elements.LevelPausePanal, false);
+    buttonSound.lookUp(engine());
+    setPriceAndGold();
+}
+
+void LevelManager::onStart() {
+    LevelEnd = false;
+    show(Game_Elements.LevelCompleteSecond, false);
+    show(Game_Elements.LevelCompleteButton, false);
+    show(Game_Elements.LevelCompleteFirst, false);
+    GameManager::Instance().GameStatus.clear();
+    takeSounds();
+    if (Background_SFX) Background_SFX->Play();
+    PlayerPrefManager::SetEarnMoney(0);
+    setUpScope();
+    ActivateLevel();
+    for (const auto& panel : Game_Elements.InputPanal) show(panel, true);
+    invokeRepeating([this] { GameTimer(); }, 1.0f, 1.0f);
+}
+
+void LevelManager::takeSounds() {
+    auto take = [](const engine::Ref<engine::AudioSource>& source) -> engine::Ref<CheckSound> {
+        return source ? source->gameObject().getComponent<CheckSound>() : nullptr;
+    };
+    Background_SFX = take(SFX_Elements.Background_SFX);
+    LevelCompleteSFX = take(SFX_Elements.LevelCompleteSFX);
+    LevelFailedSFX = take(SFX_Elements.LevelFailedSFX);
+    HeadShootSFX = take(SFX_Elements.HeadShootSFX);
+    ImpactSFX = take(SFX_Elements.ImpactSFX);
+    CoundDownSFX = take(SFX_Elements.CoundDownSFX);
+}
+
+void LevelManager::setUpScope() {
+    if (zoomSlider) zoomSlider->setMaxValue(static_cast<float>(zoom_Max_Value));
+    showOwner(zoomSlider, false);
+    showOwner(ScopImage, false);
+    show(zoomButton, true);
+    show(reloadButton, true);
+    ZoomButtonCheck = false;
+}
+
+Level_Data* LevelManager::entry(int index) {
+    if (index < 0 || index >= static_cast<int>(Levels.size())) return nullptr;
+    return &Levels[static_cast<std::size_t>(index)];
+}
+
+int LevelManager::playedIndex() const {
+    if (GameManager::Instance().SessionStatus == 1)
+        return PlayerPrefManager::GetCurrentLevel(text(PlayerPrefManager::GetEpisod()));
+    return StartLevel - 1;
+}
+
+void LevelManager::ActivateLevel() {
+    const bool fromSelection = GameManager::Instance().SessionStatus == 1;
+    Level_Data* level = entry(fromSelection ? PlayerPrefManager::GetCurrentLevel("0") : StartLevel - 1);
+    if (!level) {
+        engine().log().write("Level index outside the level table; nothing activated");
+        return;
+    }
+    show(level->LevelObject, true);
+    show(level->Player, true);
+    Objectives = level->Objective;
+    if (fromSelection)
+        enableCrossHair = true;
+    else
+        LevelTime = level->LevelTime;
+}
+
+void LevelManager::GameTimer() {
+    GameManager& session = GameManager::Instance();
+    if (LevelTime >= 0.0f && session.GameStatus != kLoose && Objectives > 0) LevelTime -= 1.0f;
+    const int t = static_cast<int>(LevelTime);
+    engine::Text* label = Game_Elements.Timer_txt.get();
+    if (label) label->text = twoDigits(t / 60) + ":" + twoDigits(t % 60);
+    if (LevelTime > 0.0f && LevelTime <= 15.0f) {
+        if (label) label->color = kCountDownColour;
+        if (CoundDownSFX) CoundDownSFX->Play();
+    } else if (LevelTime == 0.0f && session.GameStatus != kLoose && Objectives > 0) {
+        session.GameStatus = kLoose;
+        if (SFX_Elements.CoundDownSFX) SFX_Elements.CoundDownSFX->Stop();
+        OnLevelCheck();
+    }
+}
+
+void LevelManager::OnLevelCheck() {
+    GameManager& session = GameManager::Instance();
+    engine::Ref<CheckSound> jingle;
+    if (Objectives <= 0) {
+        if (session.GameStatus == kLoose) return;
+        session.GameStatus = kWin;
+        jingle = LevelCompleteSFX;
+    } else {
+        if (session.GameStatus != kLoose) return;
+        jingle = LevelFailedSFX;
+    }
+    if (SFX_Elements.Background_SFX) SFX_Elements.Background_SFX->Stop();
+    StopAllSounds();
+    if (jingle) jingle->Play();
+    startSequence(OnLevelStatus());
+}
+
+engine::Task LevelManager::OnLevelStatus() {
+    co_await engine::WaitSeconds{1.0f};
+    cancelInvoke();
+    if (SFX_Elements.CoundDownSFX) SFX_Elements.CoundDownSFX->Stop();
+    ZoomButton();
+    if (lost())
+        EndFailed();
+    else
+        EndCompleted();
+}
+
+void LevelManager::EndFailed() {
+    LevelEnd = true;
+    show(Game_Elements.LevelFailedSecond, true);
+    show(Game_Elements.LevelFailedButton, true);
+    hideInputPanels();
+    if (Level_Data* level = entry(playedIndex()))
+        show(GameManager::Instance().SessionStatus == 1 ? level->Player : level->LevelObject, false);
+    show(Game_Elements.LevelFailedSecond, false);
+    show(Game_Elements.LevelFailedButton, false);
+    show(Game_Elements.LevelFailedFirst, true);
+    if (ImpactSFX) ImpactSFX->Play();
+    invoke([this] { EnableSecondLevalFailedPanal(); }, kSecondPanelDelay);
+}
+
+void LevelManager::EndCompleted() {
+    recordFirstCompletion();
+    hideInputPanels();
+    if (Level_Data* level = entry(playedIndex()))
+        show(GameManager::Instance().SessionStatus == 1 ? level->Player : level->LevelObject, false);
+    LevelEnd = true;
+    show(Game_Elements.LevelCompleteSecond, false);
+    show(Game_Elements.LevelCompleteButton, false);
+    show(Game_Elements.LevelCompleteFirst, true);
+    if (ImpactSFX) ImpactSFX->Play();
+    invoke([this] { EnableSecondCompletePanal(); }, kSecondPanelDelay);
+}
+
+void LevelManager::recordFirstCompletion() {
+    const int episodes = PlayerPrefManager::GetEpisodLength();
+    const int current = PlayerPrefManager::GetEpisod();
+    for (int e = 0; e < episodes; ++e) {
+        if (e != current) continue;
+        const std::string ep = text(e);
+        const int n = PlayerPrefManager::GetCurrentLevel(ep);
+        if (n >= PlayerPrefManager::GetCurrentEpLevelLength(ep) ||
+            n != PlayerPrefManager::GetCompletedLevel())
+            continue;
+        const int stars = n == 0 ? 3 : 2;
+        PlayerPrefManager::SetLevelStar(stars, ep, text(n));
+        PlayerPrefManager::SetSkullCounting(PlayerPrefManager::GetSkullCounting(ep) + stars, ep);
+        PlayerPrefManager::SetCompletedLevel(PlayerPrefManager::GetCompletedLevel() + 1);
+    }
+}
+
+void LevelManager::EnableSecondCompletePanal() {
+    show(Game_Elements.LevelCompleteFirst, false);
+    show(Game_Elements.LevelCompleteSecond, true);
+    show(Game_Elements.LevelCompleteButton, true);
+    PlayLevelCompleteFx();
+}
+
+void LevelManager::PlayLevelCompleteFx() {
+    const bool fromSelection = GameManager::Instance().SessionStatus == 1;
+    Level_Data* level = entry(playedIndex());
+    int levelMoney = PlayerPrefManager::GetCurrentLevelMoney();
+    int levelGold = PlayerPrefManager::GetCurrentLevelGold();
+    if (!fromSelection) {
+        levelMoney = level ? level->Money : 0;
+        levelGold = level ? level->gold : 0;
+    }
+    PlayerPrefManager::SetEarnMoney(PlayerPrefManager::GetEarnMoney() + levelMoney);
+    if (level) show(level->LevelObject, false);
+    PlayerPrefManager::SetGold(PlayerPrefManager::GetGold() + levelGold);
+    PlayerPrefManager::SetMoney(PlayerPrefManager::GetMoney() + PlayerPrefManager::GetEarnMoney());
+}
+
+void LevelManager::EnableSecondLevalFailedPanal() {
+    show(Game_Elements.LevelFailedFirst, false);
+    show(Game_Elements.LevelFailedSecond, true);
+    show(Game_Elements.LevelFailedButton, true);
+    PlayLevelFailedFx();
+}
+
+void LevelManager::PlayLevelFailedFx() {
+    if (Level_Data* level = entry(playedIndex())) show(level->LevelObject, false);
+    PlayerPrefManager::SetMoney(PlayerPrefManager::GetMoney() + PlayerPrefManager::GetEarnMoney());
+}
+
+void LevelManager::PauseGame() {
+    playButton();
+    enableCrossHair = false;
+    engine().time().setTimeScale(0.0f);
+}
+
+void LevelManager::ResumeGame() {
+    playButton();
+    enableCrossHair = true;
+    engine().time().setTimeScale(1.0f);
+}
+
+void LevelManager::RetryLevel() {
+    playButton();
+    if (PlayerPrefManager::GetCurrentLevel(text(CurrentEpForNextlevel)) >= static_cast<int>(Levels.size()))
+        return;
+    const int episodes = PlayerPrefManager::GetEpisodLength();
+    for (int e = 0; e < episodes; ++e) {
+        if (e != PlayerPrefManager::GetEpisod()) continue;
+        show(Game_Elements.LoadingScreen, true);
+        engine::LoadingScreenLoader::LoadScene("3 - LevelSelect");
+    }
+}
+
+void LevelManager::NextLevelNew() {
+    playButton();
+    const int n = PlayerPrefManager::GetCurrentLevel(text(CurrentEpForNextlevel));
+    const int count = static_cast<int>(Levels.size());
+    if (n < count) {
+        const int episodes = PlayerPrefManager::GetEpisodLength();
+        for (int e = 0; e < episodes; ++e) {
+            if (e != PlayerPrefManager::GetEpisod()) continue;
+            PlayerPrefManager::SetCurrentLevel(PlayerPrefManager::GetCurrentLevel(text(e)) + 1, text(e));
+            show(Game_Elements.LoadingScreen, true);
+            hideInputPanels();
+            engine::LoadingScreenLoader::LoadScene("3 - LevelSelect");
+        }
+    } else if (n == count) {
+        leaveTo("2 - MainMenu");
+    }
+}
+
+void LevelManager::LevelCompleteMianMenu() {
+    playButton();
+    GameManager::Instance().SessionStatus = 1;
+    leaveTo("2 - MainMenu");
+}
+
+void LevelManager::MainMenu() {
+    playButton();
+    leaveTo("2 - MainMenu");
+}
+
+void LevelManager::leaveTo(const std::string& sceneName) {
+    hideInputPanels();
+    show(Game_Elements.LoadingScreen, true);
+    engine::LoadingScreenLoader::LoadScene(sceneName);
+}
+
+void LevelManager::hideInputPanels() {
+    for (const auto& panel : Game_Elements.InputPanal) show(panel, false);
+}
+
+void LevelManager::ShowInstruction() {
+    if (PlayerPrefManager::GetEpisod() >= PlayerPrefManager::GetEpisodLength()) return;
+    engine().audio().setPaused(true);
+    engine().time().setTimeScale(0.0f);
+}
+
+void LevelManager::HideInstruction() {
+    engine().audio().setPaused(false);
+    engine().time().setTimeScale(1.0f);
+}
+
+void LevelManager::setPriceAndGold() {
+    for (std::size_t i = 0; i < gold.size(); ++i) {
+        if (gold[i]) gold[i]->text = text(PlayerPrefManager::GetGold());
+        if (i < money.size() && money[i]) money[i]->text = text(PlayerPrefManager::GetMoney());
+    }
+}
+
+engine::ShooterInput* LevelManager::shootingInput() const {
+    const auto inputs = engine().findObjectsOfType<engine::ShooterInput>();
+    return inputs.empty() ? nullptr : inputs.front();
+}
+
+void LevelManager::ZoomButton() {
+    ZoomButtonCheck = !ZoomButtonCheck;
+    showOwner(zoomSlider, ZoomButtonCheck);
+    showOwner(ScopImage, ZoomButtonCheck);
+    if (zoomSlider) zoomSlider->setValue(0.0f);
+    if (engine::ShooterInput* input = shootingInput()) input->ZoomSlider(0);
+}
+
+void LevelManager::ZoomSlider() {
+    if (!zoomSlider) return;
+    if (engine::ShooterInput* input = shootingInput())
+        input->ZoomSlider(static_cast<int>(zoomSlider->value()));
+}
+
+void LevelManager::DisableZoomingScopeImage() {
+    showOwner(zoomSlider, false);
+    showOwner(ScopImage, false);
+    show(zoomButton, false);
+    ZoomButtonCheck = false;
+}
+
+void LevelManager::EnableZoomButton() { show(zoomButton, true); }
+
+void LevelManager::HeadShot() {
+    if (HeadShootImage && HeadShootImage->activeSelf()) show(HeadShootImage, false);
+    if (MoneyReaward && MoneyReaward->activeSelf()) show(MoneyReaward, false);
+    show(HeadShootImage, true);
+    show(MoneyReaward, true);
+    invoke([this] { DisableHeadShot(); }, kHeadShotBadgeSeconds);
+}
+
+void LevelManager::DisableHeadShot() {
+    show(HeadShootImage, false);
+    show(MoneyReaward, false);
+}
+
+void LevelManager::caustionimageCheck() { show(cautionImage, caution); }
+
+void LevelManager::StopAllSounds() {
+    allAudioSource = engine().findObjectsOfType<engine::AudioSource>();
+    for (engine::AudioSource* source : allAudioSource) source->Stop();
+}

@@ -1,0 +1,4 @@
+#include "missions/OnEnableAndDisableCutScene.h"
+
+bool OnEnableAndDisableCutScene::IsFirst = false;
+bool OnEnableAndDisableCutScene::IsCompanionFirst = false;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+
+namespace engine {
+
+class AudioSystem;
+
+// Synthesises the game's sounds from the small recipes of a JSON file:
+// each clip is a sum of tones (sine, square or noise) with a decay.
+class ClipRecipeBook {
+public:
+    // Adds every clip of the file to the audio system; throws LoadError naming the clip and field.
+    static void load(const std::filesystem::path& assetRoot, const std::string& file, AudioSystem& audio);
+    static std::shared_ptr<AudioClip> synthesise(const std::string& name, const nlohmann::json& recipe);
+};
+
+}  // namespace engine

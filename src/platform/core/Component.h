@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Fields.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Task.h"
+
+namespace engine {
+
+class Engine;
+class GameObject;
+class Transform;
+
+// Declares the registry name of a component class, letter for letter as scenes use it.
+#define SNIPER_COMPONENT(Class)                     \
+public:                                             \
+    static constexpr const char* TypeName = #Class; \
+    std::string_view typeName() const override { return TypeName; }
+
+// Behaviour attached to a scene object. The engine calls the hooks at the
+// moments of the frame; a destroyed component is never called again.
+class Component {
+public:
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    virtual std::string_view typeName() const = 0;
+    // Scene-set fields and bound operations, declared once.
+    virtual void reflect(FieldVisitor& /*v*/) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Engine& engine() const;
+    const Lifetime& lifetime() const { return lifetime_; }
+    bool destroyed() const { return !lifetime_.alive(); }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Calls an operation declared in reflect(); false when there is none of that name.
+    bool callOperation(const std::string& name);
+    bool hasOperation(const std::string& name);
+
+    // Timed calls on the scaled clock, owned by this component.
+    void invoke(std::function<void()> call, float delay);
+    void invokeRepeating(std::function<void()> call, float delay, float period);
+    void cancelInvoke();
+    void startSequence(Task sequence);
+
+    virtual void onCreated() {}
+    virtual void onEnable() {}
+    virtual void onDisable() {}
+    virtual void onStart() {}
+    virtual void onUpdate() {}
+    virtual void onLateUpdate() {}
+    virtual void onFixedUpdate() {}
+    virtual void onTriggerEnter(GameObject& /*other*/) {}
+    virtual void onCollisionEnter(GameObject& /*other*/) {}
+    virtual void onGui() {}
+    virtual void onDestroy() {}
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* owner_ = nullptr;
+    Lifetime lifetime_;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool active_ = false;  // the last activity the enable/disable hooks reported
+};
+
+}  // namespace engine

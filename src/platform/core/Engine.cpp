@@ -1,0 +1,278 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr float kStepTolerance = 1e-5f;
+}  // namespace
+
+Engine::Engine() : previous_(g_current) { g_current = this; }
+
+Engine::~Engine() {
+    scheduler_.clear();
+    components_.clear();
+    objects_.clear();
+    g_current = previous_;
+}
+
+Engine& Engine::current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+bool Engine::hasCurrent() { return g_current != nullptr; }
+
+PrefStore& Engine::prefs() {
+    if (!prefs_) throw std::logic_error("no profile store was set");
+    return *prefs_;
+}
+
+void Engine::setAssets(const std::filesystem::path& root) {
+    loader_ = std::make_unique<SceneLoader>(*this, registry_, root);
+    scenes_.setBuildOrder(loader_->readBuildOrder());
+}
+
+SceneLoader& Engine::loader() {
+    if (!loader_) throw std::logic_error("no asset directory was set");
+    return *loader_;
+}
+
+GameObject& Engine::createObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    if (parent) object.setParent(parent, false);
+    return object;
+}
+
+GameObject& Engine::createHeld(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    GameObject& object = *objects_.back();
+    object.held_ = true;
+    if (parent) object.setParent(parent, false);
+    return object;
+}
+
+void Engine::release(GameObject& root) {
+    // Objects built held below the root are handed over with it.
+    std::vector<GameObject*> pending{&root};
+    while (!pending.empty()) {
+        GameObject* object = pending.back();
+        pending.pop_back();
+        object->held_ = false;
+        pending.insert(pending.end(), object->children_.begin(), object->children_.end());
+    }
+    root.refreshActivity();
+}
+
+GameObject& Engine::instantiate(const std::shared_ptr<const Prefab>& prefab, GameObject* parent) {
+    if (!prefab) throw std::logic_error("instantiate without a template");
+    return loader().instantiate(*prefab, parent);
+}
+
+void Engine::updateActivity(Component& c) {
+    if (c.destroyed()) return;
+    const bool objectActive = c.owner_->activeInHierarchy();
+    if (objectActive && !c.created_) {
+        c.created_ = true;
+        c.onCreated();
+        if (c.destroyed()) return;
+    }
+    const bool running = c.owner_->activeInHierarchy() && c.enabled_;
+    if (running == c.active_) return;
+    c.active_ = running;
+    if (running)
+        c.onEnable();
+    else
+        c.onDisable();
+}
+
+void Engine::endComponent(Component& c) {
+    if (c.destroyed()) return;
+    if (c.active_) {
+        c.active_ = false;
+        c.onDisable();
+    }
+    if (c.created_) c.onDestroy();
+    c.lifetime_.end();
+    garbage_ = true;
+}
+
+void Engine::destroyTree(GameObject& object) {
+    if (object.destroyed()) return;
+    const auto children = object.children_;
+    for (GameObject* child : children) destroyTree(*child);
+    for (std::size_t i = 0; i < object.components_.size(); ++i) endComponent(*object.components_[i]);
+    object.lifetime_.end();
+    garbage_ = true;
+}
+
+void Engine::destroy(GameObject& object, float delay) {
+    if (object.destroyed()) return;
+    if (delay > 0.0f) {
+        delayedDestroys_.emplace_back(time_.time() + delay, Ref<GameObject>(&object));
+        return;
+    }
+    destroyTree(object);
+    object.detachFromParent();
+}
+
+void Engine::destroy(Component& component) { endComponent(component); }
+
+void Engine::keepAcrossLoads(GameObject& object) {
+    GameObject* root = &object;
+    while (root->parent()) root = root->parent();
+    if (std::find(kept_.begin(), kept_.end(), root) == kept_.end()) kept_.push_back(root);
+}
+
+GameObject* Engine::find(std::string_view nameOrPath) const {
+    const std::size_t slash = nameOrPath.find('/');
+    if (slash == std::string_view::npos) {
+        for (const auto& object : objects_)
+            if (object->name() == nameOrPath && object->activeInHierarchy()) return object.get();
+        return nullptr;
+    }
+    const std::string_view rootName = nameOrPath.substr(0, slash);
+    for (const auto& object : objects_) {
+        if (object->parent() || object->name() != rootName || !object->activeInHierarchy()) continue;
+        GameObject* found = object->findChild(nameOrPath.substr(slash + 1));
+        if (found && found->activeInHierarchy()) return found;
+    }
+    return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (const auto& object : objects_)
+        if (object->compareTag(tag) && object->activeInHierarchy()) return object.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> found;
+    for (const auto& object : objects_)
+        if (object->compareTag(tag) && object->activeInHierarchy()) found.push_back(object.get());
+    return found;
+}
+
+std::vector<GameObject*> Engine::roots() const {
+    std::vector<GameObject*> found;
+    for (const auto& object : objects_)
+        if (!object->parent() && !object->destroyed()) found.push_back(object.get());
+    return found;
+}
+
+template <class Hook>
+void Engine::forEachRunning(Hook hook) {
+    // Components added during this pass wait for the next frame.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& c = *components_[i];
+        if (!c.destroyed() && c.active_ && c.started_) hook(c);
+    }
+}
+
+void Engine::startPending() {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& c = *components_[i];
+        if (c.destroyed() || !c.active_ || c.started_) continue;
+        c.started_ = true;
+        c.onStart();
+    }
+}
+
+void Engine::runFixedSteps() {
+    physicsAccumulator_ += time_.deltaTime();
+    while (physicsAccumulator_ + kStepTolerance >= Time::kFixedDeltaTime) {
+        physicsAccumulator_ -= Time::kFixedDeltaTime;
+        forEachRunning([](Component& c) { c.onFixedUpdate(); });
+        if (hooks_.physicsStep) hooks_.physicsStep(Time::kFixedDeltaTime);
+    }
+    physicsAccumulator_ = std::max(0.0f, physicsAccumulator_);
+}
+
+void Engine::step(float seconds) {
+    if (hooks_.pollInput) hooks_.pollInput();
+    performPendingLoad();
+    time_.advance(seconds);
+    startPending();
+    runFixedSteps();
+    forEachRunning([](Component& c) { c.onUpdate(); });
+    scheduler_.tick();
+    forEachRunning([](Component& c) { c.onLateUpdate(); });
+    if (hooks_.draw) hooks_.draw();
+    forEachRunning([](Component& c) { c.onGui(); });
+    destroyDue();
+    collectGarbage();
+}
+
+void Engine::stepFrames(int frames, float frameSeconds) {
+    for (int i = 0; i < frames; ++i) step(frameSeconds);
+}
+
+void Engine::stepSeconds(float seconds, float frameSeconds) {
+    stepFrames(static_cast<int>(std::ceil(seconds / frameSeconds - 1e-4f)), frameSeconds);
+}
+
+static void deliver(GameObject& receiver, GameObject& other, void (Component::*hook)(GameObject&)) {
+    if (!receiver.activeInHierarchy()) return;
+    for (std::size_t i = 0; i < receiver.components().size(); ++i) {
+        Component& c = *receiver.components()[i];
+        if (other.destroyed() || !receiver.activeInHierarchy()) return;
+        if (c.isActiveAndEnabled()) (c.*hook)(other);
+    }
+}
+
+void Engine::dispatchTrigger(GameObject& a, GameObject& b) {
+    if (!a.activeInHierarchy() || !b.activeInHierarchy()) return;
+    deliver(a, b, &Component::onTriggerEnter);
+    deliver(b, a, &Component::onTriggerEnter);
+}
+
+void Engine::dispatchContact(GameObject& a, GameObject& b) {
+    if (!a.activeInHierarchy() || !b.activeInHierarchy()) return;
+    deliver(a, b, &Component::onCollisionEnter);
+    deliver(b, a, &Component::onCollisionEnter);
+}
+
+void Engine::destroyDue() {
+    if (delayedDestroys_.empty()) return;
+    const double now = time_.time() + 1e-6;
+    auto due = std::partition(delayedDestroys_.begin(), delayedDestroys_.end(),
+                              [now](const auto& entry) { return entry.first > now; });
+    std::vector<Ref<GameObject>> victims;
+    for (auto it = due; it != delayedDestroys_.end(); ++it) victims.push_back(it->second);
+    delayedDestroys_.erase(due, delayedDestroys_.end());
+    for (const Ref<GameObject>& victim : victims)
+        if (GameObject* object = victim.get()) destroy(*object);
+}
+
+void Engine::collectGarbage() {
+    if (!garbage_) return;
+    garbage_ = false;
+    std::erase_if(components_, [](Component* c) { return c->destroyed(); });
+    std::erase_if(kept_, [](GameObject* o) { return o->destroyed(); });
+    for (const auto& object : objects_)
+        std::erase_if(object->components_, [](const auto& c) { return c->destroyed(); });
+    std::erase_if(objects_, [](const auto& o) { return o->destroyed(); });
+}
+
+void Engine::unloadScene() {
+    for (GameObject* root : roots())
+        if (std::find(kept_.begin(), kept_.end(), root) == kept_.end()) destroy(*root);
+    collectGarbage();
+}
+
+void Engine::performPendingLoad() {
+    const auto pending = scenes_.takePending();
+    if (!pending) return;
+    unloadScene();
+    scenes_.setActive(*pending);
+    loader().loadScene(scenes_.buildOrder()[*pending].file);
+}
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/DebugLog.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Scheduler.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PrefStore.h"
+
+namespace engine {
+
+// Device-facing work of a frame, supplied by the backend (headless or desktop).
+struct FrameHooks {
+    std::function<void()> pollInput;
+    std::function<void(float)> physicsStep;
+    std::function<void()> draw;
+};
+
+// Owns every scene object and service and runs the frame loop.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine running the game, for the game's class-wide operations.
+    static Engine& current();
+    static bool hasCurrent();
+
+    Time& time() { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Random& random() { return random_; }
+    DebugLog& log() { return log_; }
+    AudioSystem& audio() { return audio_; }
+    SceneManager& scenes() { return scenes_; }
+    ComponentRegistry& registry() { return registry_; }
+    PrefStore& prefs();
+    void setPrefs(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
+    FrameHooks& hooks() { return hooks_; }
+
+    // Scene files and templates come from this directory; reads its build order.
+    void setAssets(const std::filesystem::path& root);
+    SceneLoader& loader();
+
+    GameObject& createObject(std::string name, GameObject* parent = nullptr);
+    // Builds an object without running hooks until release(), so fields can be set first.
+    GameObject& createHeld(std::string name, GameObject* parent = nullptr);
+    void release(GameObject& root);
+    GameObject& instantiate(const std::shared_ptr<const Prefab>& prefab, GameObject* parent = nullptr);
+    // Destroys at once (no call reaches it afterwards) or after `delay` scaled seconds.
+    void destroy(GameObject& object, float delay = 0.0f);
+    void destroy(Component& component);
+    void keepAcrossLoads(GameObject& object);
+
+    // Among active objects: a plain name, or a slash-separated path from a root.
+    GameObject* find(std::string_view nameOrPath) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> found;
+        for (Component* c : components_)
+            if (auto* typed = dynamic_cast<T*>(c);
+                typed && !c->destroyed() && c->gameObject().activeInHierarchy())
+                found.push_back(typed);
+        return found;
+    }
+    std::vector<GameObject*> roots() const;
+
+    // One frame that took `seconds` of wall time.
+    void step(float seconds);
+    void stepFrames(int frames, float frameSeconds = 1.0f / 60.0f);
+    void stepSeconds(float seconds, float frameSeconds = 1.0f / 60.0f);
+
+    // Physics reports, passed to the components of both objects.
+    void dispatchTrigger(GameObject& a, GameObject& b);
+    void dispatchContact(GameObject& a, GameObject& b);
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    void registerComponent(Component& component) { components_.push_back(&component); }
+    void updateActivity(Component& component);
+    void destroyTree(GameObject& object);
+    void endComponent(Component& component);
+    void performPendingLoad();
+    void unloadScene();
+    void startPending();
+    void runFixedSteps();
+    template <class Hook>
+    void forEachRunning(Hook hook);
+    void destroyDue();
+    void collectGarbage();
+
+    Time time_;
+    Scheduler scheduler_{time_};
+    Random random_;
+    DebugLog log_;
+    AudioSystem audio_;
+    SceneManager scenes_;
+    ComponentRegistry registry_;
+    std::unique_ptr<PrefStore> prefs_;
+    std::unique_ptr<SceneLoader> loader_;
+    FrameHooks hooks_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;
+    std::vector<GameObject*> kept_;
+    std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
+    float physicsAccumulator_ = 0.0f;
+    bool garbage_ = false;
+    bool quitRequested_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

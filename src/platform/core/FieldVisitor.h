@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+
+#include "platform/core/Ref.h"
+
+namespace engine {
+
+class AudioClip;
+class Component;
+class ControlEvent;
+class GameObject;
+class Prefab;
+
+// Whether a scene must supply a reference field.
+enum class Need { Required, Optional };
+
+// A typed slot for a reference to a component: the loader finds the component
+// of `typeName` on the referenced object and hands it to `assign`.
+struct ComponentSlot {
+    const char* typeName;
+    std::function<bool(Component*)> assign;
+};
+
+// An array field seen without its element type.
+class ArrayAccess {
+public:
+    virtual ~ArrayAccess() = default;
+    virtual std::size_t size() const = 0;
+    virtual void resize(std::size_t n) = 0;
+    virtual void element(std::size_t i, class FieldVisitor& visitor) = 0;
+};
+
+// The one declaration of a component's scene-set fields and bound operations;
+// the scene loader, the asset checker and the tests all walk it.
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+
+    virtual void visit(const char* name, int& value) = 0;
+    virtual void visit(const char* name, float& value) = 0;
+    virtual void visit(const char* name, bool& value) = 0;
+    virtual void visit(const char* name, std::string& value) = 0;
+    virtual void visit(const char* name, glm::vec3& value) = 0;
+    virtual void visit(const char* name, glm::vec4& value) = 0;
+    virtual void visitObject(const char* name, Ref<GameObject>& value, Need need) = 0;
+    virtual void visitComponent(const char* name, const ComponentSlot& slot, Need need) = 0;
+    virtual void visitClip(const char* name, std::shared_ptr<AudioClip>& value, Need need) = 0;
+    virtual void visitPrefab(const char* name, std::shared_ptr<const Prefab>& value, Need need) = 0;
+    virtual void visitEvent(const char* name, ControlEvent& value) = 0;
+    virtual void visitRecord(const char* name, const std::function<void(FieldVisitor&)>& body) = 0;
+    virtual void visitArray(const char* name, ArrayAccess& array) = 0;
+
+    // Operations that controls, send-message and animation events may call by name.
+    virtual void operation(const char* /*name*/, const std::function<void()>& /*call*/) {}
+};
+
+}  // namespace engine

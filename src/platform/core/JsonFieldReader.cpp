@@ -1,0 +1,272 @@
+#include "platform/core/JsonFieldReader.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneBuild.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+std::string describe(const json& value) {
+    switch (value.type()) {
+        case json::value_t::null:
+            return "null";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::array:
+            return "an array of " + std::to_string(value.size()) + " values";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::boolean:
+            return "a boolean";
+        case json::value_t::number_integer:
+        case json::value_t::number_unsigned:
+        case json::value_t::number_float:
+            return "a number";
+        default:
+            return value.type_name();
+    }
+}
+
+// Converting a double beyond the float range is undefined, so refuse it first.
+bool toFloat(const json& value, float& out) {
+    if (!value.is_number()) return false;
+    const double number = value.get<double>();
+    if (!std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(number);
+    return true;
+}
+
+bool fitsInt(const json& value) {
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+    const std::int64_t number = value.get<std::int64_t>();
+    return number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max();
+}
+
+std::string indexed(const std::string& base, std::size_t index) {
+    return base + "[" + std::to_string(index) + "]";
+}
+
+}  // namespace
+
+JsonFieldReader::JsonFieldReader(SceneBuild& build, Component& component, std::string objectPath,
+                                 const json& fields)
+    : build_(build), component_(component), objectPath_(std::move(objectPath)), fields_(fields) {}
+
+void JsonFieldReader::read() {
+    scopes_.clear();
+    enter({&fields_, "", false, {}});
+    component_.reflect(*this);
+    leave();
+}
+
+std::string JsonFieldReader::mismatch(const char* expected, const json& found) {
+    return std::string("wrong type: expected ") + expected + ", found " + describe(found);
+}
+
+bool JsonFieldReader::readNumbers(const json& value, float* out, std::size_t count) {
+    if (!value.is_array() || value.size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!toFloat(value[i], out[i])) return false;
+    return true;
+}
+
+std::string JsonFieldReader::pathOf(const char* name) const {
+    const Scope& scope = scopes_.back();
+    if (scope.element) return scope.path;
+    return scope.path.empty() ? name : scope.path + "." + name;
+}
+
+const json* JsonFieldReader::take(const char* name) {
+    Scope& scope = scopes_.back();
+    if (scope.element) return scope.node;
+    scope.seen.insert(name);
+    const auto it = scope.node->find(name);
+    return it == scope.node->end() ? nullptr : &*it;
+}
+
+void JsonFieldReader::enter(Scope scope) {
+    if (scopes_.size() > kMaxDepth)
+        fail(scope.path, "fields nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    scopes_.push_back(std::move(scope));
+}
+
+void JsonFieldReader::leave() {
+    const Scope& scope = scopes_.back();
+    if (!scope.element)
+        for (const auto& [key, value] : scope.node->items())
+            if (!scope.seen.contains(key)) fail(scope.path.empty() ? key : scope.path + "." + key, "unknown field");
+    scopes_.pop_back();
+}
+
+template <class Check, class Assign>
+void JsonFieldReader::readValue(const char* name, const char* expected, Check check, Assign assign) {
+    const json* value = take(name);
+    if (!value) return;
+    if (!check(*value)) wrongType(pathOf(name), expected, *value);
+    assign(*value);
+}
+
+void JsonFieldReader::visit(const char* name, int& value) {
+    readValue(
+        name, "an integer", [](const json& j) { return j.is_number_integer(); },
+        [&](const json& j) {
+            if (!fitsInt(j)) fail(pathOf(name), "integer out of range");
+            value = j.get<int>();
+        });
+}
+
+void JsonFieldReader::visit(const char* name, float& value) {
+    readValue(
+        name, "a number", [](const json& j) { return j.is_number(); },
+        [&](const json& j) {
+            if (!toFloat(j, value)) fail(pathOf(name), "number out of range");
+        });
+}
+
+void JsonFieldReader::visit(const char* name, bool& value) {
+    readValue(
+        name, "a boolean", [](const json& j) { return j.is_boolean(); },
+        [&](const json& j) { value = j.get<bool>(); });
+}
+
+void JsonFieldReader::visit(const char* name, std::string& value) {
+    readValue(
+        name, "a string", [](const json& j) { return j.is_string(); },
+        [&](const json& j) { value = j.get<std::string>(); });
+}
+
+void JsonFieldReader::visit(const char* name, glm::vec3& value) {
+    glm::vec3 read;
+    readValue(
+        name, "an array of 3 numbers", [&](const json& j) { return readNumbers(j, glm::value_ptr(read), 3); },
+        [&](const json&) { value = read; });
+}
+
+void JsonFieldReader::visit(const char* name, glm::vec4& value) {
+    glm::vec4 read;
+    readValue(
+        name, "an array of 4 numbers", [&](const json& j) { return readNumbers(j, glm::value_ptr(read), 4); },
+        [&](const json&) { value = read; });
+}
+
+const std::string* JsonFieldReader::referenceName(const char* name, Need need, const char* expected) {
+    const json* value = take(name);
+    if (!value || value->is_null()) {
+        if (need == Need::Required) fail(pathOf(name), "missing required reference");
+        return nullptr;
+    }
+    if (!value->is_string()) wrongType(pathOf(name), expected, *value);
+    return &value->get_ref<const std::string&>();
+}
+
+GameObject& JsonFieldReader::resolve(const std::string& field, const std::string& objectPath) const {
+    GameObject* object = build_.find(objectPath);
+    if (!object) fail(field, "dangling reference: no object '" + objectPath + "'");
+    return *object;
+}
+
+Component& JsonFieldReader::componentOf(const std::string& field, const std::string& objectPath,
+                                        const std::string& typeName) const {
+    Component* component = resolve(field, objectPath).getComponent(typeName);
+    if (!component) fail(field, "object '" + objectPath + "' has no " + typeName + " component");
+    return *component;
+}
+
+void JsonFieldReader::visitObject(const char* name, Ref<GameObject>& value, Need need) {
+    if (const std::string* path = referenceName(name, need, "an object path"))
+        value = &resolve(pathOf(name), *path);
+}
+
+void JsonFieldReader::visitComponent(const char* name, const ComponentSlot& slot, Need need) {
+    const std::string* path = referenceName(name, need, "an object path");
+    if (!path) return;
+    if (!slot.assign(&componentOf(pathOf(name), *path, slot.typeName)))
+        fail(pathOf(name), "component " + std::string(slot.typeName) + " of '" + *path + "' is of another class");
+}
+
+void JsonFieldReader::visitClip(const char* name, std::shared_ptr<AudioClip>& value, Need need) {
+    const std::string* clipName = referenceName(name, need, "a clip name");
+    if (!clipName) return;
+    value = build_.clip(*clipName);
+    if (!value) fail(pathOf(name), "unknown clip '" + *clipName + "'");
+}
+
+void JsonFieldReader::visitPrefab(const char* name, std::shared_ptr<const Prefab>& value, Need need) {
+    const std::string* templateName = referenceName(name, need, "a template name");
+    if (!templateName) return;
+    value = build_.prefab(*templateName);
+    if (!value) fail(pathOf(name), "unknown template '" + *templateName + "'");
+}
+
+OperationBinding JsonFieldReader::readBinding(const std::string& field, const json& item) const {
+    static constexpr std::array<const char*, 3> kKeys{"object", "component", "operation"};
+    if (!item.is_object()) wrongType(field, "an object", item);
+    for (const auto& [key, value] : item.items())
+        if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end()) fail(field + "." + key, "unknown field");
+    std::array<std::string, 3> parts;
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        const auto it = item.find(kKeys[i]);
+        if (it == item.end()) fail(field + "." + kKeys[i], "missing required key");
+        if (!it->is_string()) wrongType(field + "." + kKeys[i], "a string", *it);
+        parts[i] = it->get<std::string>();
+    }
+    const auto& [objectPath, typeName, operation] = parts;
+    if (!componentOf(field, objectPath, typeName).hasOperation(operation))
+        fail(field, "component " + typeName + " of '" + objectPath + "' has no operation '" + operation + "'");
+    return {build_.find(objectPath), typeName, operation};
+}
+
+void JsonFieldReader::visitEvent(const char* name, ControlEvent& value) {
+    const json* list = take(name);
+    if (!list) return;
+    const std::string field = pathOf(name);
+    if (!list->is_array()) wrongType(field, "an array of bindings", *list);
+    std::vector<OperationBinding> bindings;
+    for (std::size_t i = 0; i < list->size(); ++i) bindings.push_back(readBinding(indexed(field, i), (*list)[i]));
+    value.bindings() = std::move(bindings);
+}
+
+void JsonFieldReader::visitRecord(const char* name, const std::function<void(FieldVisitor&)>& body) {
+    const json* record = take(name);
+    if (!record) return;
+    const std::string field = pathOf(name);
+    if (!record->is_object()) wrongType(field, "an object", *record);
+    enter({record, field, false, {}});
+    body(*this);
+    leave();
+}
+
+void JsonFieldReader::visitArray(const char* name, ArrayAccess& array) {
+    const json* items = take(name);
+    if (!items) return;
+    const std::string field = pathOf(name);
+    if (!items->is_array()) wrongType(field, "an array", *items);
+    array.resize(items->size());
+    for (std::size_t i = 0; i < items->size(); ++i) {
+        enter({&(*items)[i], indexed(field, i), true, {}});
+        array.element(i, *this);
+        leave();
+    }
+}
+
+void JsonFieldReader::fail(const std::string& field, const std::string& reason) const {
+    build_.fail(objectPath_, component_.typeName(), field, reason);
+}
+
+void JsonFieldReader::wrongType(const std::string& field, const char* expected, const json& found) const {
+    fail(field, mismatch(expected, found));
+}
+
+}  // namespace engine

@@ -1,0 +1,210 @@
+#include "platform/core/SceneBuild.h"
+
+#include <algorithm>
+#include <array>
+#include <filesystem>
+#include <string_view>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/JsonFieldReader.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr std::array<std::string_view, 8> kObjectKeys{"name",     "tag",        "active",  "position",
+                                                      "rotation", "scale",      "components", "children"};
+constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "fields"};
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+const json& noFields() {
+    static const json empty = json::object();
+    return empty;
+}
+
+const json& noItems() {
+    static const json empty = json::array();
+    return empty;
+}
+
+std::string indexed(const std::string& base, std::size_t index) {
+    return base + "[" + std::to_string(index) + "]";
+}
+
+// Template names may name subdirectories but never leave the templates directory.
+bool insideTemplates(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    std::string_view rest = name;
+    while (true) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        rest.remove_prefix(slash + 1);
+    }
+}
+
+}  // namespace
+
+SceneBuild::SceneBuild(Engine& engine, const ComponentRegistry& registry, SceneLoader& loader, std::string file)
+    : engine_(engine), registry_(registry), loader_(loader), file_(std::move(file)) {}
+
+SceneBuild::~SceneBuild() {
+    for (std::size_t i = released_; i < roots_.size(); ++i) engine_.destroy(*roots_[i]);
+}
+
+std::string SceneBuild::message(std::string_view file, std::string_view object, std::string_view component,
+                                std::string_view field, std::string_view reason) {
+    std::string text(file);
+    for (std::string_view part : {object, component, field, reason}) (text += ": ") += part;
+    return text;
+}
+
+void SceneBuild::fail(std::string_view object, std::string_view component, std::string_view field,
+                      std::string_view reason) const {
+    throw LoadError(message(file_, object, component, field, reason));
+}
+
+const json& SceneBuild::topLevel(const std::string& file, const json& document, const char* key) {
+    const auto refuse = [&file](std::string_view field, const std::string& reason) {
+        throw LoadError(message(file, "-", "-", field, reason));
+    };
+    if (!document.is_object()) refuse("-", JsonFieldReader::mismatch("an object", document));
+    for (const auto& [name, value] : document.items())
+        if (name != key) refuse(name, "unknown key");
+    const auto it = document.find(key);
+    if (it == document.end()) refuse(key, "missing required key");
+    return *it;
+}
+
+void SceneBuild::buildScene(const json& document) {
+    const json& objects = topLevel(file_, document, "objects");
+    if (!objects.is_array()) fail("-", "-", "objects", JsonFieldReader::mismatch("an array", objects));
+    for (std::size_t i = 0; i < objects.size(); ++i) createTree(objects[i], nullptr, "", indexed("objects", i), 1);
+    readFields();
+}
+
+GameObject& SceneBuild::buildTemplate(const json& object, GameObject* parent) {
+    GameObject& root = createTree(object, parent, "", "object", 1);
+    readFields();
+    return root;
+}
+
+void SceneBuild::release() {
+    while (released_ < roots_.size()) engine_.release(*roots_[released_++]);
+}
+
+GameObject& SceneBuild::createTree(const json& node, GameObject* parent, const std::string& parentPath,
+                                   const std::string& slot, int depth) {
+    const std::string at = parentPath.empty() ? "-" : parentPath;
+    if (depth > kMaxDepth)
+        fail(at, "-", slot, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (!node.is_object()) fail(at, "-", slot, JsonFieldReader::mismatch("an object", node));
+    const auto name = node.find("name");
+    if (name == node.end()) fail(at, "-", slot + ".name", "missing required key");
+    if (!name->is_string()) fail(at, "-", slot + ".name", JsonFieldReader::mismatch("a string", *name));
+    const std::string& own = name->get_ref<const std::string&>();
+    // A slash would make the object unreachable by path.
+    if (own.empty() || own.find('/') != std::string::npos)
+        fail(at, "-", slot + ".name", "an object name must be non-empty and free of '/'");
+    const std::string path = parentPath.empty() ? own : parentPath + "/" + own;
+    for (const auto& [key, value] : node.items())
+        if (!listed(kObjectKeys, key)) fail(path, "-", key, "unknown key");
+
+    GameObject& object = depth == 1 ? engine_.createHeld(own, parent) : engine_.createObject(own, parent);
+    if (depth == 1) roots_.push_back(&object);
+    readPlacement(object, node, path);
+    const auto list = [&](const char* key) -> const json& {
+        const auto it = node.find(key);
+        if (it == node.end()) return noItems();
+        if (!it->is_array()) fail(path, "-", key, JsonFieldReader::mismatch("an array", *it));
+        return *it;
+    };
+    const json& components = list("components");
+    for (std::size_t i = 0; i < components.size(); ++i) createComponent(object, components[i], path, i);
+    const json& children = list("children");
+    for (std::size_t i = 0; i < children.size(); ++i)
+        createTree(children[i], &object, path, indexed("children", i), depth + 1);
+    return object;
+}
+
+void SceneBuild::readPlacement(GameObject& object, const json& node, const std::string& path) const {
+    if (const auto tag = node.find("tag"); tag != node.end()) {
+        if (!tag->is_string()) fail(path, "-", "tag", JsonFieldReader::mismatch("a string", *tag));
+        object.setTag(tag->get<std::string>());
+    }
+    if (const auto active = node.find("active"); active != node.end()) {
+        if (!active->is_boolean()) fail(path, "-", "active", JsonFieldReader::mismatch("a boolean", *active));
+        object.setActive(active->get<bool>());
+    }
+    Transform& transform = object.transform();
+    const auto vector = [&](const char* key, glm::vec3& out) {
+        const auto it = node.find(key);
+        if (it == node.end()) return false;
+        if (!JsonFieldReader::readNumbers(*it, glm::value_ptr(out), 3))
+            fail(path, "-", key, JsonFieldReader::mismatch("an array of 3 numbers", *it));
+        return true;
+    };
+    vector("position", transform.localPosition);
+    if (glm::vec3 degrees; vector("rotation", degrees)) transform.setLocalEulerAngles(degrees);
+    vector("scale", transform.localScale);
+}
+
+void SceneBuild::createComponent(GameObject& object, const json& entry, const std::string& path,
+                                 std::size_t index) {
+    const std::string slot = indexed("components", index);
+    if (!entry.is_object()) fail(path, "-", slot, JsonFieldReader::mismatch("an object", entry));
+    const auto type = entry.find("type");
+    if (type == entry.end()) fail(path, "-", slot + ".type", "missing required key");
+    if (!type->is_string()) fail(path, "-", slot + ".type", JsonFieldReader::mismatch("a string", *type));
+    const std::string& typeName = type->get_ref<const std::string&>();
+    for (const auto& [key, value] : entry.items())
+        if (!listed(kComponentKeys, key)) fail(path, typeName, key, "unknown key");
+
+    std::unique_ptr<Component> component = registry_.create(typeName);
+    if (!component) fail(path, typeName, "-", "unknown component type");
+    if (const auto enabled = entry.find("enabled"); enabled != entry.end()) {
+        if (!enabled->is_boolean()) fail(path, typeName, "enabled", JsonFieldReader::mismatch("a boolean", *enabled));
+        component->setEnabled(enabled->get<bool>());
+    }
+    const json* fields = &noFields();
+    if (const auto it = entry.find("fields"); it != entry.end()) {
+        if (!it->is_object()) fail(path, typeName, "fields", JsonFieldReader::mismatch("an object", *it));
+        fields = &*it;
+    }
+    pending_.push_back({object.addComponent(std::move(component)), fields, path});
+}
+
+void SceneBuild::readFields() {
+    for (const Pending& pending : pending_)
+        JsonFieldReader(*this, *pending.component, pending.objectPath, *pending.fields).read();
+    pending_.clear();
+}
+
+GameObject* SceneBuild::find(std::string_view path) const {
+    if (path.empty() || path.back() == '/') return nullptr;
+    const std::size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (GameObject* root : roots_)
+        if (root->name() == rootName)
+            return slash == std::string_view::npos ? root : root->findChild(path.substr(slash + 1));
+    return nullptr;
+}
+
+std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const { return engine_.audio().clip(name); }
+
+std::shared_ptr<const Prefab> SceneBuild::prefab(const std::string& name) const {
+    if (!insideTemplates(name)) return nullptr;
+    if (!std::filesystem::is_regular_file(loader_.assetRoot() / "prefabs" / (name + ".json"))) return nullptr;
+    return loader_.prefab(name);
+}
+
+}  // namespace engine

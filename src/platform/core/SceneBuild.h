@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class AudioClip;
+class Component;
+class ComponentRegistry;
+class Engine;
+class GameObject;
+class Prefab;
+class SceneLoader;
+
+// The objects of one scene or template file while they are held: all created first,
+// then their fields read, then handed to the frame loop. Whatever is still held
+// when the build ends is destroyed, and no hook ever ran on it.
+class SceneBuild {
+public:
+    static constexpr int kMaxDepth = 32;
+
+    SceneBuild(Engine& engine, const ComponentRegistry& registry, SceneLoader& loader, std::string file);
+    ~SceneBuild();
+    SceneBuild(const SceneBuild&) = delete;
+    SceneBuild& operator=(const SceneBuild&) = delete;
+
+    // A scene file: {"objects": [OBJECT, ...]}.
+    void buildScene(const nlohmann::json& document);
+    // A template's root OBJECT, placed under `parent` as authored.
+    GameObject& buildTemplate(const nlohmann::json& object, GameObject* parent);
+    // Runs the created and enable hooks, root by root in file order.
+    void release();
+
+    // The value under the one key a file's top-level object may have.
+    static const nlohmann::json& topLevel(const std::string& file, const nlohmann::json& document,
+                                          const char* key);
+    // "FILE: OBJECTPATH: COMPONENT: FIELD: reason".
+    static std::string message(std::string_view file, std::string_view object, std::string_view component,
+                               std::string_view field, std::string_view reason);
+
+    // Lookups for the field reader; null when there is no such thing.
+    GameObject* find(std::string_view path) const;
+    std::shared_ptr<AudioClip> clip(const std::string& name) const;
+    std::shared_ptr<const Prefab> prefab(const std::string& name) const;
+    [[noreturn]] void fail(std::string_view object, std::string_view component, std::string_view field,
+                           std::string_view reason) const;
+
+private:
+    struct Pending {
+        Component* component;
+        const nlohmann::json* fields;
+        std::string objectPath;
+    };
+
+    GameObject& createTree(const nlohmann::json& node, GameObject* parent, const std::string& parentPath,
+                           const std::string& slot, int depth);
+    void readPlacement(GameObject& object, const nlohmann::json& node, const std::string& path) const;
+    void createComponent(GameObject& object, const nlohmann::json& entry, const std::string& path,
+                         std::size_t index);
+    void readFields();
+
+    Engine& engine_;
+    const ComponentRegistry& registry_;
+    SceneLoader& loader_;
+    std::string file_;
+    std::vector<GameObject*> roots_;
+    std::vector<Pending> pending_;
+    std::size_t released_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/SceneManager.h"
+
+namespace engine {
+
+class ComponentRegistry;
+class Engine;
+class GameObject;
+
+// Broken content. The message names the file, the object path, the component
+// and the field, in that order, followed by what is wrong.
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A template: a parsed and validated object tree from assets/prefabs, copied by instantiate.
+class Prefab {
+public:
+    Prefab(std::string name, std::string file, nlohmann::json root)
+        : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)) {}
+    const std::string& name() const { return name_; }
+    const std::string& file() const { return file_; }
+    const nlohmann::json& root() const { return root_; }
+
+private:
+    std::string name_;
+    std::string file_;
+    nlohmann::json root_;
+};
+
+// Builds scenes and template copies from the JSON files of the asset directory.
+class SceneLoader {
+public:
+    SceneLoader(Engine& engine, const ComponentRegistry& registry, std::filesystem::path assetRoot);
+
+    const std::filesystem::path& assetRoot() const { return assetRoot_; }
+    // Reads build.json of the asset directory.
+    std::vector<SceneEntry> readBuildOrder() const;
+    // Builds every object of the scene file (relative to the asset directory), then
+    // hands them to the frame loop, running their created and enable hooks.
+    void loadScene(const std::string& file);
+    // The template of that name (assets/prefabs/NAME.json), loaded once.
+    std::shared_ptr<const Prefab> prefab(const std::string& name);
+    GameObject& instantiate(const Prefab& prefab, GameObject* parent = nullptr);
+    // Validates every scene and template file without running any hook; one message per refusal.
+    std::vector<std::string> checkAll();
+
+private:
+    Engine& engine_;
+    const ComponentRegistry& registry_;
+    std::filesystem::path assetRoot_;
+    std::map<std::string, std::shared_ptr<const Prefab>> prefabs_;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/ControlEvent.h"
+
+namespace engine {
+
+// A clickable control; clicks reach the listeners only while it is interactable and active.
+class Button : public Component {
+    SNIPER_COMPONENT(Button)
+
+public:
+    bool interactable = true;
+    ControlEvent onClick;
+
+    void reflect(FieldVisitor& v) override {
+        field(v, "interactable", interactable);
+        field(v, "onClick", onClick);
+    }
+
+    // False when the click was refused.
+    bool click();
+};
+
+}  // namespace engine

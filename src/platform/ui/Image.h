@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+// A sprite drawn on a canvas; fillAmount crops it for bars and dials.
+class Image : public Component {
+    SNIPER_COMPONENT(Image)
+
+public:
+    std::string sprite;
+    glm::vec4 color{1.0f};
+    float fillAmount = 1.0f;
+
+    void reflect(FieldVisitor& v) override {
+        field(v, "sprite", sprite);
+        field(v, "color", color);
+        field(v, "fillAmount", fillAmount);
+    }
+};
+
+}  // namespace engine

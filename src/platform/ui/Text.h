@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+// A text label of a canvas.
+class Text : public Component {
+    SNIPER_COMPONENT(Text)
+
+public:
+    std::string text;
+    glm::vec4 color{0.2f, 0.2f, 0.2f, 1.0f};
+    int fontSize = 14;
+
+    void reflect(FieldVisitor& v) override {
+        field(v, "text", text);
+        field(v, "color", color);
+        field(v, "fontSize", fontSize);
+    }
+};
+
+}  // namespace engine

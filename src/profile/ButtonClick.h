@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+
+// The process's one button-click player; copies in later scenes remove themselves.
+class ButtonClick : public engine::Component {
+    SNIPER_COMPONENT(ButtonClick)
+
+public:
+    std::shared_ptr<engine::AudioClip> ButtonSound;
+
+    static ButtonClick* Instance() { return instance.get(); }
+
+    void reflect(engine::FieldVisitor& v) override { engine::field(v, "ButtonSound", ButtonSound); }
+    void onCreated() override;
+    void onStart() override;
+    void PlayButtonSound();
+
+private:
+    static engine::Ref<ButtonClick> instance;
+    engine::Ref<engine::AudioSource> audioSource;
+};

@@ -1,0 +1,42 @@
+#include "profile/Data.h"
+
+#include "platform/core/Engine.h"
+
+int Data::AdType = 0;
+std::atomic<std::shared_ptr<const Data::SubscriberList>> Data::OnUpdateValue{
+    std::make_shared<const SubscriberList>()};
+std::atomic<int> Data::nextToken{1};
+
+void Data::replaceSubscribers(const std::function<SubscriberList(const SubscriberList&)>& change) {
+    auto current = OnUpdateValue.load();
+    auto next = std::make_shared<const SubscriberList>(change(*current));
+    while (!OnUpdateValue.compare_exchange_weak(current, next))
+        next = std::make_shared<const SubscriberList>(change(*current));
+}
+
+int Data::SubscribeOnUpdateValue(UpdateValue callback) {
+    const int token = nextToken++;
+    replaceSubscribers([&](const SubscriberList& list) {
+        SubscriberList copy = list;
+        copy.push_back({token, callback});
+        return copy;
+    });
+    return token;
+}
+
+void Data::UnsubscribeOnUpdateValue(int token) {
+    replaceSubscribers([token](const SubscriberList& list) {
+        SubscriberList copy;
+        for (const Subscriber& s : list)
+            if (s.token != token) copy.push_back(s);
+        return copy;
+    });
+}
+
+void Data::RaiseOnUpdateValue() {
+    // A snapshot, so a subscriber may unsubscribe while being called.
+    const auto subscribers = OnUpdateValue.load();
+    for (const Subscriber& s : *subscribers) s.callback();
+}
+
+void Data::onStart() { engine().keepAcrossLoads(gameObject()); }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+using UpdateValue = std::function<void()>;
+
+// Rewarded-video state shared by every scene, and the event currency labels
+// listen to after a payout.
+class Data : public engine::Component {
+    SNIPER_COMPONENT(Data)
+
+public:
+    // 0 money offer of the shop, 1 gold offer of the shop, 2 flat money bonus.
+    static int AdType;
+
+    // Returns the token that unsubscribes the callback.
+    static int SubscribeOnUpdateValue(UpdateValue callback);
+    static void UnsubscribeOnUpdateValue(int token);
+    static void RaiseOnUpdateValue();
+
+    void onStart() override;
+
+private:
+    struct Subscriber {
+        int token;
+        UpdateValue callback;
+    };
+    using SubscriberList = std::vector<Subscriber>;
+
+    static void replaceSubscribers(const std::function<SubscriberList(const SubscriberList&)>& change);
+
+    static std::atomic<std::shared_ptr<const SubscriberList>> OnUpdateValue;
+    static std::atomic<int> nextToken;
+};

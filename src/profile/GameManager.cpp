@@ -1,0 +1,8 @@
+#include "profile/GameManager.h"
+
+GameManager* GameManager::instance = nullptr;
+
+GameManager& GameManager::Instance() {
+    if (!instance) instance = new GameManager();
+    return *instance;
+}

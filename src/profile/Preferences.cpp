@@ -1,0 +1,22 @@
+#include "profile/Preferences.h"
+
+#include "platform/core/Engine.h"
+
+Preferences* Preferences::_instance = nullptr;
+
+Preferences& Preferences::Instance() {
+    if (!_instance) _instance = new Preferences();
+    return *_instance;
+}
+
+void Preferences::Level(int value) {
+    _level = value;
+    Save();
+}
+
+void Preferences::Save() { engine::Engine::current().prefs().flush(); }
+
+void Preferences::Reset() {
+    engine::Engine::current().prefs().deleteAll();
+    Save();
+}

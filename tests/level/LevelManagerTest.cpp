@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/packages/ShooterInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "profile/PlayerPrefManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using engine::AudioEvent;
+
+class LevelManagerTest : public GameFixture {
+protected:
+    void open() {
+        engine.loader().loadScene("scenes/rooftop.json");
+        engine.stepFrames(1);
+        level = LevelManager::_instance.get();
+        ASSERT_NE(level, nullptr);
+    }
+
+    // What the level selection leaves behind before it loads a level.
+    void enterFromSelection(int levelIndex, int levelGold, int levelMoney) {
+        enterFromSelection(prefs(), levelIndex, levelGold, levelMoney);
+    }
+    static void enterFromSelection(engine::PrefStore& store, int levelIndex, int levelGold, int levelMoney) {
+        GameManager::Instance().SessionStatus = 1;
+        GameManager::Instance().CurrentLevel = levelIndex;
+        store.setInt("EpisodLength", 1);
+        store.setInt("CurrentLevelLength0", 2);
+        store.setInt("0CurrentLevel", levelIndex);
+        store.setInt("CurrentLevelGold", levelGold);
+        store.setInt("CurrentLevelMoney", levelMoney);
+    }
+
+    // What the damage receiver does when an opponent dies.
+    void killOpponent() {
+        level->Objectives -= 1;
+        prefs().setInt("EarnMoney", prefs().getInt("EarnMoney") + 30);
+        level->OnLevelCheck();
+    }
+
+    void fail() {
+        GameManager::Instance().GameStatus = "Loose";
+        level->OnLevelCheck();
+    }
+
+    void click(const std::string& path) { ASSERT_TRUE(component<engine::Button>(path).click()) << path; }
+
+    int plays(const std::string& clip) { return engine.audio().playCount(clip); }
+    bool stopped(const std::string& sourcePath) {
+        for (const AudioEvent& e : engine.audio().events())
+            if (e.kind == AudioEvent::Kind::Stop && e.source == sourcePath) return true;
+        return false;
+    }
+    std::string timerText() { return component<engine::Text>("Canvas/InputPanel/Timer/TimerText").text; }
+
+    LevelManager* level = nullptr;
+};
+
+TEST_F(LevelManagerTest, SceneOpenedByItselfPlaysItsStartLevel) {
+    prefs().setInt("gold", 7);
+    prefs().setInt("money", 1234);
+    prefs().setInt("EarnMoney", 99);
+    open();
+
+    EXPECT_EQ(GameManager::Instance().CurrentLevel, 1);
+    EXPECT_TRUE(shown("Levels/Level1"));
+    EXPECT_TRUE(shown("Player1"));
+    EXPECT_FALSE(shown("Levels/Level2"));
+    EXPECT_FALSE(shown("Player2"));
+    EXPECT_EQ(level->Objectives, 2);
+    EXPECT_FLOAT_EQ(level->LevelTime, 60.0f);
+    EXPECT_FALSE(LevelManager::enableCrossHair)
+        << "a scene opened by itself leaves the cross-hair flag alone";
+
+    EXPECT_TRUE(shown("Canvas/InputPanel"));
+    EXPECT_FALSE(shown("Canvas/PausePanel"));
+    EXPECT_FALSE(shown("Canvas/CompleteFirst"));
+    EXPECT_FALSE(shown("Canvas/InputPanel/ZoomSlider"));
+    EXPECT_FALSE(shown("Canvas/ScopeImage"));
+    EXPECT_TRUE(shown("Canvas/InputPanel/ZoomButton"));
+    EXPECT_FLOAT_EQ(component<engine::Slider>("Canvas/InputPanel/ZoomSlider").maxValue, 4.0f);
+
+    EXPECT_EQ(component<engine::Text>("Canvas/HUD/GoldText").text, "7");
+    EXPECT_EQ(component<engine::Text>("Canvas/HUD/MoneyText").text, "1234");
+    EXPECT_EQ(prefs().getInt("EarnMoney"), 0);
+    EXPECT_EQ(plays("background"), 1);
+    EXPECT_FALSE(LevelManager::LevelEnd);
+}
+
+TEST_F(LevelManagerTest, WinOpenedByItselfShowsBothPanelsOnTimeAndPaysTheTableEntry) {
+    prefs().setInt("gold", 100);
+    prefs().setInt("money", 1000);
+    open();
+
+    killOpponent();
+    engine.stepSeconds(3.0f);
+    EXPECT_EQ(GameManager::Instance().GameStatus, "") << "one opponent of two leaves the level running";
+    EXPECT_TRUE(shown("Canvas/InputPanel"));
+
+    killOpponent();
+    EXPECT_EQ(GameManager::Instance().GameStatus, "Win");
+    EXPECT_TRUE(stopped("SFX/Background"));
+    EXPECT_EQ(plays("complete"), 1);
+
+    engine.stepSeconds(0.9f);
+    EXPECT_FALSE(shown("Canvas/CompleteFirst"));
+    engine.stepSeconds(0.15f);
+    EXPECT_TRUE(shown("Canvas/CompleteFirst"));
+    EXPECT_FALSE(shown("Canvas/CompleteSecond"));
+    EXPECT_FALSE(shown("Canvas/InputPanel"));
+    EXPECT_TRUE(LevelManager::LevelEnd);
+    EXPECT_FALSE(shown("Levels/Level1"));
+    EXPECT_EQ(plays("impact"), 1);
+    EXPECT_TRUE(shown("Canvas/ScopeImage")) << "the end toggles a closed scope display open";
+    EXPECT_EQ(prefs().getInt("gold"), 100) << "nothing is paid with the first panel";
+
+    engine.stepSeconds(1.9f);
+    EXPECT_FALSE(shown("Canvas/CompleteSecond"));
+    engine.stepSeconds(0.15f);
+    EXPECT_FALSE(shown("Canvas/CompleteFirst"));
+    EXPECT_TRUE(shown("Canvas/CompleteSecond"));
+    EXPECT_TRUE(shown("Canvas/CompleteButtons"));
+    EXPECT_EQ(prefs().getInt("gold"), 110);
+    EXPECT_EQ(prefs().getInt("money"), 1000 + 2 * 30 + 50);
+    EXPECT_EQ(prefs().getInt("CompletedLevel"), 0) << "no episode table was read, so no progress is recorded";
+}
+
+TEST_F(LevelManagerTest, WinFromSelectionRecordsStarsOnceAndPaysTheChosenLevel) {
+    enterFromSelection(1, 5, 70);
+    prefs().setInt("CompletedLevel", 1);
+    prefs().setInt("SkullCounting0", 3);
+    open();
+
+    EXPECT_TRUE(shown("Levels/Level2"));
+    EXPECT_TRUE(shown("Player2"));
+    EXPECT_FALSE(shown("Levels/Level1"));
+    EXPECT_EQ(level->Objectives, 3);
+    EXPECT_FLOAT_EQ(level->LevelTime, 120.0f)
+        << "the scene's own time stands when entered from the selection";
+    EXPECT_TRUE(LevelManager::enableCrossHair);
+
+    for (int i = 0; i < 3; ++i) killOpponent();
+    engine.stepSeconds(1.05f);
+    EXPECT_EQ(prefs().getInt("LevelStar01"), 2);
+    EXPECT_EQ(prefs().getInt("SkullCounting0"), 5);
+    EXPECT_EQ(prefs().getInt("CompletedLevel"), 2);
+    EXPECT_FALSE(shown("Player2"));
+    EXPECT_TRUE(shown("Levels/Level2")) << "the content stays until the second panel";
+
+    engine.stepSeconds(2.05f);
+    EXPECT_FALSE(shown("Levels/Level2"));
+    EXPECT_EQ(prefs().getInt("gold"), 5);
+    EXPECT_EQ(prefs().getInt("money"), 3 * 30 + 70);
+}
+
+TEST_F(LevelManagerTest, FirstCompletionStarsDependOnTheLevelAndReplaysChangeNothing) {
+    struct Case {
+        int levelIndex;
+        int completedBefore;
+        int expectedStars;
+        int expectedCompleted;
+    };
+    for (const Case c : {Case{0, 0, 3, 1}, Case{1, 1, 2, 2}, Case{0, 2, 0, 2}}) {
+        SCOPED_TRACE("level " + std::to_string(c.levelIndex) + ", completed " +
+                     std::to_string(c.completedBefore));
+        engine::Engine fresh;
+        prepareEngine(fresh, SNIPER_TEST_ASSETS);
+        fresh.setPrefs(std::make_unique<engine::MemoryPrefStore>());
+        LevelManager::LevelEnd = false;
+        GameManager::Instance().GameStatus.clear();
+        enterFromSelection(fresh.prefs(), c.levelIndex, 0, 0);
+        fresh.prefs().setInt("CompletedLevel", c.completedBefore);
+        fresh.loader().loadScene("scenes/rooftop.json");
+        fresh.stepFrames(1);
+        LevelManager& controller = *LevelManager::_instance;
+        controller.Objectives = 0;
+        controller.OnLevelCheck();
+        fresh.stepSeconds(1.05f);
+        EXPECT_EQ(fresh.prefs().getInt("LevelStar0" + std::to_string(c.levelIndex)), c.expectedStars);
+        EXPECT_EQ(fresh.prefs().getInt("SkullCounting0"), c.expectedStars);
+        EXPECT_EQ(fresh.prefs().getInt("CompletedLevel"), c.expectedCompleted);
+    }
+}
+
+TEST_F(LevelManagerTest, LossAfterOneKillPaysOnlyTheKill) {
+    enterFromSelection(0, 5, 70);
+    prefs().setInt("money", 500);
+    prefs().setInt("gold", 9);
+    open();
+
+    killOpponent();
+    fail();
+    EXPECT_EQ(plays("failed"), 1);
+    engine.stepSeconds(1.05f);
+    EXPECT_TRUE(shown("Canvas/FailedFirst"));
+    EXPECT_FALSE(shown("Canvas/FailedSecond"));
+    EXPECT_FALSE(shown("Canvas/FailedButtons"));
+    EXPECT_FALSE(shown("Player1"));
+    EXPECT_TRUE(LevelManager::LevelEnd);
+    EXPECT_EQ(prefs().getInt("money"), 500);
+
+    engine.stepSeconds(2.05f);
+    EXPECT_FALSE(shown("Canvas/FailedFirst"));
+    EXPECT_TRUE(shown("Canvas/FailedSecond"));
+    EXPECT_TRUE(shown("Canvas/FailedButtons"));
+    EXPECT_FALSE(shown("Levels/Level1"));
+    EXPECT_EQ(prefs().getInt("money"), 530);
+    EXPECT_EQ(prefs().getInt("gold"), 9);
+    EXPECT_EQ(prefs().getInt("LevelStar00"), 0);
+    EXPECT_EQ(prefs().getInt("CompletedLevel"), 0);
+}
+
+TEST_F(LevelManagerTest, UndecidedReportsChangeNothing) {
+    open();
+    level->OnLevelCheck();
+    level->Objectives = 0;
+    GameManager::Instance().GameStatus = "Loose";
+    level->OnLevelCheck();
+    engine.stepSeconds(4.0f);
+    EXPECT_EQ(plays("complete") + plays("failed"), 0);
+    EXPECT_FALSE(shown("Canvas/CompleteFirst"));
+    EXPECT_FALSE(shown("Canvas/FailedFirst"));
+    EXPECT_FALSE(LevelManager::LevelEnd);
+}
+
+TEST_F(LevelManagerTest, LossDuringTheFirstSecondOfAWinTakesTheFailedPath) {
+    open();
+    level->Objectives = 0;
+    level->OnLevelCheck();
+    engine.stepSeconds(0.5f);
+    GameManager::Instance().GameStatus = "Loose";
+    level->OnLevelCheck();
+    engine.stepSeconds(0.6f);
+    EXPECT_TRUE(shown("Canvas/FailedFirst"));
+    EXPECT_FALSE(shown("Canvas/CompleteFirst"));
+}
+
+TEST_F(LevelManagerTest, TimerTicksOncePerSecondWithCountDownAndTimeOut) {
+    struct Case {
+        float startTime;
+        std::string shownAfterTick;
+        bool red;
+        bool beep;
+        bool lost;
+    };
+    const Case cases[] = {
+        {65.0f, "01:04", false, false, false},
+        {16.0f, "00:15", true, true, false},
+        {1.0f, "00:00", false, false, true},
+        {0.0f, "00:-01", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("timer at " + std::to_string(c.startTime));
+        engine::Engine fresh;
+        prepareEngine(fresh, SNIPER_TEST_ASSETS);
+        fresh.setPrefs(std::make_unique<engine::MemoryPrefStore>());
+        GameManager::Instance().GameStatus.clear();
+        fresh.loader().loadScene("scenes/rooftop.json");
+        fresh.stepFrames(1);
+        LevelManager& controller = *LevelManager::_instance;
+        controller.LevelTime = c.startTime;
+        fresh.stepSeconds(1.0f);
+        auto& label = *fresh.find("Canvas/InputPanel/Timer/TimerText")->getComponent<engine::Text>();
+        EXPECT_EQ(label.text, c.shownAfterTick);
+        EXPECT_EQ(label.color == glm::vec4(1, 0, 0, 1), c.red);
+        EXPECT_EQ(fresh.audio().playCount("beep") > 0, c.beep);
+        EXPECT_EQ(GameManager::Instance().GameStatus == "Loose", c.lost);
+        EXPECT_EQ(fresh.audio().playCount("failed"), c.lost ? 1 : 0);
+    }
+}
+
+TEST_F(LevelManagerTest, TimeOutEndsTheTimerAndFailsTheLevel) {
+    open();
+    engine.stepSeconds(60.0f);
+    EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
+    EXPECT_EQ(timerText(), "00:00");
+    engine.stepSeconds(4.0f);
+    EXPECT_TRUE(shown("Canvas/FailedSecond"));
+    EXPECT_EQ(timerText(), "00:00") << "the level end cancels the timer";
+}
+
+TEST_F(LevelManagerTest, PauseFreezesTimerAndEndSequenceUntilResume) {
+    open();
+    click("Canvas/InputPanel/PauseButton");
+    EXPECT_FALSE(LevelManager::enableCrossHair);
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+    EXPECT_EQ(plays("click"), 1);
+    level->Objectives = 0;
+    level->OnLevelCheck();
+    engine.stepSeconds(10.0f);
+    EXPECT_FLOAT_EQ(level->LevelTime, 60.0f);
+    EXPECT_FALSE(shown("Canvas/CompleteFirst"));
+
+    object("Canvas/PausePanel").setActive(true);
+    click("Canvas/PausePanel/ResumeButton");
+    EXPECT_TRUE(LevelManager::enableCrossHair);
+    engine.stepSeconds(1.05f);
+    EXPECT_TRUE(shown("Canvas/CompleteFirst"));
+}
+
+TEST_F(LevelManagerTest, InstructionsPauseTimeAndAudioOnlyWithinTheEpisodeTable) {
+    open();
+    level->ShowInstruction();
+    EXPECT_EQ(engine.time().timeScale(), 1.0f) << "no episode table read yet";
+    prefs().setInt("EpisodLength", 1);
+    level->ShowInstruction();
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+    EXPECT_TRUE(engine.audio().paused());
+    level->HideInstruction();
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+    EXPECT_FALSE(engine.audio().paused());
+}
+
+TEST_F(LevelManagerTest, SoundSwitchOffSilencesEveryGate) {
+    prefs().setInt("PlayerState", 1);
+    open();
+    click("Canvas/InputPanel/PauseButton");
+    level->Objectives = 0;
+    level->OnLevelCheck();
+    EXPECT_EQ(plays("background") + plays("click") + plays("complete"), 0);
+    prefs().setInt("PlayerState", 0);
+    click("Canvas/InputPanel/PauseButton");
+    EXPECT_EQ(plays("click"), 1) << "switching back needs no re-registration";
+}
+
+TEST_F(LevelManagerTest, ScopePressesToggleTheDisplayAndBringTheZoomBack) {
+    open();
+    auto& input = component<engine::ShooterInput>("Player1");
+    auto& slider = component<engine::Slider>("Canvas/InputPanel/ZoomSlider");
+
+    click("Canvas/InputPanel/ZoomButton");
+    EXPECT_TRUE(shown("Canvas/InputPanel/ZoomSlider"));
+    EXPECT_TRUE(shown("Canvas/ScopeImage"));
+    EXPECT_TRUE(input.gun->scoped());
+
+    slider.setValue(3.7f);
+    EXPECT_EQ(input.rememberedZoom(), 3);
+    EXPECT_EQ(input.gun->zoomLevel(), 3);
+    EXPECT_FLOAT_EQ(input.gun->fieldOfView(), 12.0f);
+
+    click("Canvas/InputPanel/ZoomButton");
+    EXPECT_FALSE(shown("Canvas/InputPanel/ZoomSlider"));
+    EXPECT_FALSE(shown("Canvas/ScopeImage"));
+    EXPECT_FLOAT_EQ(slider.value(), 0.0f);
+    EXPECT_EQ(input.gun->zoomLevel(), 0);
+    EXPECT_FALSE(input.gun->scoped());
+}
+
+TEST_F(LevelManagerTest, ResultButtonsLeaveForTheRightScenes) {
+    engine.scenes().setBuildOrder({{"Kill 2 Gangster On RoofTop", "scenes/rooftop.json"},
+                                   {"3 - LevelSelect", "scenes/rooftop.json"},
+                                   {"2 - MainMenu", "scenes/rooftop.json"}});
+    enterFromSelection(1, 0, 0);
+    open();
+    object("Canvas/CompleteButtons").setActive(true);
+
+    click("Canvas/CompleteButtons/NextButton");
+    EXPECT_EQ(prefs().getInt("0CurrentLevel"), 2);
+    EXPECT_TRUE(shown("Canvas/Loading"));
+    EXPECT_FALSE(shown("Canvas/InputPanel"));
+    EXPECT_EQ(engine.scenes().takePending(), 1);
+
+    click("Canvas/CompleteButtons/NextButton");
+    EXPECT_EQ(prefs().getInt("0CurrentLevel"), 2) << "past the table's end the next press opens the menu";
+    EXPECT_EQ(engine.scenes().takePending(), 2);
+
+    object("Canvas/FailedButtons").setActive(true);
+    click("Canvas/FailedButtons/RetryButton");
+    EXPECT_FALSE(engine.scenes().hasPending()) << "retry does nothing past the table's end";
+
+    prefs().setInt("0CurrentLevel", 0);
+    click("Canvas/FailedButtons/RetryButton");
+    EXPECT_EQ(engine.scenes().takePending(), 1);
+
+    GameManager::Instance().SessionStatus = 0;
+    click("Canvas/CompleteButtons/MenuButton");
+    EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
+    EXPECT_EQ(engine.scenes().takePending(), 2);
+}
+
+TEST_F(LevelManagerTest, HeadShotBadgeHidesAfterOneAndAHalfSecondsUnlessTheLevelEnds) {
+    open();
+    level->HeadShot();
+    EXPECT_TRUE(shown("Canvas/HeadShotBadge"));
+    EXPECT_TRUE(shown("Canvas/MoneyReward"));
+    engine.stepSeconds(1.55f);
+    EXPECT_FALSE(shown("Canvas/HeadShotBadge"));
+
+    level->HeadShot();
+    level->Objectives = 0;
+    level->OnLevelCheck();
+    engine.stepSeconds(3.5f);
+    EXPECT_TRUE(shown("Canvas/HeadShotBadge")) << "the level end cancels the pending hide";
+}
+
+TEST_F(LevelManagerTest, ALevelOutsideTheTableActivatesNothing) {
+    enterFromSelection(5, 0, 0);
+    open();
+    EXPECT_FALSE(shown("Levels/Level1"));
+    EXPECT_FALSE(shown("Levels/Level2"));
+    EXPECT_EQ(level->Objectives, 0);
+    EXPECT_TRUE(engine.log().contains("outside the level table"));
+}
+
+TEST_F(LevelManagerTest, ASecondSceneKeepsTheFirstClickPlayer) {
+    engine.scenes().load(0);
+    engine.stepFrames(2);
+    engine::GameObject* first = engine.find("ButtonSFX");
+    ASSERT_NE(first, nullptr);
+    engine.scenes().load(0);
+    engine.stepFrames(2);
+    EXPECT_EQ(engine.find("ButtonSFX"), first);
+    EXPECT_EQ(engine.findAllWithTag("GameController").size(), 1u);
+    int players = 0;
+    for (engine::GameObject* root : engine.roots()) players += root->name() == "ButtonSFX" ? 1 : 0;
+    EXPECT_EQ(players, 1);
+}
+
+}  // namespace
