@@ -4,9 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <limits>
-
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneBuild.h"
@@ -106,7 +105,8 @@ void JsonFieldReader::leave() {
     const Scope& scope = scopes_.back();
     if (!scope.element)
         for (const auto& [key, value] : scope.node->items())
-            if (!scope.seen.contains(key)) fail(scope.path.empty() ? key : scope.path + "." + key, "unknown field");
+            if (!scope.seen.contains(key))
+                fail(scope.path.empty() ? key : scope.path + "." + key, "unknown field");
     scopes_.pop_back();
 }
 
@@ -193,7 +193,8 @@ void JsonFieldReader::visitComponent(const char* name, const ComponentSlot& slot
     const std::string* path = referenceName(name, need, "an object path");
     if (!path) return;
     if (!slot.assign(&componentOf(pathOf(name), *path, slot.typeName)))
-        fail(pathOf(name), "component " + std::string(slot.typeName) + " of '" + *path + "' is of another class");
+        fail(pathOf(name),
+             "component " + std::string(slot.typeName) + " of '" + *path + "' is of another class");
 }
 
 void JsonFieldReader::visitClip(const char* name, std::shared_ptr<AudioClip>& value, Need need) {
@@ -214,7 +215,8 @@ OperationBinding JsonFieldReader::readBinding(const std::string& field, const js
     static constexpr std::array<const char*, 3> kKeys{"object", "component", "operation"};
     if (!item.is_object()) wrongType(field, "an object", item);
     for (const auto& [key, value] : item.items())
-        if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end()) fail(field + "." + key, "unknown field");
+        if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
+            fail(field + "." + key, "unknown field");
     std::array<std::string, 3> parts;
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
         const auto it = item.find(kKeys[i]);
@@ -224,7 +226,8 @@ OperationBinding JsonFieldReader::readBinding(const std::string& field, const js
     }
     const auto& [objectPath, typeName, operation] = parts;
     if (!componentOf(field, objectPath, typeName).hasOperation(operation))
-        fail(field, "component " + typeName + " of '" + objectPath + "' has no operation '" + operation + "'");
+        fail(field,
+             "component " + typeName + " of '" + objectPath + "' has no operation '" + operation + "'");
     return {build_.find(objectPath), typeName, operation};
 }
 
@@ -234,7 +237,8 @@ void JsonFieldReader::visitEvent(const char* name, ControlEvent& value) {
     const std::string field = pathOf(name);
     if (!list->is_array()) wrongType(field, "an array of bindings", *list);
     std::vector<OperationBinding> bindings;
-    for (std::size_t i = 0; i < list->size(); ++i) bindings.push_back(readBinding(indexed(field, i), (*list)[i]));
+    for (std::size_t i = 0; i < list->size(); ++i)
+        bindings.push_back(readBinding(indexed(field, i), (*list)[i]));
     value.bindings() = std::move(bindings);
 }
 

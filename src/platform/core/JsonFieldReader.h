@@ -1,10 +1,9 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/core/ControlEvent.h"
 #include "platform/core/FieldVisitor.h"
@@ -65,7 +64,8 @@ private:
     template <class Check, class Assign>
     void readValue(const char* name, const char* expected, Check check, Assign assign);
     [[noreturn]] void fail(const std::string& field, const std::string& reason) const;
-    [[noreturn]] void wrongType(const std::string& field, const char* expected, const nlohmann::json& found) const;
+    [[noreturn]] void wrongType(const std::string& field, const char* expected,
+                                const nlohmann::json& found) const;
 
     SceneBuild& build_;
     Component& component_;

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <string_view>
-
 #include <glm/gtc/type_ptr.hpp>
+#include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFieldReader.h"
@@ -16,8 +15,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 8> kObjectKeys{"name",     "tag",        "active",  "position",
-                                                      "rotation", "scale",      "components", "children"};
+constexpr std::array<std::string_view, 8> kObjectKeys{"name",     "tag",   "active",     "position",
+                                                      "rotation", "scale", "components", "children"};
 constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "fields"};
 
 template <std::size_t N>
@@ -54,7 +53,8 @@ bool insideTemplates(const std::string& name) {
 
 }  // namespace
 
-SceneBuild::SceneBuild(Engine& engine, const ComponentRegistry& registry, SceneLoader& loader, std::string file)
+SceneBuild::SceneBuild(Engine& engine, const ComponentRegistry& registry, SceneLoader& loader,
+                       std::string file)
     : engine_(engine), registry_(registry), loader_(loader), file_(std::move(file)) {}
 
 SceneBuild::~SceneBuild() {
@@ -88,7 +88,8 @@ const json& SceneBuild::topLevel(const std::string& file, const json& document, 
 void SceneBuild::buildScene(const json& document) {
     const json& objects = topLevel(file_, document, "objects");
     if (!objects.is_array()) fail("-", "-", "objects", JsonFieldReader::mismatch("an array", objects));
-    for (std::size_t i = 0; i < objects.size(); ++i) createTree(objects[i], nullptr, "", indexed("objects", i), 1);
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        createTree(objects[i], nullptr, "", indexed("objects", i), 1);
     readFields();
 }
 
@@ -172,7 +173,8 @@ void SceneBuild::createComponent(GameObject& object, const json& entry, const st
     std::unique_ptr<Component> component = registry_.create(typeName);
     if (!component) fail(path, typeName, "-", "unknown component type");
     if (const auto enabled = entry.find("enabled"); enabled != entry.end()) {
-        if (!enabled->is_boolean()) fail(path, typeName, "enabled", JsonFieldReader::mismatch("a boolean", *enabled));
+        if (!enabled->is_boolean())
+            fail(path, typeName, "enabled", JsonFieldReader::mismatch("a boolean", *enabled));
         component->setEnabled(enabled->get<bool>());
     }
     const json* fields = &noFields();
@@ -199,7 +201,9 @@ GameObject* SceneBuild::find(std::string_view path) const {
     return nullptr;
 }
 
-std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const { return engine_.audio().clip(name); }
+std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const {
+    return engine_.audio().clip(name);
+}
 
 std::shared_ptr<const Prefab> SceneBuild::prefab(const std::string& name) const {
     if (!insideTemplates(name)) return nullptr;

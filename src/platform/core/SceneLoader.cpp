@@ -53,7 +53,8 @@ SceneEntry readEntry(const fs::path& root, const json& entry, const std::string&
     static constexpr std::array<std::string_view, 2> kKeys{"name", "file"};
     if (!entry.is_object()) refuse(kBuildFile, slot, JsonFieldReader::mismatch("an object", entry));
     for (const auto& [key, value] : entry.items())
-        if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end()) refuse(kBuildFile, slot + "." + key, "unknown key");
+        if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
+            refuse(kBuildFile, slot + "." + key, "unknown key");
     const auto text = [&](const char* key) {
         const auto it = entry.find(key);
         const std::string field = slot + "." + key;
@@ -62,7 +63,8 @@ SceneEntry readEntry(const fs::path& root, const json& entry, const std::string&
         return it->get<std::string>();
     };
     SceneEntry scene{text("name"), text("file")};
-    if (!fs::is_regular_file(root / scene.file)) refuse(kBuildFile, slot + ".file", "file not found: " + scene.file);
+    if (!fs::is_regular_file(root / scene.file))
+        refuse(kBuildFile, slot + ".file", "file not found: " + scene.file);
     return scene;
 }
 
@@ -108,7 +110,9 @@ std::vector<SceneEntry> SceneLoader::readBuildOrder() const {
     return order;
 }
 
-void SceneLoader::loadScene(const std::string& file) { heldScene(engine_, registry_, *this, file)->release(); }
+void SceneLoader::loadScene(const std::string& file) {
+    heldScene(engine_, registry_, *this, file)->release();
+}
 
 std::shared_ptr<const Prefab> SceneLoader::prefab(const std::string& name) {
     if (const auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
@@ -155,7 +159,9 @@ std::vector<std::string> SceneLoader::checkAll() {
     for (const std::string& file : scenes)
         if (checked.insert(file).second) attempt([&] { heldScene(engine_, registry_, *this, file); });
     for (const std::string& file : jsonFilesUnder(assetRoot_, "prefabs"))
-        attempt([&] { prefab(fs::path(file).lexically_relative("prefabs").replace_extension().generic_string()); });
+        attempt([&] {
+            prefab(fs::path(file).lexically_relative("prefabs").replace_extension().generic_string());
+        });
     return messages;
 }
 

@@ -141,6 +141,9 @@ TEST_F(SchedulerTest, DestroyedComponentsWorkNeverRuns) {
 
     engine.destroy(byComponent);
     engine.destroy(byObject.gameObject());
+    // Still in memory until the frame ends, so a stale pointer can still ask for work.
+    noteAfter(byComponent, "late call", 0.0f);
+    byComponent.startSequence(byComponent.twoWaits(journal, 0.0f, 0.0f));
     engine.stepFrames(10, 0.1f);
 
     EXPECT_EQ(journal, (Journal{"begin@0", "begin@0"}));
@@ -148,19 +151,26 @@ TEST_F(SchedulerTest, DestroyedComponentsWorkNeverRuns) {
     EXPECT_EQ(engine.scheduler().pending(), 0u);
 }
 
-TEST_F(SchedulerTest, CallThatDestroysItsOwnerEndsItsRepeats) {
-    Timer& timer = addTimer("Timer");
-    int calls = 0;
-    timer.invokeRepeating(
+TEST_F(SchedulerTest, RepeatingCallCanEndItself) {
+    Timer& cancelling = addTimer("Cancelling");
+    Timer& destroying = addTimer("Destroying");
+    int cancels = 0;
+    int destroys = 0;
+    cancelling.invokeRepeating(
         [&] {
-            ++calls;
-            engine.destroy(timer);
+            if (++cancels == 3) cancelling.cancelInvoke();
+        },
+        0.1f, 0.1f);
+    destroying.invokeRepeating(
+        [&] {
+            if (++destroys == 2) engine.destroy(destroying);
         },
         0.1f, 0.1f);
 
-    engine.stepFrames(5, 0.1f);
+    engine.stepFrames(10, 0.1f);
 
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(cancels, 3);
+    EXPECT_EQ(destroys, 2);
 }
 
 TEST_F(SchedulerTest, SequenceRunsToItsFirstWaitAtOnceThenAfterEachWait) {
