@@ -4,6 +4,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/input/TouchInput.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/ui/Gui.h"
+
 namespace engine {
 
 namespace {
@@ -17,6 +22,8 @@ Engine::~Engine() {
     scheduler_.clear();
     components_.clear();
     objects_.clear();
+    navigation_.reset();
+    physics_.reset();
     g_current = previous_;
 }
 
@@ -35,6 +42,26 @@ PrefStore& Engine::prefs() {
 void Engine::setAssets(const std::filesystem::path& root) {
     loader_ = std::make_unique<SceneLoader>(*this, registry_, root);
     scenes_.setBuildOrder(loader_->readBuildOrder());
+}
+
+PhysicsWorld& Engine::physics() {
+    if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
+    return *physics_;
+}
+
+NavigationSystem& Engine::navigation() {
+    if (!navigation_) navigation_ = std::make_unique<NavigationSystem>(*this);
+    return *navigation_;
+}
+
+TouchInput& Engine::input() {
+    if (!input_) input_ = std::make_unique<TouchInput>();
+    return *input_;
+}
+
+Gui& Engine::gui() {
+    if (!gui_) gui_ = std::make_unique<Gui>();
+    return *gui_;
 }
 
 SceneLoader& Engine::loader() {
@@ -107,6 +134,8 @@ void Engine::destroyTree(GameObject& object) {
     const auto children = object.children_;
     for (GameObject* child : children) destroyTree(*child);
     for (std::size_t i = 0; i < object.components_.size(); ++i) endComponent(*object.components_[i]);
+    // A hook above may have added a child; it must not outlive the parent it points to.
+    for (std::size_t i = 0; i < object.children_.size(); ++i) destroyTree(*object.children_[i]);
     object.lifetime_.end();
     garbage_ = true;
 }
@@ -190,21 +219,24 @@ void Engine::runFixedSteps() {
     while (physicsAccumulator_ + kStepTolerance >= Time::kFixedDeltaTime) {
         physicsAccumulator_ -= Time::kFixedDeltaTime;
         forEachRunning([](Component& c) { c.onFixedUpdate(); });
-        if (hooks_.physicsStep) hooks_.physicsStep(Time::kFixedDeltaTime);
+        if (physics_) physics_->step(Time::kFixedDeltaTime);
     }
     physicsAccumulator_ = std::max(0.0f, physicsAccumulator_);
 }
 
 void Engine::step(float seconds) {
+    input().beginFrame();
     if (hooks_.pollInput) hooks_.pollInput();
     performPendingLoad();
     time_.advance(seconds);
     startPending();
     runFixedSteps();
     forEachRunning([](Component& c) { c.onUpdate(); });
+    if (navigation_) navigation_->update(time_.deltaTime());
     scheduler_.tick();
     forEachRunning([](Component& c) { c.onLateUpdate(); });
     if (hooks_.draw) hooks_.draw();
+    gui().beginFrame();
     forEachRunning([](Component& c) { c.onGui(); });
     destroyDue();
     collectGarbage();

@@ -20,10 +20,14 @@
 
 namespace engine {
 
+class Gui;
+class NavigationSystem;
+class PhysicsWorld;
+class TouchInput;
+
 // Device-facing work of a frame, supplied by the backend (headless or desktop).
 struct FrameHooks {
     std::function<void()> pollInput;
-    std::function<void(float)> physicsStep;
     std::function<void()> draw;
 };
 
@@ -49,6 +53,11 @@ public:
     PrefStore& prefs();
     void setPrefs(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
     FrameHooks& hooks() { return hooks_; }
+    // Services made on first use.
+    PhysicsWorld& physics();
+    NavigationSystem& navigation();
+    TouchInput& input();
+    Gui& gui();
 
     // Scene files and templates come from this directory; reads its build order.
     void setAssets(const std::filesystem::path& root);
@@ -118,6 +127,10 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<SceneLoader> loader_;
     FrameHooks hooks_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<NavigationSystem> navigation_;
+    std::unique_ptr<TouchInput> input_;
+    std::unique_ptr<Gui> gui_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;

@@ -96,8 +96,8 @@ const json* JsonFieldReader::take(const char* name) {
 }
 
 void JsonFieldReader::enter(Scope scope) {
-    if (scopes_.size() > kMaxDepth)
-        fail(scope.path, "fields nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (scopes_.size() > static_cast<std::size_t>(SceneBuild::kMaxDepth))
+        fail(scope.path, "fields nested deeper than " + std::to_string(SceneBuild::kMaxDepth) + " levels");
     scopes_.push_back(std::move(scope));
 }
 

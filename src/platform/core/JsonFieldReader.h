@@ -16,8 +16,6 @@ class SceneBuild;
 // template file, resolving references within the file being built.
 class JsonFieldReader final : public FieldVisitor {
 public:
-    static constexpr std::size_t kMaxDepth = 32;
-
     JsonFieldReader(SceneBuild& build, Component& component, std::string objectPath,
                     const nlohmann::json& fields);
 

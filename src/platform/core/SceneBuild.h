@@ -21,6 +21,7 @@ class SceneLoader;
 // when the build ends is destroyed, and no hook ever ran on it.
 class SceneBuild {
 public:
+    // Deepest object hierarchy, and deepest nesting of records and arrays in fields.
     static constexpr int kMaxDepth = 32;
 
     SceneBuild(Engine& engine, const ComponentRegistry& registry, SceneLoader& loader, std::string file);

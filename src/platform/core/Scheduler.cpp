@@ -53,6 +53,8 @@ void Scheduler::invoke(const Component& owner, std::function<void()> call, float
 void Scheduler::cancelCalls(const Component& owner) { ++generations_[&owner]; }
 
 void Scheduler::start(const Component& owner, Task sequence) {
+    // Not even the part before the first wait may run for a destroyed owner; the Task frees it.
+    if (owner.destroyed()) return;
     auto handle = sequence.release();
     if (!handle) return;
     handle.promise().scheduler = this;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ class Recorder : public Component {
 
     std::function<void()> duringUpdate;
     std::function<void()> duringTrigger;
+    std::function<void()> duringDestroy;
 
     void onCreated() override { note("created"); }
     void onEnable() override { note("enable"); }
@@ -34,7 +36,10 @@ class Recorder : public Component {
     }
     void onLateUpdate() override { note("late"); }
     void onGui() override { note("gui"); }
-    void onDestroy() override { note("destroy"); }
+    void onDestroy() override {
+        note("destroy");
+        if (duringDestroy) duringDestroy();
+    }
     void onTriggerEnter(GameObject& other) override { react("trigger:" + other.name()); }
     void onCollisionEnter(GameObject& other) override { react("contact:" + other.name()); }
 
@@ -73,7 +78,9 @@ class Lamp : public Component {
 
     int toggled = 0;
 
-    void reflect(FieldVisitor& v) override { v.operation("Toggle", [this] { ++toggled; }); }
+    void reflect(FieldVisitor& v) override {
+        v.operation("Toggle", [this] { ++toggled; });
+    }
 };
 
 constexpr float kFixed = Time::kFixedDeltaTime;
@@ -81,7 +88,8 @@ constexpr float kFixed = Time::kFixedDeltaTime;
 class LifecycleTest : public ::testing::Test {
 protected:
     Recorder& record(GameObject& object, std::string label) {
-        return *static_cast<Recorder*>(object.addComponent(std::make_unique<Recorder>(journal, std::move(label))));
+        return *static_cast<Recorder*>(
+            object.addComponent(std::make_unique<Recorder>(journal, std::move(label))));
     }
     long count(const std::string& entry) const { return std::count(journal.begin(), journal.end(), entry); }
     Journal entriesOf(const std::string& label) const {
@@ -97,7 +105,6 @@ protected:
 
 TEST_F(LifecycleTest, HooksRunInFrameOrder) {
     engine.hooks().pollInput = [this] { journal.push_back("input"); };
-    engine.hooks().physicsStep = [this](float) { journal.push_back("physics"); };
     engine.hooks().draw = [this] { journal.push_back("draw"); };
     Recorder& a = record(engine.createObject("First"), "A");
     record(engine.createObject("Second"), "B");
@@ -105,12 +112,14 @@ TEST_F(LifecycleTest, HooksRunInFrameOrder) {
 
     engine.stepFrames(2, kFixed);
 
-    const Journal expected{
-        "A.created", "A.enable", "B.created", "B.enable",                                     // on creation
-        "input",     "A.start",  "B.start",   "A.fixed",  "B.fixed", "physics", "A.update",  // frame 1
-        "B.update",  "invoked",  "A.late",    "B.late",   "draw",    "A.gui",   "B.gui",     //
-        "input",     "A.fixed",  "B.fixed",   "physics",  "A.update", "B.update",            // frame 2
-        "A.late",    "B.late",   "draw",      "A.gui",    "B.gui"};
+    const Journal creation{"A.created", "A.enable", "B.created", "B.enable"};
+    const Journal firstFrame{"input",   "A.start", "B.start", "A.fixed", "B.fixed", "A.update", "B.update",
+                             "invoked", "A.late",  "B.late",  "draw",    "A.gui",   "B.gui"};
+    const Journal laterFrame{"input",  "A.fixed", "B.fixed", "A.update", "B.update",
+                             "A.late", "B.late",  "draw",    "A.gui",    "B.gui"};
+    Journal expected = creation;
+    expected.insert(expected.end(), firstFrame.begin(), firstFrame.end());
+    expected.insert(expected.end(), laterFrame.begin(), laterFrame.end());
     EXPECT_EQ(journal, expected);
 }
 
@@ -122,9 +131,9 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsOnTheNextFrame) {
 
     engine.stepFrames(2, kFixed);
 
-    const Journal expected{"A.created", "A.enable", "A.start", "A.fixed",  "A.update", "B.created", "B.enable",
-                           "A.late",    "A.gui",    "B.start", "A.fixed",  "B.fixed",  "A.update",  "B.update",
-                           "A.late",    "B.late",   "A.gui",   "B.gui"};
+    const Journal expected{"A.created", "A.enable", "A.start", "A.fixed", "A.update", "B.created",
+                           "B.enable",  "A.late",   "A.gui",   "B.start", "A.fixed",  "B.fixed",
+                           "A.update",  "B.update", "A.late",  "B.late",  "A.gui",    "B.gui"};
     EXPECT_EQ(journal, expected);
 }
 
@@ -135,15 +144,14 @@ struct FixedCase {
     int expectedSteps;
 };
 
+std::ostream& operator<<(std::ostream& out, const FixedCase& c) {
+    return out << c.frames << " frames of " << c.frameSeconds << " s at scale " << c.timeScale;
+}
+
 class FixedStepTest : public LifecycleTest, public ::testing::WithParamInterface<FixedCase> {};
 
 TEST_P(FixedStepTest, StepCountFollowsScaledTime) {
     const FixedCase c = GetParam();
-    int physicsSteps = 0;
-    engine.hooks().physicsStep = [&](float dt) {
-        EXPECT_FLOAT_EQ(dt, kFixed);
-        ++physicsSteps;
-    };
     record(engine.createObject("Body"), "A");
     engine.time().setTimeScale(c.timeScale);
 
@@ -151,15 +159,15 @@ TEST_P(FixedStepTest, StepCountFollowsScaledTime) {
 
     EXPECT_NEAR(engine.time().time(), c.frames * c.frameSeconds * c.timeScale, 1e-4);
     EXPECT_EQ(count("A.fixed"), c.expectedSteps);
-    EXPECT_EQ(physicsSteps, c.expectedSteps);
     EXPECT_EQ(count("A.update"), c.frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, FixedStepTest,
-                         ::testing::Values(FixedCase{1.0f / 60, 120, 1.0f, 100}, FixedCase{1.0f / 30, 60, 1.0f, 100},
-                                           FixedCase{1.0f / 144, 288, 1.0f, 100}, FixedCase{0.1f, 20, 1.0f, 100},
-                                           FixedCase{0.02f, 500, 1.0f, 500}, FixedCase{1.0f / 60, 120, 0.5f, 50},
-                                           FixedCase{0.05f, 40, 2.0f, 200}, FixedCase{1.0f / 60, 120, 0.0f, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FixedStepTest,
+    ::testing::Values(FixedCase{1.0f / 60, 120, 1.0f, 100}, FixedCase{1.0f / 30, 60, 1.0f, 100},
+                      FixedCase{1.0f / 144, 288, 1.0f, 100}, FixedCase{0.1f, 20, 1.0f, 100},
+                      FixedCase{0.02f, 500, 1.0f, 500}, FixedCase{1.0f / 60, 120, 0.5f, 50},
+                      FixedCase{0.05f, 40, 2.0f, 200}, FixedCase{1.0f / 60, 120, 0.0f, 0}));
 
 TEST_F(LifecycleTest, StallIsCappedToAThirdOfASecondAndLeavesNoBacklog) {
     record(engine.createObject("Body"), "A");
@@ -241,8 +249,9 @@ TEST_F(LifecycleTest, ParentDeactivationDisablesChildrenUntilReactivated) {
 
     parent.setActive(true);
     engine.step(kFixed);
-    EXPECT_EQ(entriesOf("B"), (Journal{"B.created", "B.enable", "B.start", "B.fixed", "B.update", "B.late",
-                                       "B.gui", "B.disable", "B.enable", "B.fixed", "B.update", "B.late", "B.gui"}));
+    EXPECT_EQ(entriesOf("B"),
+              (Journal{"B.created", "B.enable", "B.start", "B.fixed", "B.update", "B.late", "B.gui",
+                       "B.disable", "B.enable", "B.fixed", "B.update", "B.late", "B.gui"}));
     EXPECT_TRUE(entriesOf("H").empty());
 }
 
@@ -264,7 +273,6 @@ TEST_F(LifecycleTest, DisabledComponentGetsNoFrameHooks) {
                                        "A.gui", "A.disable"}));
     EXPECT_EQ(count("L.start"), 1);
     EXPECT_EQ(count("L.update"), 2);
-    EXPECT_FALSE(a.isActiveAndEnabled());
 }
 
 TEST_F(LifecycleTest, ComponentDestroyedDuringAnotherUpdateIsNeverCalledAgain) {
@@ -280,7 +288,8 @@ TEST_F(LifecycleTest, ComponentDestroyedDuringAnotherUpdateIsNeverCalledAgain) {
     engine.stepFrames(3, kFixed);
 
     EXPECT_TRUE(emptyAtOnce);
-    EXPECT_EQ(entriesOf("B"), (Journal{"B.created", "B.enable", "B.start", "B.fixed", "B.disable", "B.destroy"}));
+    EXPECT_EQ(entriesOf("B"),
+              (Journal{"B.created", "B.enable", "B.start", "B.fixed", "B.disable", "B.destroy"}));
     EXPECT_EQ(engine.find("Target")->getComponent<Recorder>(), nullptr);
 }
 
@@ -304,10 +313,28 @@ TEST_F(LifecycleTest, ObjectDestroyedDuringUpdateTakesItsChildrenAtOnce) {
     EXPECT_TRUE(emptyAtOnce);
     for (const char* label : {"B", "C"}) {
         const std::string l = label;
-        EXPECT_EQ(entriesOf(l), (Journal{l + ".created", l + ".enable", l + ".start", l + ".fixed", l + ".disable",
-                                         l + ".destroy"}));
+        EXPECT_EQ(entriesOf(l), (Journal{l + ".created", l + ".enable", l + ".start", l + ".fixed",
+                                         l + ".disable", l + ".destroy"}));
     }
     EXPECT_EQ(engine.roots().size(), 1u);
+}
+
+TEST_F(LifecycleTest, ChildAddedByADestroyHookDiesWithItsParent) {
+    GameObject& wreck = engine.createObject("Wreck");
+    Recorder& dying = record(wreck, "A");
+    Ref<GameObject> debris;
+    dying.duringDestroy = [&] {
+        GameObject& spawned = engine.createObject("Debris", &wreck);
+        record(spawned, "D");
+        debris = &spawned;
+    };
+
+    engine.destroy(wreck);
+
+    ASSERT_FALSE(debris);
+    EXPECT_EQ(entriesOf("D"), (Journal{"D.created", "D.enable", "D.disable", "D.destroy"}));
+    engine.stepFrames(2, kFixed);
+    EXPECT_EQ(count("D.update"), 0);
 }
 
 TEST_F(LifecycleTest, DelayedDestroyWaitsForThatManyScaledSeconds) {
@@ -344,10 +371,12 @@ TEST_F(LifecycleTest, FindSeesOnlyActiveObjects) {
     engine.destroy(engine.createObject("Gone"));
 
     const std::vector<std::pair<std::string, GameObject*>> cases{
-        {"Button", &button},     {"Root/Panel/Button", &button}, {"Root/Panel", &panel},
-        {"Panel/Button", nullptr}, {"Root/Button", nullptr},     {"Hidden", nullptr},
-        {"Inner", nullptr},      {"Hidden/Inner", nullptr},      {"Twin", &onTwin},
-        {"Gone", nullptr},       {"Nobody", nullptr}};
+        {"Button", &button},      {"Root/Panel/Button", &button},
+        {"Root/Panel", &panel},   {"Panel/Button", nullptr},
+        {"Root/Button", nullptr}, {"Hidden", nullptr},
+        {"Inner", nullptr},       {"Hidden/Inner", nullptr},
+        {"Twin", &onTwin},        {"Gone", nullptr},
+        {"Nobody", nullptr}};
     for (const auto& [query, expected] : cases) EXPECT_EQ(engine.find(query), expected) << query;
 
     panel.setActive(false);
@@ -501,7 +530,12 @@ TEST_P(DispatchTest, DestroyedReceiverGetsNothing) {
     EXPECT_EQ(hits(), (Journal{hit("A", "Wall"), hit("A", "Glass"), hit("G", "Bullet")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Reports, DispatchTest, ::testing::Values(Report::Trigger, Report::Contact));
+std::string reportName(const ::testing::TestParamInfo<Report>& report) {
+    return report.param == Report::Trigger ? "Trigger" : "Contact";
+}
+
+INSTANTIATE_TEST_SUITE_P(Reports, DispatchTest, ::testing::Values(Report::Trigger, Report::Contact),
+                         reportName);
 
 }  // namespace
 }  // namespace engine

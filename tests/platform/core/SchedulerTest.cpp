@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ struct DelayCase {
     long expectedFrame;
 };
 
+std::ostream& operator<<(std::ostream& out, const DelayCase& c) {
+    return out << c.delay << " s delay, frames of " << c.frameSeconds << " s at scale " << c.timeScale;
+}
+
 class DelayTest : public SchedulerTest, public ::testing::WithParamInterface<DelayCase> {};
 
 TEST_P(DelayTest, CallFiresOnTheFrameItsDelayElapses) {
@@ -79,7 +84,8 @@ TEST_P(DelayTest, CallFiresOnTheFrameItsDelayElapses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Delays, DelayTest,
-                         ::testing::Values(DelayCase{0.0f, 1.0f / 60, 1.0f, 1}, DelayCase{1.0f, 1.0f / 60, 1.0f, 60},
+                         ::testing::Values(DelayCase{0.0f, 1.0f / 60, 1.0f, 1},
+                                           DelayCase{1.0f, 1.0f / 60, 1.0f, 60},
                                            DelayCase{0.5f, 0.1f, 1.0f, 5}, DelayCase{0.25f, 0.1f, 1.0f, 3},
                                            DelayCase{1.0f, 0.02f, 1.0f, 50}, DelayCase{0.5f, 0.1f, 0.5f, 10},
                                            DelayCase{1.0f, 0.1f, 4.0f, 3}, DelayCase{1.0f, 2.0f, 1.0f, 3}));
@@ -123,11 +129,10 @@ TEST_F(SchedulerTest, CancelInvokeStopsOnlyThatComponentsCalls) {
     noteAfter(cancelled, "later", 0.25f);
     engine.stepFrames(4, 0.1f);
 
-    EXPECT_EQ(journal,
-              (Journal{"begin@0", "lostRepeat@1", "middle@1", "end@2", "other@3", "later@4"}));
+    EXPECT_EQ(journal, (Journal{"begin@0", "lostRepeat@1", "middle@1", "end@2", "other@3", "later@4"}));
 }
 
-TEST_F(SchedulerTest, DestroyedComponentsWorkNeverRuns) {
+TEST_F(SchedulerTest, WorkOfADestroyedComponentNeverRuns) {
     Timer& byComponent = addTimer("ByComponent");
     Timer& byObject = addTimer("ByObject");
     auto held = std::make_shared<int>(7);

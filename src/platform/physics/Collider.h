@@ -1,0 +1,33 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+
+namespace engine {
+
+class PhysicsWorld;
+
+// A collision shape following its object's world transform (scale included).
+// A trigger reports entries but does not block. Without a Rigidbody on the same
+// object the collider is static, or moved kinematically with its object.
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    glm::vec3 center{0.0f};
+
+    void reflect(FieldVisitor& v) override;
+    void onEnable() override;
+    void onDisable() override;
+
+    // World-space axis-aligned bounds of the shape.
+    void bounds(glm::vec3& min, glm::vec3& max) const;
+
+    // Set by the physics world while the collider is registered.
+    void* handle = nullptr;
+
+protected:
+    Collider() = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#include "platform/render/Camera.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+
+namespace engine {
+
+void Camera::reflect(FieldVisitor& v) {
+    field(v, "fieldOfView", fieldOfView);
+    field(v, "nearClip", nearClip);
+    field(v, "farClip", farClip);
+    field(v, "clearColor", clearColor);
+    field(v, "depth", depth);
+}
+
+Camera* Camera::main(Engine& engine) {
+    for (GameObject* object : engine.findAllWithTag("MainCamera"))
+        if (Camera* camera = object->getComponent<Camera>(); camera && camera->isActiveAndEnabled()) return camera;
+    return nullptr;
+}
+
+Ray Camera::viewportPointToRay(const glm::vec2& viewport, float aspect) const {
+    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float x = (viewport.x * 2.0f - 1.0f) * tanHalf * aspect;
+    const float y = (viewport.y * 2.0f - 1.0f) * tanHalf;
+    const Transform& t = transform();
+    const glm::vec3 direction = glm::normalize(t.forward() + t.right() * x + t.up() * y);
+    return Ray{t.position(), direction};
+}
+
+}  // namespace engine

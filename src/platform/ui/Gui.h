@@ -1,0 +1,58 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct GuiRect {
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, MiddleLeft, MiddleCenter, LowerCenter };
+
+struct GuiStyle {
+    int fontSize = 14;
+    glm::vec4 textColor{1.0f};
+    TextAnchor alignment = TextAnchor::UpperLeft;
+};
+
+struct GuiSkin {
+    GuiStyle label;
+};
+
+// The immediate-mode GUI: components draw labels from their onGui hook. Every
+// label of the frame is recorded, so headless runs and tests can read them and
+// the desktop backend draws them.
+class Gui {
+public:
+    struct DrawnLabel {
+        GuiRect rect;
+        std::string text;
+        GuiStyle style;
+    };
+
+    GuiSkin& skin() { return *current_; }
+    // Makes the named skin current (created on first use from the default look).
+    void useSkin(const std::string& name);
+    void Label(const GuiRect& rect, const std::string& text);
+
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    void setScreenSize(int width, int height);
+
+    void beginFrame() { drawn_.clear(); }
+    const std::vector<DrawnLabel>& drawn() const { return drawn_; }
+
+private:
+    std::map<std::string, GuiSkin> skins_{{"", GuiSkin{}}};
+    GuiSkin* current_ = &skins_[""];
+    std::vector<DrawnLabel> drawn_;
+    int width_ = 1280;
+    int height_ = 720;
+};
+
+}  // namespace engine
