@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/packages/ScopeControls.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -63,7 +64,7 @@ struct SFX_Objects {
 
 // The referee of a level scene: activates the chosen level, runs its timer,
 // decides win or loss, shows the result panels and pays the rewards.
-class LevelManager : public engine::Component {
+class LevelManager : public engine::Component, public engine::ScopeControls {
     SNIPER_COMPONENT(LevelManager)
 
 public:
@@ -113,7 +114,7 @@ public:
     void onStart() override;
 
     void OnLevelCheck();
-    void ZoomButton();
+    void ZoomButton() override;
     void PauseGame();
     void ResumeGame();
     void RetryLevel();
@@ -125,8 +126,9 @@ public:
     void setPriceAndGold();
 
     void ZoomSlider();
-    void DisableZoomingScopeImage();
-    void EnableZoomButton();
+    void DisableZoomingScopeImage() override;
+    void EnableZoomButton() override;
+    bool crossHairAllowed() const override { return enableCrossHair; }
     void HeadShot();
     void DisableHeadShot();
     void caustionimageCheck();

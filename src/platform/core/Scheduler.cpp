@@ -1,5 +1,7 @@
 #include "platform/core/Scheduler.h"
 
+#include <algorithm>
+
 #include "platform/core/Component.h"
 #include "platform/core/Time.h"
 
@@ -16,11 +18,8 @@ void Task::promise_type::Wait::await_suspend(std::coroutine_handle<promise_type>
 Scheduler::~Scheduler() { clear(); }
 
 void Scheduler::clear() {
-    while (!queue_.empty()) {
-        Entry entry = queue_.top();
-        queue_.pop();
-        drop(entry);
-    }
+    for (Entry& entry : heap_) drop(entry);
+    heap_.clear();
     generations_.clear();
 }
 
@@ -36,7 +35,15 @@ std::uint64_t Scheduler::generationOf(const Component* owner) const {
 
 void Scheduler::push(Entry entry) {
     entry.order = nextOrder_++;
-    queue_.push(std::move(entry));
+    heap_.push_back(std::move(entry));
+    std::push_heap(heap_.begin(), heap_.end(), Later{});
+}
+
+Scheduler::Entry Scheduler::popEarliest() {
+    std::pop_heap(heap_.begin(), heap_.end(), Later{});
+    Entry entry = std::move(heap_.back());
+    heap_.pop_back();
+    return entry;
 }
 
 void Scheduler::invoke(const Component& owner, std::function<void()> call, float delay, float period) {
@@ -90,9 +97,8 @@ void Scheduler::tick() {
     const double now = time_.time() + kDueTolerance;
     const std::uint64_t firstNew = nextOrder_;
     std::vector<Entry> deferred;
-    while (!queue_.empty() && queue_.top().due <= now) {
-        Entry entry = queue_.top();
-        queue_.pop();
+    while (!heap_.empty() && heap_.front().due <= now) {
+        Entry entry = popEarliest();
         if (stale(entry)) {
             drop(entry);
         } else if (entry.order >= firstNew) {
@@ -101,7 +107,10 @@ void Scheduler::tick() {
             run(std::move(entry));
         }
     }
-    for (Entry& entry : deferred) queue_.push(std::move(entry));
+    for (Entry& entry : deferred) {
+        heap_.push_back(std::move(entry));
+        std::push_heap(heap_.begin(), heap_.end(), Later{});
+    }
 }
 
 }  // namespace engine

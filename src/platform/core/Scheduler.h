@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -34,7 +33,7 @@ public:
     // Runs what is due now. Work scheduled during the tick with no delay waits
     // for the next tick, so a zero wait cannot spin.
     void tick();
-    std::size_t pending() const { return queue_.size(); }
+    std::size_t pending() const { return heap_.size(); }
     void clear();
 
 private:
@@ -55,13 +54,15 @@ private:
     };
 
     void push(Entry entry);
+    Entry popEarliest();
     bool stale(const Entry& entry) const;
     void run(Entry entry);
     static void drop(Entry& entry);
     std::uint64_t generationOf(const Component* owner) const;
 
     const Time& time_;
-    std::priority_queue<Entry, std::vector<Entry>, Later> queue_;
+    // A binary heap kept by hand so entries can be moved out rather than copied.
+    std::vector<Entry> heap_;
     std::unordered_map<const Component*, std::uint64_t> generations_;
     std::uint64_t nextOrder_ = 0;
 };
