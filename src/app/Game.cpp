@@ -3,9 +3,11 @@
 #include <ostream>
 
 #include "app/GameComponents.h"
+#include "platform/animation/AnimatorController.h"
 #include "platform/audio/ClipRecipeBook.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 namespace {
@@ -26,6 +28,7 @@ int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostrea
         engine::ClipRecipeBook::load(assets, kClipFile, engine.audio());
         engine.setAssets(assets);
         problems = engine.loader().checkAll();
+        for (std::string& problem : engine::AnimatorController::checkAll(assets)) problems.push_back(std::move(problem));
     } catch (const engine::LoadError& error) {
         problems.push_back(error.what());
     }
@@ -77,8 +80,18 @@ int runGame(const Options& options, std::ostream& out, std::ostream& err) {
         const int scene = firstScene(engine, options, err);
         if (scene < 0) return 2;
         engine.scenes().load(scene);
+        std::unique_ptr<engine::ScriptedInput> script;
+        if (!options.input.empty())
+            script = std::make_unique<engine::ScriptedInput>(engine, engine::InputScript::load(options.input));
         engine::HeadlessBackend(engine).run(options.quitAfter);
         engine.prefs().flush();
+        if (script && script->failed()) {
+            err << script->failure() << '\n';
+            return 1;
+        }
+    } catch (const engine::InputScriptError& error) {
+        err << error.what() << '\n';
+        return 2;
     } catch (const engine::LoadError& error) {
         err << error.what() << '\n';
         return 1;

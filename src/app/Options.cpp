@@ -49,6 +49,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             options.profile = valueOf(args, i);
         else if (arg == "--scene")
             options.scene = valueOf(args, i);
+        else if (arg == "--input")
+            options.input = valueOf(args, i);
         else if (arg == "--seed")
             options.seed = parseSeed(valueOf(args, i));
         else if (arg == "--quit-after")
@@ -67,6 +69,7 @@ std::string Options::usage() {
            "  --assets DIR         asset directory (default: the one built with the game)\n"
            "  --profile PATH       profile database (default: $XDG_DATA_HOME/sniper-scope/profile.db)\n"
            "  --scene NAME         open this scene by itself instead of the first one\n"
+           "  --input FILE         play a script of input commands (wait, click, key, aim, fire, ...)\n"
            "  --seed N             seed the random generator\n"
            "  --quit-after SECONDS quit after this many seconds of the unscaled clock\n";
 }

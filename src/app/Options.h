@@ -19,6 +19,7 @@ struct Options {
     std::string assets;
     std::string profile;
     std::string scene;
+    std::string input;
     std::optional<std::uint32_t> seed;
     std::optional<double> quitAfter;
 

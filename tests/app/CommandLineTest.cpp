@@ -102,6 +102,22 @@ TEST_F(CommandLineTest, HeadlessRunPlaysTheLevelToATimeOutAndKeepsTheProfile) {
     EXPECT_TRUE(store.hasKey("EarnMoney"));
 }
 
+TEST_F(CommandLineTest, InputScriptsPlayTheLevelsAndABrokenLineFailsTheRun) {
+    const std::string scripts = std::string(SNIPER_TEST_ASSETS) + "/../tests/e2e/";
+    for (const auto& [scene, script] : {std::pair{"Kill 2 Gangster On RoofTop", "rooftop_win.input"},
+                                        std::pair{"Save Woman Before Get Killed", "street_loss.input"}}) {
+        const GameRun run = runGame({"--headless", "--profile", (dir / script).string() + ".db", "--scene", scene,
+                                     "--input", scripts + script});
+        EXPECT_EQ(run.exitCode, 0) << scene << "\n" << run.output;
+    }
+
+    const fs::path broken = dir / "broken.input";
+    std::ofstream(broken) << "wait 0.1\nclick Canvas/NoSuchButton\nquit\n";
+    const GameRun run = runGame({"--headless", "--profile", profile(), "--input", broken.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(broken.string() + ":2:"), std::string::npos) << run.output;
+}
+
 TEST_F(CommandLineTest, DamagedProfileIsReportedAndLeftAsItWas) {
     {
         std::ofstream out(profile(), std::ios::binary);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/RigBinding.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -33,7 +34,13 @@ private:
     float time_ = 0.0f;
     float fade_ = 0.0f;
     float fadeLength_ = 0.0f;
+    float previousTime_ = 0.0f;
     std::deque<std::string> queue_;
+    RigBinding rig_;
+
+    bool listed(const std::string& clip) const;
+    bool finished() const;
+    void start(const std::string& clip);
 };
 
 }  // namespace engine

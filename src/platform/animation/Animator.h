@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/animation/RigBinding.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -40,6 +41,18 @@ private:
     std::map<std::string, bool> triggers_;
     std::string state_;
     float stateTime_ = 0.0f;
+    // The state being faded out, still advancing while its weight falls.
+    std::string fadingState_;
+    float fadingTime_ = 0.0f;
+    float fadeElapsed_ = 0.0f;
+    float fadeDuration_ = 0.0f;
+    RigBinding rig_;
+
+    void takeTransition();
+    void startFade(const std::string& to, float duration);
+    void advance(float dt);
+    float fadeWeight() const;
+    void moveByRootMotion(float dt);
 };
 
 }  // namespace engine

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <string>
-
-#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -18,9 +17,14 @@ public:
         glm::vec3 bodyOffset{0.0f};
     };
 
-    // Known clips: idle, walk, run, attack, death1..death7, shoot, take_aim, stand, jump.
+    // Known clips (names match regardless of letter case): idle, walk, run, attack, death1..death7, shoot,
+    // take_aim, stand, jump.
     static bool exists(const std::string& clip);
     static float length(const std::string& clip);
+    // Whether the clip repeats by nature (deaths, stand and jump play once).
+    static bool loops(const std::string& clip);
+    // Forward ground speed in metres per second the clip's steps carry (0 when standing).
+    static float pace(const std::string& clip);
     static Pose sample(const std::string& clip, float seconds, bool loop);
     static Pose blend(const Pose& from, const Pose& to, float weight);
 };

@@ -18,11 +18,15 @@ void AudioSource::onCreated() {
 void AudioSource::Play() {
     playing_ = clip != nullptr;
     position_ = 0.0f;
+    engine().audio().stopVoices(this, false);
+    engine().audio().startVoice({clip, 1.0f, volume, 0, loop, false, this});
+    sentVolume_ = volume;
     engine().audio().record({AudioEvent::Kind::Play, gameObject().path(), clip ? clip->name() : "", volume});
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
     if (!shot) return;
+    engine().audio().startVoice({shot, volumeScale, volume, 0, false, true, this});
     engine().audio().record(
         {AudioEvent::Kind::PlayOneShot, gameObject().path(), shot->name(), volume * volumeScale});
 }
@@ -30,10 +34,15 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volu
 void AudioSource::Stop() {
     playing_ = false;
     position_ = 0.0f;
+    engine().audio().stopVoices(this, true);
     engine().audio().record({AudioEvent::Kind::Stop, gameObject().path(), clip ? clip->name() : "", volume});
 }
 
 void AudioSource::onUpdate() {
+    if (volume != sentVolume_) {
+        engine().audio().setSourceVolume(this, volume);
+        sentVolume_ = volume;
+    }
     if (!playing_ || engine().audio().paused()) return;
     // Sound runs on the wall clock: a paused game still lets a jingle finish.
     position_ += engine().time().unscaledDeltaTime();
@@ -44,6 +53,9 @@ void AudioSource::onUpdate() {
         playing_ = false;
 }
 
-void AudioSource::onDisable() { playing_ = false; }
+void AudioSource::onDisable() {
+    playing_ = false;
+    engine().audio().stopVoices(this, true);
+}
 
 }  // namespace engine

@@ -22,7 +22,7 @@ public:
 
     // Starts the source's own clip from the beginning.
     void Play();
-    // Plays a clip over whatever the source is already playing.
+    // Plays a clip over whatever the source is already playing; Stop ends it too.
     void PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale = 1.0f);
     void Stop();
     bool isPlaying() const { return playing_; }
@@ -36,6 +36,7 @@ public:
 private:
     bool playing_ = false;
     float position_ = 0.0f;
+    float sentVolume_ = 1.0f;  // the volume the playing voices were last given
 };
 
 }  // namespace engine

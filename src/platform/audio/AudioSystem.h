@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
 
 namespace engine {
+
+class AudioSource;
 
 // What an audio source did, as tests and the headless backend see it.
 struct AudioEvent {
@@ -18,7 +22,20 @@ struct AudioEvent {
     float volume;
 };
 
-// Clips by name, the global volume and pause, and the record of every play and stop.
+// One clip being heard. The mixer never dereferences the source: it only names
+// the voice's owner so stops and volume changes find it.
+struct Voice {
+    std::shared_ptr<AudioClip> clip;
+    float volumeScale = 1.0f;   // the one-shot's own scale
+    float sourceVolume = 1.0f;  // the owning source's volume, kept current
+    std::size_t position = 0;   // next sample to play
+    bool loop = false;
+    bool oneShot = false;
+    const AudioSource* source = nullptr;
+};
+
+// Clips by name, the global volume and pause, the record of every play and stop,
+// and the playing voices, which a device mixer reads from its own thread.
 class AudioSystem {
 public:
     void addClip(std::shared_ptr<AudioClip> clip);
@@ -28,7 +45,7 @@ public:
     float volume() const { return volume_; }
     void setVolume(float volume);
     bool paused() const { return paused_; }
-    void setPaused(bool paused) { paused_ = paused; }
+    void setPaused(bool paused);
 
     void record(AudioEvent event);
     const std::vector<AudioEvent>& events() const { return events_; }
@@ -36,7 +53,18 @@ public:
     int playCount(const std::string& clip) const;
     void clearEvents() { events_.clear(); }
 
+    void startVoice(Voice voice);
+    // Ends the source's voices: its played clip, and its one-shots too when asked.
+    void stopVoices(const AudioSource* source, bool oneShotsToo);
+    void setSourceVolume(const AudioSource* source, float volume);
+    std::vector<Voice> voices() const;
+    // Writes `frames` mono samples at the clip rate and moves every voice on;
+    // writes silence and holds the voices while paused.
+    void mix(float* out, std::size_t frames);
+
 private:
+    mutable std::mutex voicesMutex_;
+    std::vector<Voice> voices_;
     std::map<std::string, std::shared_ptr<AudioClip>> clips_;
     std::vector<AudioEvent> events_;
     float volume_ = 1.0f;

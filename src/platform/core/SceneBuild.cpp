@@ -17,6 +17,8 @@ using nlohmann::json;
 
 constexpr std::array<std::string_view, 8> kObjectKeys{"name",     "tag",   "active",     "position",
                                                       "rotation", "scale", "components", "children"};
+constexpr std::array<std::string_view, 7> kInstanceKeys{"name",     "prefab", "tag",  "active",
+                                                        "position", "rotation", "scale"};
 constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "fields"};
 
 template <std::size_t N>
@@ -117,6 +119,7 @@ GameObject& SceneBuild::createTree(const json& node, GameObject* parent, const s
     if (own.empty() || own.find('/') != std::string::npos)
         fail(at, "-", slot + ".name", "an object name must be non-empty and free of '/'");
     const std::string path = parentPath.empty() ? own : parentPath + "/" + own;
+    if (node.contains("prefab")) return createInstance(node, parent, own, path, depth);
     for (const auto& [key, value] : node.items())
         if (!listed(kObjectKeys, key)) fail(path, "-", key, "unknown key");
 
@@ -135,6 +138,27 @@ GameObject& SceneBuild::createTree(const json& node, GameObject* parent, const s
     for (std::size_t i = 0; i < children.size(); ++i)
         createTree(children[i], &object, path, indexed("children", i), depth + 1);
     return object;
+}
+
+// A copy of a template placed in this file; the scene's placement and name override the template's.
+GameObject& SceneBuild::createInstance(const json& node, GameObject* parent, const std::string& name,
+                                       const std::string& path, int depth) {
+    for (const auto& [key, value] : node.items())
+        if (!listed(kInstanceKeys, key)) fail(path, "-", key, "unknown key");
+    const json& which = node["prefab"];
+    if (!which.is_string()) fail(path, "-", "prefab", JsonFieldReader::mismatch("a string", which));
+    if (instanceDepth_ >= kMaxDepth)
+        fail(path, "-", "prefab", "templates nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    const auto prefab = this->prefab(which.get<std::string>());
+    if (!prefab) fail(path, "-", "prefab", "unknown template '" + which.get<std::string>() + "'");
+    SceneBuild nested(engine_, registry_, loader_, prefab->file());
+    nested.instanceDepth_ = instanceDepth_ + 1;
+    GameObject& root = nested.buildTemplate(prefab->root(), parent);
+    nested.handOver();
+    if (depth == 1) roots_.push_back(&root);
+    root.setName(name);
+    readPlacement(root, node, path);
+    return root;
 }
 
 void SceneBuild::readPlacement(GameObject& object, const json& node, const std::string& path) const {

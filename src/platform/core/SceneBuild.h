@@ -35,6 +35,8 @@ public:
     GameObject& buildTemplate(const nlohmann::json& object, GameObject* parent);
     // Runs the created and enable hooks, root by root in file order.
     void release();
+    // Gives up the built roots without releasing them: they now belong to the caller's build.
+    void handOver() { released_ = roots_.size(); }
 
     // The value under the one key a file's top-level object may have.
     static const nlohmann::json& topLevel(const std::string& file, const nlohmann::json& document,
@@ -59,6 +61,8 @@ private:
 
     GameObject& createTree(const nlohmann::json& node, GameObject* parent, const std::string& parentPath,
                            const std::string& slot, int depth);
+    GameObject& createInstance(const nlohmann::json& node, GameObject* parent, const std::string& name,
+                               const std::string& path, int depth);
     void readPlacement(GameObject& object, const nlohmann::json& node, const std::string& path) const;
     void createComponent(GameObject& object, const nlohmann::json& entry, const std::string& path,
                          std::size_t index);
@@ -71,6 +75,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Pending> pending_;
     std::size_t released_ = 0;
+    int instanceDepth_ = 0;
 };
 
 }  // namespace engine

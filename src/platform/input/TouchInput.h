@@ -41,12 +41,19 @@ public:
     void setMousePosition(const glm::vec2& position) { mouse_ = position; }
     void setPointer(int id, const glm::vec2& position, bool down);
 
+    // Typed text waiting for the focused text field. A plain sink until text
+    // fields exist: it keeps everything typed until a reader clears it.
+    const std::string& focusedText() const { return focusedText_; }
+    void typeText(const std::string& text) { focusedText_ += text; }
+    void clearFocusedText() { focusedText_.clear(); }
+
 private:
     std::map<std::string, float> axes_;
     std::set<std::string> buttons_, buttonsDown_, buttonsUp_;
     std::set<std::string> keys_, keysDown_;
     std::vector<Pointer> pointers_;
     glm::vec2 mouse_{0.0f};
+    std::string focusedText_;
 };
 
 }  // namespace engine

@@ -23,12 +23,12 @@ public:
     void reflect(FieldVisitor& v) override;
     void onEnable() override;
     void onDisable() override;
-    void onUpdate() override;
 
     void SetDestination(const glm::vec3& target);
     glm::vec3 destination() const { return destination_; }
     float remainingDistance() const { return remaining_; }
     bool pathPending() const { return pending_; }
+    bool hasDestination() const { return hasDestination_; }
     bool isStopped = false;
 
     // Used by the navigation system.
@@ -42,6 +42,7 @@ private:
     glm::vec3 destination_{0.0f};
     float remaining_ = std::numeric_limits<float>::infinity();
     bool pending_ = false;
+    bool hasDestination_ = false;
 };
 
 }  // namespace engine

@@ -1,32 +1,88 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/Task.h"
+#include "platform/packages/Bullet.h"
 
 namespace engine {
 
+class AudioSource;
+class HitReceiver;
+class ScopeControls;
+
 // The rifle of the shooting kit: a list of zoom levels given as fields of view,
-// level 0 being the unmagnified view.
+// level 0 being the unmagnified view, a clip of rounds, a bolt worked after
+// every shot and a reload when the clip runs dry. It tells the level's scope
+// controls and ammunition read-outs what it does.
 class ScopeGun : public Component {
     SNIPER_COMPONENT(ScopeGun)
 
 public:
     std::vector<float> zoomFieldsOfView{60.0f, 30.0f, 20.0f, 12.0f, 8.0f};
+    int clipSize = 5;
+    float fireRate = 0.5f;  // seconds between shots
+    float boltTime = 1.0f;
+    float reloadTime = 2.5f;
+    int damage = 35;
+    int hitForce = 300;
+    float range = 3000.0f;
+    std::shared_ptr<AudioClip> fireSound;
+    std::shared_ptr<AudioClip> boltSound;
+    std::shared_ptr<AudioClip> reloadSound;
+    // Profile key of the sound switch; 0 means sound on.
+    std::string soundSwitchKey = "PlayerState";
+    std::string crossHairSprite = "crosshair";
+    float crossHairSize = 32.0f;
 
     void reflect(FieldVisitor& v) override;
+    void onStart() override;
+    void onGui() override;
 
     int zoomLevel() const { return zoomLevel_; }
     int highestZoomLevel() const { return static_cast<int>(zoomFieldsOfView.size()) - 1; }
     // One step up (+1) or down (-1), held inside the gun's levels.
     void ZoomAdjust(int step);
+    // The field of view of the current zoom level.
     float fieldOfView() const;
+    // What the main camera shows: the zoom level's view while scoped, level 0's otherwise.
+    float viewFieldOfView() const;
+    float unzoomedFieldOfView() const;
     bool scoped() const { return scoped_; }
-    void ToggleScope() { scoped_ = !scoped_; }
+    void ToggleScope();
+
+    // Fires when the bolt is closed, no reload runs and the fire interval has
+    // passed; true when a shot left the barrel.
+    bool Shoot();
+    // Starts a reload unless one runs, the bolt is moving or the clip is full.
+    bool Reload();
+    int clip() const { return clip_; }
+    bool bolting() const { return bolting_; }
+    bool reloading() const { return reloading_; }
 
 private:
+    Bullet aimedBullet() const;
+    void deliver(const Bullet& bullet);
+    void reportAmmo();
+    void applyFieldOfView();
+    void playSound(const std::shared_ptr<AudioClip>& clip);
+    bool soundOn();
+    ScopeControls* controls() const;
+    void startBolt();
+    void finishBolt();
+    Task boltSequence();
+    Task reloadSequence();
+
     int zoomLevel_ = 0;
     bool scoped_ = false;
+    int clip_ = 0;
+    bool bolting_ = false;
+    bool reloading_ = false;
+    double nextShotTime_ = 0.0;
 };
 
 }  // namespace engine

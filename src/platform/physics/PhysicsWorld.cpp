@@ -1,16 +1,400 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/CharacterSweep.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorldImpl.h"
+#include "platform/physics/Rigidbody.h"
+
 namespace engine {
 
-class PhysicsWorld::Impl {
+namespace {
+
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kMovingGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
+// Contact points this close count as touching; Bullet keeps points a little beyond contact.
+constexpr float kTouchDistance = 1e-3f;
+constexpr float kLongestRay = 1e6f;
+
+btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+PhysicsEntry& entryOf(const btCollisionObject* object) {
+    return *static_cast<PhysicsEntry*>(object->getUserPointer());
+}
+
+// Closest hit among colliders; character capsules are not colliders and are never hit.
+class ColliderRay final : public btCollisionWorld::ClosestRayResultCallback {
 public:
-    glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+    ColliderRay(const btVector3& from, const btVector3& to, bool hitTriggers)
+        : ClosestRayResultCallback(from, to), hitTriggers_(hitTriggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+        const PhysicsEntry& entry = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return entry.collider && (hitTriggers_ || !entry.isTrigger());
+    }
+
+private:
+    bool hitTriggers_;
 };
 
-PhysicsWorld::PhysicsWorld(Engine&) : impl_(std::make_unique<Impl>()) {}
+bool isWithin(const GameObject* object, const GameObject* root) {
+    for (; object; object = object->parent())
+        if (object == root) return true;
+    return false;
+}
+
+// Shapes of one object never meet, nor does a simulated body its own parent's or children's shapes.
+class RelatedShapeFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) ||
+            !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask))
+            return false;
+        const PhysicsEntry& a = entryOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
+        const PhysicsEntry& b = entryOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+        if (a.object == b.object) return false;
+        if (a.mode != PhysicsEntry::Mode::Dynamic && b.mode != PhysicsEntry::Mode::Dynamic) return true;
+        return !isWithin(a.object, b.object) && !isWithin(b.object, a.object);
+    }
+};
+
+bool touches(const btPersistentManifold& manifold) {
+    for (int i = 0; i < manifold.getNumContacts(); ++i)
+        if (manifold.getContactPoint(i).getDistance() <= kTouchDistance) return true;
+    return false;
+}
+
+}  // namespace
+
+bool PhysicsEntry::isTrigger() const { return collider && collider->isTrigger; }
+
+PhysicsWorld::Impl::Impl(Engine& engine) : engine_(engine) {
+    world_.setGravity(toBt(gravity_));
+    // Shapes that did not move keep their bounds; moved ones are refreshed as they are placed.
+    world_.setForceUpdateAllAabbs(false);
+    static RelatedShapeFilter filter;
+    world_.getPairCache()->setOverlapFilterCallback(&filter);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    for (auto& [id, entry] : entries_) world_.removeRigidBody(entry->rigid.get());
+}
+
+PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
+    PhysicsEntry& e = *entry;
+    e.id = nextId_++;
+    e.world = this;
+    const glm::mat4 world = e.object->transform().worldMatrix();
+    e.spec = e.collider ? describeCollider(*e.collider, poseFromMatrix(world, {}).scale)
+                        : capsuleSpec(e.controller->radius, e.controller->height);
+    e.shape = makeShape(e.spec);
+    e.rigid =
+        std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, e.shape.get()));
+    e.rigid->setUserPointer(&e);
+    e.mode = e.controller ? PhysicsEntry::Mode::Kinematic : PhysicsEntry::Mode::Static;
+    configure(e);
+    place(e, world);
+    entries_.emplace(e.id, std::move(entry));
+    fresh_.push_back(e.id);
+    return e;
+}
+
+void PhysicsWorld::Impl::addCollider(Collider& collider) {
+    auto entry = std::make_unique<PhysicsEntry>();
+    entry->object = &collider.gameObject();
+    entry->collider = &collider;
+    entry->localCenter = collider.center;
+    PhysicsEntry& e = insert(std::move(entry));
+    collider.handle = &e;
+    for (Rigidbody* body : bodies_)
+        if (!body->handle && &body->gameObject() == e.object) return bindBody(e, *body);
+}
+
+void PhysicsWorld::Impl::addController(CharacterController& controller) {
+    auto entry = std::make_unique<PhysicsEntry>();
+    entry->object = &controller.gameObject();
+    entry->controller = &controller;
+    entry->localCenter = controller.center;
+    controller.handle = &insert(std::move(entry));
+}
+
+void PhysicsWorld::Impl::removeEntry(void*& handle) {
+    auto* e = static_cast<PhysicsEntry*>(handle);
+    handle = nullptr;
+    if (!e) return;
+    Rigidbody* body = e->body;
+    if (body) body->handle = nullptr;
+    world_.removeRigidBody(e->rigid.get());
+    entries_.erase(e->id);
+    // The body moves on to another collider of its object, if there is one.
+    if (body) bindToCollider(*body);
+}
+
+void PhysicsWorld::Impl::addBody(Rigidbody& body) {
+    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
+    bindToCollider(body);
+}
+
+void PhysicsWorld::Impl::bindToCollider(Rigidbody& body) {
+    PhysicsEntry* chosen = nullptr;
+    for (auto& [id, entry] : entries_)
+        if (entry->collider && !entry->body && entry->object == &body.gameObject() &&
+            (!chosen || entry->id < chosen->id))
+            chosen = entry.get();
+    if (chosen) bindBody(*chosen, body);
+}
+
+void PhysicsWorld::Impl::removeBody(Rigidbody& body) {
+    std::erase(bodies_, &body);
+    if (auto* e = static_cast<PhysicsEntry*>(body.handle)) unbindBody(*e);
+}
+
+void PhysicsWorld::Impl::refreshBody(Rigidbody& body) {
+    if (auto* e = static_cast<PhysicsEntry*>(body.handle)) setMode(*e, wantedMode(*e));
+}
+
+btRigidBody* PhysicsWorld::Impl::simulated(Rigidbody& body) {
+    auto* e = static_cast<PhysicsEntry*>(body.handle);
+    if (!e) return nullptr;
+    sync(*e);
+    return e->mode == PhysicsEntry::Mode::Dynamic ? e->rigid.get() : nullptr;
+}
+
+void PhysicsWorld::Impl::bindBody(PhysicsEntry& entry, Rigidbody& body) {
+    entry.body = &body;
+    body.handle = &entry;
+    setMode(entry, wantedMode(entry));
+}
+
+void PhysicsWorld::Impl::unbindBody(PhysicsEntry& entry) {
+    entry.body->handle = nullptr;
+    entry.body = nullptr;
+    setMode(entry, PhysicsEntry::Mode::Kinematic);
+}
+
+PhysicsEntry::Mode PhysicsWorld::Impl::wantedMode(const PhysicsEntry& entry) const {
+    if (entry.body)
+        return entry.body->isKinematic() ? PhysicsEntry::Mode::Kinematic : PhysicsEntry::Mode::Dynamic;
+    return entry.mode == PhysicsEntry::Mode::Dynamic ? PhysicsEntry::Mode::Kinematic : entry.mode;
+}
+
+// Sets flags and mass for the entry's mode and (re)adds it; the body must be out of the world.
+void PhysicsWorld::Impl::configure(PhysicsEntry& e) {
+    btRigidBody& r = *e.rigid;
+    int flags = r.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (e.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    btVector3 inertia(0.0f, 0.0f, 0.0f);
+    e.mass = 0.0f;
+    e.gravity = e.body ? e.body->useGravity : true;
+    if (e.mode == PhysicsEntry::Mode::Dynamic) {
+        e.mass = e.body->mass;
+        e.shape->calculateLocalInertia(e.mass > 0.0f ? e.mass : 1.0f, inertia);
+        r.forceActivationState(ACTIVE_TAG);
+    } else {
+        flags |= e.mode == PhysicsEntry::Mode::Static ? btCollisionObject::CF_STATIC_OBJECT
+                                                      : btCollisionObject::CF_KINEMATIC_OBJECT;
+        // A kinematic shape that stops moving falls asleep too; awake, it would keep waking what rests on it.
+        r.forceActivationState(e.mode == PhysicsEntry::Mode::Static ? ISLAND_SLEEPING : ACTIVE_TAG);
+        r.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        r.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+    }
+    r.setCollisionFlags(flags);
+    r.setMassProps(e.mode == PhysicsEntry::Mode::Dynamic ? (e.mass > 0.0f ? e.mass : 1.0f) : 0.0f, inertia);
+    r.updateInertiaTensor();
+    r.setFlags(e.gravity ? r.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                         : r.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    r.setGravity(e.gravity ? toBt(gravity_) : btVector3(0.0f, 0.0f, 0.0f));
+    const bool isStatic = e.mode == PhysicsEntry::Mode::Static;
+    world_.addRigidBody(&r, isStatic ? kStaticGroup : kMovingGroup,
+                        isStatic ? kAllGroups ^ kStaticGroup : kAllGroups);
+    r.clearForces();
+}
+
+void PhysicsWorld::Impl::setMode(PhysicsEntry& e, PhysicsEntry::Mode mode) {
+    world_.removeRigidBody(e.rigid.get());
+    const bool released = e.mode != PhysicsEntry::Mode::Dynamic && mode == PhysicsEntry::Mode::Dynamic;
+    e.mode = mode;
+    configure(e);
+    if (released) e.rigid->setInterpolationWorldTransform(e.rigid->getWorldTransform());
+    world_.updateSingleAabb(e.rigid.get());
+}
+
+void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world) {
+    const ShapePose pose = poseFromMatrix(world, e.localCenter);
+    const glm::quat rotation = e.controller ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : pose.rotation;
+    const btTransform t(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), toBt(pose.position));
+    btRigidBody& r = *e.rigid;
+    r.setWorldTransform(t);
+    if (e.mode != PhysicsEntry::Mode::Kinematic) r.setInterpolationWorldTransform(t);
+    if (e.mode != PhysicsEntry::Mode::Static) r.activate(true);
+    e.placed = world;
+    if (r.getBroadphaseHandle()) world_.updateSingleAabb(&r);
+}
+
+// Brings an entry up to date with its object: shape size, trigger flag, body settings and placement.
+void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
+    const glm::mat4 world = e.object->transform().worldMatrix();
+    const ShapeSpec spec = e.collider ? describeCollider(*e.collider, poseFromMatrix(world, {}).scale)
+                                      : capsuleSpec(e.controller->radius, e.controller->height);
+    const glm::vec3 center = e.collider ? e.collider->center : e.controller->center;
+    if (!spec.sameAs(e.spec)) {
+        e.spec = spec;
+        e.shape = makeShape(spec);
+        e.rigid->setCollisionShape(e.shape.get());
+        setMode(e, e.mode);
+    }
+    const bool triggerChanged =
+        e.isTrigger() != ((e.rigid->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0);
+    const bool bodyChanged = e.body && (e.body->useGravity != e.gravity ||
+                                        (e.mode == PhysicsEntry::Mode::Dynamic && e.body->mass != e.mass));
+    if (triggerChanged || bodyChanged) setMode(e, e.mode);
+    if (world == e.placed && center == e.localCenter) return;
+    e.localCenter = center;
+    if (e.mode == PhysicsEntry::Mode::Static) setMode(e, PhysicsEntry::Mode::Kinematic);
+    place(e, world);
+}
+
+void PhysicsWorld::Impl::syncAll() {
+    for (auto& [id, entry] : entries_) sync(*entry);
+    fresh_.clear();
+}
+
+void PhysicsWorld::Impl::writeBack(PhysicsEntry& e) {
+    if (e.mode != PhysicsEntry::Mode::Dynamic || !e.rigid->isActive()) return;
+    const btTransform& t = e.rigid->getWorldTransform();
+    const btQuaternion q = t.getRotation();
+    const glm::quat rotation(q.w(), q.x(), q.y(), q.z());
+    const glm::vec3 scale = poseFromMatrix(e.placed, {}).scale;
+    Transform& transform = e.object->transform();
+    transform.setPosition(toGlm(t.getOrigin()) - rotation * (scale * e.localCenter));
+    transform.setRotation(rotation);
+    e.placed = transform.worldMatrix();
+}
+
+std::vector<PhysicsWorld::Impl::Pair> PhysicsWorld::Impl::touchingPairs() const {
+    std::vector<Pair> pairs;
+    const int count = dispatcher_.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(i);
+        if (!touches(manifold)) continue;
+        const PhysicsEntry& a = entryOf(manifold.getBody0());
+        const PhysicsEntry& b = entryOf(manifold.getBody1());
+        pairs.emplace_back(std::min(a.id, b.id), std::max(a.id, b.id));
+    }
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    return pairs;
+}
+
+PhysicsEntry* PhysicsWorld::Impl::find(std::uint64_t id) const {
+    const auto it = entries_.find(id);
+    return it == entries_.end() ? nullptr : it->second.get();
+}
+
+void PhysicsWorld::Impl::dispatchNewPairs(const std::vector<Pair>& pairs) {
+    std::vector<Pair> fresh;
+    std::set_difference(pairs.begin(), pairs.end(), touching_.begin(), touching_.end(),
+                        std::back_inserter(fresh));
+    touching_ = pairs;
+    for (const Pair& pair : fresh) {
+        // A handler may have removed either side since the pairs were gathered.
+        PhysicsEntry* a = find(pair.first);
+        PhysicsEntry* b = find(pair.second);
+        if (!a || !b) continue;
+        if (a->isTrigger() || b->isTrigger())
+            engine_.dispatchTrigger(*a->object, *b->object);
+        else if (!a->controller && !b->controller)
+            engine_.dispatchContact(*a->object, *b->object);
+    }
+}
+
+void PhysicsWorld::Impl::setGravity(const glm::vec3& gravity) {
+    gravity_ = gravity;
+    world_.setGravity(toBt(gravity));
+}
+
+void PhysicsWorld::Impl::step(float seconds) {
+    syncAll();
+    world_.stepSimulation(seconds, 0);
+    for (auto& [id, entry] : entries_) writeBack(*entry);
+    dispatchNewPairs(touchingPairs());
+}
+
+// Objects are moved by code during the frame; the first query of a frame sees where they are now.
+// Shapes registered since are synced too, as their fields are usually set right after they are added.
+void PhysicsWorld::Impl::syncForQueries() {
+    if (querySyncFrame_ != engine_.time().frameCount()) {
+        syncAll();
+        querySyncFrame_ = engine_.time().frameCount();
+    }
+    for (std::uint64_t id : fresh_)
+        if (PhysicsEntry* entry = find(id)) sync(*entry);
+    fresh_.clear();
+}
+
+std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                      float maxDistance, bool hitTriggers) {
+    syncForQueries();
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
+    const float reach = std::min(maxDistance, kLongestRay);
+    const btVector3 from = toBt(origin);
+    const btVector3 to = toBt(origin + direction / length * reach);
+    ColliderRay ray(from, to, hitTriggers);
+    world_.rayTest(from, to, ray);
+    if (!ray.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = entryOf(ray.m_collisionObject).collider;
+    hit.point = toGlm(ray.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(ray.m_hitNormalWorld));
+    hit.distance = ray.m_closestHitFraction * reach;
+    return hit;
+}
+
+bool PhysicsWorld::Impl::moveCharacter(CharacterController& controller, const glm::vec3& motion) {
+    auto* e = static_cast<PhysicsEntry*>(controller.handle);
+    if (!e) return false;
+    syncForQueries();
+    sync(*e);
+    const glm::vec3 from = toGlm(e->rigid->getWorldTransform().getOrigin());
+    const CharacterSweep::Result result =
+        CharacterSweep(world_, *e).move(from, motion, controller.stepOffset);
+    Transform& transform = e->object->transform();
+    transform.setPosition(transform.position() + (result.position - from));
+    place(*e, transform.worldMatrix());
+    return result.grounded;
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
 PhysicsWorld::~PhysicsWorld() = default;
-glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
-void PhysicsWorld::setGravity(const glm::vec3& gravity) { impl_->gravity = gravity; }
-void PhysicsWorld::step(float) {}
+glm::vec3 PhysicsWorld::gravity() const { return impl_->gravity(); }
+void PhysicsWorld::setGravity(const glm::vec3& gravity) { impl_->setGravity(gravity); }
+void PhysicsWorld::step(float seconds) { impl_->step(seconds); }
+
+std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, bool hitTriggers) const {
+    return impl_->raycast(origin, direction, maxDistance, hitTriggers);
+}
+
+void PhysicsWorld::add(Collider& collider) { impl_->addCollider(collider); }
+void PhysicsWorld::remove(Collider& collider) { impl_->removeEntry(collider.handle); }
+void PhysicsWorld::add(Rigidbody& body) { impl_->addBody(body); }
+void PhysicsWorld::remove(Rigidbody& body) { impl_->removeBody(body); }
+void PhysicsWorld::add(CharacterController& controller) { impl_->addController(controller); }
+void PhysicsWorld::remove(CharacterController& controller) { impl_->removeEntry(controller.handle); }
+
+bool PhysicsWorld::moveCharacter(CharacterController& controller, const glm::vec3& motion) {
+    return impl_->moveCharacter(controller, motion);
+}
 
 }  // namespace engine

@@ -12,6 +12,8 @@ class Button : public Component {
 public:
     bool interactable = true;
     ControlEvent onClick;
+    // Held down by a pointer right now; the desktop backend draws it darker.
+    bool pressed = false;
 
     void reflect(FieldVisitor& v) override {
         field(v, "interactable", interactable);

@@ -10,6 +10,8 @@ void Gui::useSkin(const std::string& name) {
 
 void Gui::Label(const GuiRect& rect, const std::string& text) { drawn_.push_back({rect, text, current_->label}); }
 
+void Gui::DrawTexture(const GuiRect& rect, const std::string& sprite) { textures_.push_back({rect, sprite}); }
+
 void Gui::setScreenSize(int width, int height) {
     width_ = width > 0 ? width : 1;
     height_ = height > 0 ? height : 1;

@@ -24,9 +24,9 @@ struct GuiSkin {
     GuiStyle label;
 };
 
-// The immediate-mode GUI: components draw labels from their onGui hook. Every
-// label of the frame is recorded, so headless runs and tests can read them and
-// the desktop backend draws them.
+// The immediate-mode GUI: components draw labels and textures from their onGui
+// hook. Everything drawn in the frame is recorded, so headless runs and tests
+// can read it and the desktop backend draws it.
 class Gui {
 public:
     struct DrawnLabel {
@@ -34,23 +34,33 @@ public:
         std::string text;
         GuiStyle style;
     };
+    struct DrawnTexture {
+        GuiRect rect;
+        std::string sprite;
+    };
 
     GuiSkin& skin() { return *current_; }
     // Makes the named skin current (created on first use from the default look).
     void useSkin(const std::string& name);
     void Label(const GuiRect& rect, const std::string& text);
+    void DrawTexture(const GuiRect& rect, const std::string& sprite);
 
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     void setScreenSize(int width, int height);
 
-    void beginFrame() { drawn_.clear(); }
+    void beginFrame() {
+        drawn_.clear();
+        textures_.clear();
+    }
     const std::vector<DrawnLabel>& drawn() const { return drawn_; }
+    const std::vector<DrawnTexture>& textures() const { return textures_; }
 
 private:
     std::map<std::string, GuiSkin> skins_{{"", GuiSkin{}}};
     GuiSkin* current_ = &skins_[""];
     std::vector<DrawnLabel> drawn_;
+    std::vector<DrawnTexture> textures_;
     int width_ = 1280;
     int height_ = 720;
 };

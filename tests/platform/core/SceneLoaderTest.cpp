@@ -394,6 +394,40 @@ TEST(SceneLoaderTemplates, InstantiateGivesIndependentCopiesWiredWithinThemselve
                              "created Bullet/Trail", "enabled Bullet/Trail"}));
 }
 
+TEST(SceneLoaderTemplates, SceneInstancesAreTemplateCopiesWithTheScenesNameAndPlacement) {
+    TestGame game;
+    game.write("scenes/instances.json", R"({"objects": [
+      {"name": "Street", "children": [
+        {"name": "Shot1", "prefab": "Bullet", "tag": "Enemy", "position": [5, 0, 0]},
+        {"name": "Shot2", "prefab": "Bullet", "active": false}]},
+      {"name": "Watcher", "components": [{"type": "Target", "fields": {"Partner": "Street/Shot1/Trail"}}]},
+      {"name": "Loose", "prefab": "Bullet"}]})");
+    game.loader().loadScene("scenes/instances.json");
+
+    GameObject* shot = game.engine.find("Street/Shot1");
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->tag(), "Enemy");
+    EXPECT_EQ(shot->transform().localPosition, glm::vec3(5, 0, 0));
+    EXPECT_EQ(shot->getComponent<Target>()->hits, 1);
+    EXPECT_EQ(shot->findChild("Trail")->getComponent<Target>()->partner.get(), shot)
+        << "references inside a copy stay inside it";
+    EXPECT_EQ(game.engine.find("Watcher")->getComponent<Target>()->partner.get(), shot->findChild("Trail"));
+    EXPECT_EQ(game.engine.find("Street/Shot2"), nullptr) << "the scene's active flag wins";
+    EXPECT_NE(game.engine.find("Loose/Trail"), nullptr);
+
+    struct Case {
+        const char* object;
+        const char* message;
+    };
+    for (const Case& c : {Case{R"({"name": "X", "prefab": "Nowhere"})",
+                               "scenes/bad.json: X: -: prefab: unknown template 'Nowhere'"},
+                          Case{R"({"name": "X", "prefab": "Bullet", "components": []})",
+                               "scenes/bad.json: X: -: components: unknown key"}}) {
+        game.write("scenes/bad.json", std::string(R"({"objects": [)") + c.object + "]}");
+        EXPECT_EQ(refusal([&] { game.loader().loadScene("scenes/bad.json"); }), c.message);
+    }
+}
+
 TEST(SceneLoaderBuildOrder, ReadsEntriesAndRefusesBrokenOnes) {
     TestGame game;
     game.write("build.json", R"({"scenes": [{"name": "Test", "file": "scenes/test.json"},

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/core/Component.h"
+
+// Keeps a character turned toward the main camera until a protected character dies.
+class LockAtPlayer : public engine::Component {
+    SNIPER_COMPONENT(LockAtPlayer)
+
+public:
+    // Set when a protected character dies; stops every instance from turning.
+    static bool Died;
+
+    engine::Ref<engine::GameObject> camra;
+
+    void reflect(engine::FieldVisitor& v) override;
+    void onEnable() override;
+    void onFixedUpdate() override;
+};

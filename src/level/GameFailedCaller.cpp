@@ -1,0 +1,36 @@
+#include "level/GameFailedCaller.h"
+
+#include <array>
+#include <string_view>
+
+#include "level/LevelManager.h"
+#include "platform/core/GameObject.h"
+#include "profile/GameManager.h"
+
+using engine::field;
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kFailingTags{"Zombie", "Car", "Enemy"};
+
+bool failsTheLevel(const engine::GameObject& other) {
+    for (std::string_view tag : kFailingTags)
+        if (other.compareTag(tag)) return true;
+    return false;
+}
+
+}  // namespace
+
+void GameFailedCaller::reflect(engine::FieldVisitor& v) {
+    field(v, "color1", color1);
+    field(v, "color2", color2);
+    field(v, "color3", color3);
+}
+
+void GameFailedCaller::onTriggerEnter(engine::GameObject& other) {
+    if (!failsTheLevel(other)) return;
+    GameManager::Instance().GameStatus = "Loose";
+    if (LevelManager* level = LevelManager::_instance.get()) level->OnLevelCheck();
+}
+
+float GameFailedCaller::GetHandleSize(const glm::vec3& /*position*/) const { return 1.0f; }

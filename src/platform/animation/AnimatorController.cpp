@@ -1,0 +1,222 @@
+#include "platform/animation/AnimatorController.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "platform/animation/PoseClip.h"
+#include "platform/core/JsonFieldReader.h"
+#include "platform/core/SceneLoader.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+using json = nlohmann::json;
+
+constexpr const char* kAnyState = "Any";
+
+// Reads one controller document, refusing the first fault with the field that holds it.
+class ControllerReader {
+public:
+    ControllerReader(std::string file, AnimatorController& out) : file_(std::move(file)), out_(out) {}
+
+    void read(const json& document) {
+        if (!document.is_object()) fail("-", JsonFieldReader::mismatch("an object", document));
+        onlyKeys(document, "", {"parameters", "defaultState", "states", "transitions"});
+        if (const json* parameters = optional(document, "parameters")) readParameters(*parameters);
+        readStates(required(document, "", "states"));
+        readDefault(required(document, "", "defaultState"));
+        if (const json* transitions = optional(document, "transitions")) readTransitions(*transitions);
+    }
+
+    [[noreturn]] void fail(const std::string& field, const std::string& reason) const {
+        throw LoadError(file_ + ": -: -: " + field + ": " + reason);
+    }
+
+private:
+    static std::string join(const std::string& scope, const std::string& key) {
+        return scope.empty() ? key : scope + "." + key;
+    }
+
+    static const json* optional(const json& object, const char* key) {
+        const auto it = object.find(key);
+        return it == object.end() ? nullptr : &*it;
+    }
+
+    const json& required(const json& object, const std::string& scope, const char* key) const {
+        const json* value = optional(object, key);
+        if (!value) fail(join(scope, key), "missing required key");
+        return *value;
+    }
+
+    void onlyKeys(const json& object, const std::string& scope,
+                  std::initializer_list<const char*> keys) const {
+        for (const auto& [key, value] : object.items())
+            if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
+                fail(join(scope, key), "unknown key");
+    }
+
+    void expectObject(const json& value, const std::string& field) const {
+        if (!value.is_object()) fail(field, JsonFieldReader::mismatch("an object", value));
+    }
+
+    const std::string& text(const json& value, const std::string& field) const {
+        if (!value.is_string()) fail(field, JsonFieldReader::mismatch("a string", value));
+        return value.get_ref<const std::string&>();
+    }
+
+    float number(const json& value, const std::string& field) const {
+        if (!value.is_number()) fail(field, JsonFieldReader::mismatch("a number", value));
+        const float n = value.get<float>();
+        if (n < 0.0f) fail(field, "must not be negative");
+        return n;
+    }
+
+    bool flag(const json& value, const std::string& field) const {
+        if (!value.is_boolean()) fail(field, JsonFieldReader::mismatch("a boolean", value));
+        return value.get<bool>();
+    }
+
+    void readParameters(const json& parameters) {
+        expectObject(parameters, "parameters");
+        for (const auto& [name, kind] : parameters.items()) {
+            const std::string field = "parameters." + name;
+            const std::string& type = text(kind, field);
+            if (type == "bool")
+                out_.parameters[name] = AnimatorController::ParameterKind::Bool;
+            else if (type == "trigger")
+                out_.parameters[name] = AnimatorController::ParameterKind::Trigger;
+            else
+                fail(field, "unknown parameter type \"" + type + "\" (bool or trigger)");
+        }
+    }
+
+    void readStates(const json& states) {
+        expectObject(states, "states");
+        if (states.empty()) fail("states", "no states");
+        for (const auto& [name, entry] : states.items()) {
+            const std::string field = "states." + name;
+            if (name == kAnyState) fail(field, "\"Any\" is reserved for transitions from every state");
+            expectObject(entry, field);
+            onlyKeys(entry, field, {"clip", "loop", "speed"});
+            AnimatorController::State state;
+            state.clip = text(required(entry, field, "clip"), field + ".clip");
+            if (!PoseClip::exists(state.clip)) fail(field + ".clip", "unknown clip \"" + state.clip + "\"");
+            state.loop = PoseClip::loops(state.clip);
+            if (const json* loop = optional(entry, "loop")) state.loop = flag(*loop, field + ".loop");
+            if (const json* speed = optional(entry, "speed")) state.speed = number(*speed, field + ".speed");
+            out_.states[name] = state;
+        }
+    }
+
+    const std::string& stateName(const json& value, const std::string& field) const {
+        const std::string& name = text(value, field);
+        if (!out_.states.contains(name)) fail(field, "unknown state \"" + name + "\"");
+        return name;
+    }
+
+    void readDefault(const json& value) { out_.defaultState = stateName(value, "defaultState"); }
+
+    void readTransitions(const json& transitions) {
+        if (!transitions.is_array()) fail("transitions", JsonFieldReader::mismatch("an array", transitions));
+        for (std::size_t i = 0; i < transitions.size(); ++i)
+            out_.transitions.push_back(
+                readTransition(transitions[i], "transitions[" + std::to_string(i) + "]"));
+    }
+
+    AnimatorController::Transition readTransition(const json& entry, const std::string& field) const {
+        expectObject(entry, field);
+        onlyKeys(entry, field, {"from", "to", "conditions", "duration"});
+        AnimatorController::Transition transition;
+        const json& from = required(entry, field, "from");
+        transition.from =
+            text(from, field + ".from") == kAnyState ? kAnyState : stateName(from, field + ".from");
+        transition.to = stateName(required(entry, field, "to"), field + ".to");
+        if (const json* duration = optional(entry, "duration"))
+            transition.duration = number(*duration, field + ".duration");
+        const json& conditions = required(entry, field, "conditions");
+        const std::string where = field + ".conditions";
+        if (!conditions.is_array()) fail(where, JsonFieldReader::mismatch("an array", conditions));
+        if (conditions.empty()) fail(where, "a transition needs at least one condition");
+        for (std::size_t i = 0; i < conditions.size(); ++i)
+            transition.conditions.push_back(
+                readCondition(conditions[i], where + "[" + std::to_string(i) + "]"));
+        return transition;
+    }
+
+    AnimatorController::Condition readCondition(const json& entry, const std::string& field) const {
+        expectObject(entry, field);
+        onlyKeys(entry, field, {"parameter", "value"});
+        AnimatorController::Condition condition;
+        condition.parameter = text(required(entry, field, "parameter"), field + ".parameter");
+        const auto kind = out_.parameters.find(condition.parameter);
+        if (kind == out_.parameters.end())
+            fail(field + ".parameter", "unknown parameter \"" + condition.parameter + "\"");
+        if (const json* value = optional(entry, "value")) condition.value = flag(*value, field + ".value");
+        if (kind->second == AnimatorController::ParameterKind::Trigger && !condition.value)
+            fail(field + ".value", "a trigger condition can only wait for the trigger (true)");
+        return condition;
+    }
+
+    std::string file_;
+    AnimatorController& out_;
+};
+
+// The parser counts bytes; authors need the line and column.
+std::string position(const std::string& text, std::size_t byte) {
+    const std::size_t offset = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    const auto begin = text.begin();
+    const auto line = 1 + std::count(begin, begin + static_cast<std::ptrdiff_t>(offset), '\n');
+    const std::size_t lineStart = offset == 0 ? 0 : text.rfind('\n', offset - 1) + 1;
+    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+}
+
+json parse(const fs::path& full, const ControllerReader& reader) {
+    if (!fs::is_regular_file(full)) reader.fail("-", "file not found");
+    std::ifstream in(full, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) reader.fail("-", "cannot read file");
+    try {
+        return json::parse(text);
+    } catch (const json::parse_error& error) {
+        reader.fail("-", "parse error at " + position(text, error.byte));
+    } catch (const json::out_of_range&) {
+        reader.fail("-", "parse error: number too large");
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<const AnimatorController> AnimatorController::load(const fs::path& assetRoot,
+                                                                   const std::string& name) {
+    const std::string file = "controllers/" + name + ".json";
+    auto controller = std::make_shared<AnimatorController>();
+    controller->name = name;
+    ControllerReader reader(file, *controller);
+    reader.read(parse(assetRoot / file, reader));
+    return controller;
+}
+
+std::vector<std::string> AnimatorController::checkAll(const fs::path& assetRoot) {
+    std::set<std::string> names;
+    const fs::path dir = assetRoot / "controllers";
+    if (fs::is_directory(dir))
+        for (const auto& item : fs::directory_iterator(dir))
+            if (item.is_regular_file() && item.path().extension() == ".json")
+                names.insert(item.path().stem().string());
+    std::vector<std::string> messages;
+    for (const std::string& name : names) {
+        try {
+            load(assetRoot, name);
+        } catch (const LoadError& error) {
+            messages.emplace_back(error.what());
+        }
+    }
+    return messages;
+}
+
+}  // namespace engine

@@ -1,0 +1,237 @@
+#include "platform/input/ScriptedInput.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "platform/core/Engine.h"
+#include "platform/input/TouchInput.h"
+#include "platform/packages/ShooterInput.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+
+namespace engine {
+
+namespace {
+// Frame times add up in floats; a wait due within this slack is due.
+constexpr double kSlack = 1e-6;
+constexpr int kPrimaryPointer = 0;
+
+bool isButton(const std::string& name) { return name == "Fire1" || name == "Fire2"; }
+
+std::vector<std::string_view> segments(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+GameObject* activeBelow(GameObject& node, const std::vector<std::string_view>& parts, std::size_t depth) {
+    if (node.destroyed() || node.name() != parts[depth]) return nullptr;
+    if (depth + 1 == parts.size()) return node.activeInHierarchy() ? &node : nullptr;
+    for (GameObject* child : node.children())
+        if (GameObject* found = activeBelow(*child, parts, depth + 1)) return found;
+    return nullptr;
+}
+
+bool parseInt(const std::string& text, int& value) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+}  // namespace
+
+ScriptedInput::ScriptedInput(Engine& engine, InputScript script)
+    : engine_(engine), script_(std::move(script)), previousPoll_(engine.hooks().pollInput) {
+    engine_.hooks().pollInput = [this] { poll(); };
+}
+
+ScriptedInput::~ScriptedInput() { engine_.hooks().pollInput = previousPoll_; }
+
+bool ScriptedInput::finished() const {
+    return failed_ ||
+           (next_ >= script_.commands().size() && activity_ == Activity::None && releases_.empty());
+}
+
+double ScriptedInput::now() const { return engine_.time().unscaledTime(); }
+
+void ScriptedInput::poll() {
+    if (previousPoll_) previousPoll_();
+    releaseEdges();
+    if (failed_ || busy()) return;
+    const auto& commands = script_.commands();
+    while (next_ < commands.size() && !failed_)
+        if (run(commands[next_++])) return;
+}
+
+void ScriptedInput::releaseEdges() {
+    for (const std::string& name : releases_) press(name, false);
+    releases_.clear();
+}
+
+bool ScriptedInput::busy() {
+    switch (activity_) {
+        case Activity::None:
+            return false;
+        case Activity::Wait:
+            if (now() + kSlack < until_) return true;
+            activity_ = Activity::None;
+            return false;
+        case Activity::Hold:
+            return holdBusy(now());
+        case Activity::Drag:
+            return dragBusy(now());
+    }
+    return false;
+}
+
+bool ScriptedInput::holdBusy(double time) {
+    if (time + kSlack < until_) return true;
+    press(current_->text, false);
+    activity_ = Activity::None;
+    return true;
+}
+
+bool ScriptedInput::dragBusy(double time) {
+    const auto& n = current_->numbers;
+    const float duration = n[4];
+    const float progress =
+        duration > 0.0f && time + kSlack < until_ ? static_cast<float>((time - started_) / duration) : 1.0f;
+    const glm::vec2 from{n[0], n[1]}, to{n[2], n[3]};
+    const glm::vec2 position = progress >= 1.0f ? to : from + (to - from) * progress;
+    const glm::vec2 delta = position - pointer_;
+    // Window rows grow downwards; the "Mouse Y" axis grows upwards.
+    engine_.input().addAxis("Mouse X", delta.x);
+    engine_.input().addAxis("Mouse Y", -delta.y);
+    movePointer(position, progress < 1.0f);
+    if (progress >= 1.0f) activity_ = Activity::None;
+    return true;
+}
+
+bool ScriptedInput::run(const Command& command) {
+    using Kind = InputScript::Kind;
+    TouchInput& input = engine_.input();
+    current_ = &command;
+    switch (command.kind) {
+        case Kind::Wait:
+            activity_ = Activity::Wait;
+            until_ = now() + command.numbers[0];
+            return true;
+        case Kind::Click:
+            click(command);
+            return false;
+        case Kind::Key:
+            return tap(command.text);
+        case Kind::Hold:
+            press(command.text, true);
+            activity_ = Activity::Hold;
+            until_ = now() + command.numbers[0];
+            return true;
+        case Kind::Pointer:
+            input.setMousePosition({command.numbers[0], command.numbers[1]});
+            return true;
+        case Kind::Drag:
+            return startDrag(command);
+        case Kind::Scroll:
+            input.addAxis("Mouse ScrollWheel", command.numbers[0]);
+            return true;
+        case Kind::Aim:
+            aim(command);
+            return false;
+        case Kind::Fire:
+            return tap("Fire1");
+        case Kind::Scope:
+            return tap("Fire2");
+        case Kind::Type:
+            input.typeText(command.text);
+            return false;
+        case Kind::ExpectPref:
+            expectPref(command);
+            return false;
+        case Kind::Quit:
+            engine_.quit();
+            return true;
+    }
+    return false;
+}
+
+bool ScriptedInput::tap(const std::string& name) {
+    press(name, true);
+    releases_.push_back(name);
+    return true;
+}
+
+bool ScriptedInput::startDrag(const Command& command) {
+    activity_ = Activity::Drag;
+    started_ = now();
+    until_ = started_ + command.numbers[4];
+    pointer_ = {command.numbers[0], command.numbers[1]};
+    movePointer(pointer_, true);
+    return true;
+}
+
+void ScriptedInput::press(const std::string& name, bool down) {
+    if (isButton(name))
+        engine_.input().setButton(name, down);
+    else
+        engine_.input().setKey(name, down);
+}
+
+void ScriptedInput::movePointer(const glm::vec2& position, bool down) {
+    pointer_ = position;
+    engine_.input().setPointer(kPrimaryPointer, position, down);
+    engine_.input().setMousePosition(position);
+}
+
+GameObject* ScriptedInput::activeAt(std::string_view path) const {
+    const auto parts = segments(path);
+    for (GameObject* root : engine_.roots())
+        if (GameObject* found = activeBelow(*root, parts, 0)) return found;
+    return nullptr;
+}
+
+void ScriptedInput::click(const Command& command) {
+    GameObject* object = activeAt(command.text);
+    if (!object) return fail(command.line, "no active object at \"" + command.text + "\"");
+    Button* button = object->getComponent<Button>();
+    if (!button) return fail(command.line, "no button on \"" + command.text + "\"");
+    if (!button->click()) fail(command.line, "button \"" + command.text + "\" refused the click");
+}
+
+void ScriptedInput::aim(const Command& command) {
+    GameObject* target = activeAt(command.text);
+    if (!target) return fail(command.line, "no active object at \"" + command.text + "\"");
+    const glm::vec3 point = target->transform().position();
+    const auto rigs = engine_.findObjectsOfType<ShooterInput>();
+    if (!rigs.empty()) return rigs.front()->AimAt(point);
+    Camera* camera = Camera::main(engine_);
+    if (!camera) return fail(command.line, "no player rig or main camera to aim");
+    camera->transform().lookAt(point);
+}
+
+void ScriptedInput::expectPref(const Command& command) {
+    PrefStore& prefs = engine_.prefs();
+    const std::string& key = command.text;
+    const std::string& expected = command.value;
+    if (!prefs.hasKey(key))
+        return fail(command.line, "pref \"" + key + "\" is not set, expected \"" + expected + "\"");
+    // The store is typed: an int key reads the same whatever the fallback.
+    const bool holdsInt = prefs.getInt(key, 0) == prefs.getInt(key, 1);
+    int expectedInt = 0;
+    const bool matches = holdsInt && parseInt(expected, expectedInt) ? prefs.getInt(key) == expectedInt
+                                                                     : prefs.getString(key) == expected;
+    if (matches) return;
+    const std::string actual = holdsInt ? std::to_string(prefs.getInt(key)) : prefs.getString(key);
+    fail(command.line, "pref \"" + key + "\" is \"" + actual + "\", expected \"" + expected + "\"");
+}
+
+void ScriptedInput::fail(int line, const std::string& reason) {
+    failed_ = true;
+    failure_ = script_.where(line, reason);
+    engine_.log().write(failure_);
+    engine_.quit();
+}
+
+}  // namespace engine

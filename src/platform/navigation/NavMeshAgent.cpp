@@ -1,0 +1,34 @@
+#include "platform/navigation/NavMeshAgent.h"
+
+#include "platform/core/Engine.h"
+#include "platform/navigation/NavigationSystem.h"
+
+namespace engine {
+
+namespace {
+// Callers re-send a moving target every frame; only a jump beyond this starts a fresh search.
+constexpr float kNoticeableMove = 1.0f;
+}  // namespace
+
+void NavMeshAgent::reflect(FieldVisitor& v) {
+    field(v, "speed", speed);
+    field(v, "angularSpeed", angularSpeed);
+    field(v, "stoppingDistance", stoppingDistance);
+    field(v, "radius", radius);
+    field(v, "isStopped", isStopped);
+}
+
+void NavMeshAgent::onEnable() { engine().navigation().add(*this); }
+
+void NavMeshAgent::onDisable() { engine().navigation().remove(*this); }
+
+void NavMeshAgent::SetDestination(const glm::vec3& target) {
+    if (!hasDestination_ || glm::distance(target, destination_) > kNoticeableMove) {
+        pending_ = true;
+        remaining_ = std::numeric_limits<float>::infinity();
+    }
+    hasDestination_ = true;
+    destination_ = target;
+}
+
+}  // namespace engine

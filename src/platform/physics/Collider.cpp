@@ -1,0 +1,25 @@
+#include "platform/physics/Collider.h"
+
+#include "platform/core/Engine.h"
+#include "platform/physics/ColliderShape.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace engine {
+
+void Collider::reflect(FieldVisitor& v) {
+    field(v, "isTrigger", isTrigger);
+    field(v, "center", center);
+}
+
+void Collider::onEnable() { engine().physics().add(*this); }
+
+void Collider::onDisable() {
+    if (handle) engine().physics().remove(*this);
+}
+
+void Collider::bounds(glm::vec3& min, glm::vec3& max) const {
+    const ShapePose pose = poseFromMatrix(transform().worldMatrix(), center);
+    shapeBounds(describeCollider(*this, pose.scale), pose, min, max);
+}
+
+}  // namespace engine

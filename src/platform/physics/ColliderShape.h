@@ -1,0 +1,38 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+
+class btCollisionShape;
+
+namespace engine {
+
+class Collider;
+
+// World dimensions of a collider's shape, with its object's scale baked in.
+struct ShapeSpec {
+    enum class Kind { Box, Sphere, Capsule };
+    Kind kind = Kind::Box;
+    glm::vec3 halfExtents{0.5f};
+    float radius = 0.5f;
+    float height = 2.0f;  // capsule, caps included
+
+    // Equal up to the rounding that rotating a transform leaves in its scale.
+    bool sameAs(const ShapeSpec& other) const;
+};
+
+// Where a shape sits in the world: its centre, rotation and the object's scale.
+struct ShapePose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
+ShapePose poseFromMatrix(const glm::mat4& world, const glm::vec3& localCenter);
+ShapeSpec describeCollider(const Collider& collider, const glm::vec3& scale);
+ShapeSpec capsuleSpec(float radius, float height);
+std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& spec);
+void shapeBounds(const ShapeSpec& spec, const ShapePose& pose, glm::vec3& min, glm::vec3& max);
+
+}  // namespace engine

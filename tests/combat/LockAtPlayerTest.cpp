@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "combat/CombatFixture.h"
+#include "combat/LockAtPlayer.h"
+
+namespace {
+
+class LockAtPlayerTest : public CombatFixture {
+protected:
+    void SetUp() override {
+        CombatFixture::SetUp();
+        make("Camera", nullptr, "MainCamera").transform().setPosition({0.0f, 0.0f, 10.0f});
+    }
+
+    LockAtPlayer& watcher(const glm::vec3& at) {
+        engine::GameObject& character = make("Watcher");
+        character.transform().setPosition(at);
+        return *character.addComponent<LockAtPlayer>();
+    }
+
+    static float facing(LockAtPlayer& w) {
+        const glm::vec3 toCamera = glm::normalize(w.camra->transform().position() - w.transform().position());
+        return glm::dot(w.transform().forward(), toCamera);
+    }
+    static void turnAway(LockAtPlayer& w) {
+        w.transform().setRotation(glm::angleAxis(glm::radians(120.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+    }
+};
+
+TEST_F(LockAtPlayerTest, FacesTheMainCameraOnEveryPhysicsStep) {
+    LockAtPlayer& w = watcher({3.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(w.camra);
+    engine.stepFrames(3);
+    EXPECT_NEAR(facing(w), 1.0f, 1e-4f);
+}
+
+TEST_F(LockAtPlayerTest, StopsAfterAProtectedDeathUntilOneBecomesActiveAgain) {
+    LockAtPlayer& first = watcher({3.0f, 0.0f, 0.0f});
+    LockAtPlayer::Died = true;
+    turnAway(first);
+    engine.stepFrames(3);
+    EXPECT_LT(facing(first), 0.5f);
+
+    watcher({-3.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(LockAtPlayer::Died) << "activation clears the flag for all";
+    engine.stepFrames(3);
+    EXPECT_NEAR(facing(first), 1.0f, 1e-4f);
+}
+
+TEST_F(LockAtPlayerTest, StopsWhenTheLevelHasEnded) {
+    LockAtPlayer& w = watcher({3.0f, 0.0f, 0.0f});
+    LevelManager::LevelEnd = true;
+    turnAway(w);
+    engine.stepFrames(3);
+    EXPECT_LT(facing(w), 0.5f);
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/TouchInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/MemoryPrefStore.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+
+namespace engine {
+namespace {
+
+// What the game saw of one input name in each frame's update.
+struct Seen {
+    bool held = false, down = false, up = false;
+};
+
+class InputProbe : public Component {
+    SNIPER_COMPONENT(InputProbe)
+
+public:
+    std::string name;
+    std::vector<Seen> frames;
+
+    void onUpdate() override {
+        TouchInput& input = engine().input();
+        if (name == "Fire1" || name == "Fire2")
+            frames.push_back({input.GetButton(name), input.GetButtonDown(name), input.GetButtonUp(name)});
+        else
+            frames.push_back({input.GetKey(name), input.GetKeyDown(name), false});
+    }
+    int heldFrames() const {
+        int count = 0;
+        for (const Seen& s : frames) count += s.held ? 1 : 0;
+        return count;
+    }
+};
+
+class ScriptedInputTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine.setPrefs(std::make_unique<MemoryPrefStore>()); }
+
+    ScriptedInput& play(const std::string& source) {
+        runner.reset();  // one runner per engine: the old one hands the poll hook back first
+        runner = std::make_unique<ScriptedInput>(engine, InputScript::parse(source, "input/t.txt"));
+        return *runner;
+    }
+    InputProbe& probe(const std::string& name) {
+        auto* p = engine.createObject("Probe").addComponent<InputProbe>();
+        p->name = name;
+        return *p;
+    }
+    Button& button(const std::string& parentName, bool active, int& clicks) {
+        GameObject& root = engine.createObject(parentName);
+        GameObject& child = engine.createObject("Fire", &root);
+        auto* b = child.addComponent<Button>();
+        b->onClick.addListener([&clicks] { ++clicks; });
+        root.setActive(active);
+        return *b;
+    }
+
+    Engine engine;
+    std::unique_ptr<ScriptedInput> runner;
+};
+
+TEST_F(ScriptedInputTest, ClickReachesTheFirstActiveObjectAtThePath) {
+    int hiddenClicks = 0, shownClicks = 0;
+    button("Canvas", false, hiddenClicks);
+    button("Canvas", true, shownClicks);
+    auto& run = play("click Canvas/Fire\ntype ok");
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(hiddenClicks, 0);
+    EXPECT_EQ(shownClicks, 1);
+    EXPECT_EQ(engine.input().focusedText(), "ok") << "a click does not use up the frame";
+    EXPECT_TRUE(run.finished());
+    EXPECT_FALSE(run.failed());
+}
+
+TEST_F(ScriptedInputTest, FailedCommandsNameFileAndLineAndStopTheScript) {
+    int clicks = 0;
+    button("Canvas", false, clicks);
+    button("Menu", true, clicks).interactable = false;
+    struct Case {
+        std::string line, failure;
+    };
+    for (const Case& c : {Case{"click Canvas/Fire", "input/t.txt:2: no active object at \"Canvas/Fire\""},
+                          Case{"click Menu", "input/t.txt:2: no button on \"Menu\""},
+                          Case{"click Menu/Fire", "input/t.txt:2: button \"Menu/Fire\" refused the click"},
+                          Case{"aim Nowhere", "input/t.txt:2: no active object at \"Nowhere\""},
+                          Case{"aim Menu", "input/t.txt:2: no player rig or main camera to aim"}}) {
+        engine.input().clearFocusedText();
+        auto& run = play("# first\n" + c.line + "\ntype never");
+        engine.step(1.0f / 60.0f);
+        EXPECT_TRUE(run.failed()) << c.line;
+        EXPECT_TRUE(run.finished());
+        EXPECT_EQ(run.failure(), c.failure);
+        EXPECT_EQ(engine.input().focusedText(), "") << c.line;
+        EXPECT_TRUE(engine.quitRequested());
+    }
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(ScriptedInputTest, KeyIsDownOneFrameAndUpTheNext) {
+    auto& escape = probe("Escape");
+    auto& fire = probe("Fire1");
+    play("key Escape\nfire");
+    engine.stepFrames(3);
+    ASSERT_EQ(escape.frames.size(), 3u);
+    EXPECT_TRUE(escape.frames[0].held && escape.frames[0].down);
+    EXPECT_FALSE(escape.frames[1].held);
+    EXPECT_FALSE(fire.frames[0].held) << "each press gets its own frame";
+    EXPECT_TRUE(fire.frames[1].held && fire.frames[1].down);
+    EXPECT_TRUE(!fire.frames[2].held && fire.frames[2].up);
+}
+
+TEST_F(ScriptedInputTest, HoldKeepsTheButtonDownForItsDuration) {
+    auto& fire = probe("Fire1");
+    auto& run = play("hold Fire1 0.5");
+    engine.stepSeconds(1.0f);
+    EXPECT_EQ(fire.heldFrames(), 30);
+    EXPECT_TRUE(fire.frames[30].up);
+    EXPECT_TRUE(run.finished());
+}
+
+TEST_F(ScriptedInputTest, WaitRunsOnTheUnscaledClock) {
+    engine.time().setTimeScale(0.0f);
+    auto& run = play("wait 1\nquit");
+    engine.stepSeconds(0.9f);
+    EXPECT_FALSE(engine.quitRequested());
+    EXPECT_FALSE(run.finished());
+    engine.stepSeconds(0.2f);
+    EXPECT_TRUE(engine.quitRequested());
+    EXPECT_TRUE(run.finished());
+}
+
+TEST_F(ScriptedInputTest, PointerScrollAndTypeFeedTheInput) {
+    play("pointer 10 20\ntype hello\nscroll 2");
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(engine.input().mousePosition(), glm::vec2(10.0f, 20.0f));
+    EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 0.0f);
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 2.0f);
+    EXPECT_EQ(engine.input().focusedText(), "hello");
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 0.0f) << "the axis lasts one frame";
+}
+
+TEST_F(ScriptedInputTest, DragMovesThePointerAndAddsMouseDeltas) {
+    auto& run = play("drag 100 100 160 70 0.5");
+    glm::vec2 total{0.0f};
+    int downFrames = 0;
+    while (!run.finished()) {
+        engine.step(1.0f / 60.0f);
+        total += glm::vec2(engine.input().GetAxis("Mouse X"), engine.input().GetAxis("Mouse Y"));
+        const auto& pointers = engine.input().pointers();
+        ASSERT_EQ(pointers.size(), 1u);
+        downFrames += pointers[0].down ? 1 : 0;
+        ASSERT_LT(downFrames, 100);
+    }
+    EXPECT_NEAR(total.x, 60.0f, 1e-3f);
+    EXPECT_NEAR(total.y, 30.0f, 1e-3f) << "window rows grow down, the axis grows up";
+    EXPECT_EQ(engine.input().mousePosition(), glm::vec2(160.0f, 70.0f));
+    EXPECT_EQ(downFrames, 30);
+}
+
+TEST_F(ScriptedInputTest, AimedCameraRayHitsTheTarget) {
+    GameObject& cameraObject = engine.createObject("Eye");
+    cameraObject.setTag("MainCamera");
+    cameraObject.addComponent<Camera>();
+    cameraObject.transform().localPosition = {1.0f, 2.0f, -3.0f};
+    GameObject& target = engine.createObject("Target");
+    target.transform().localPosition = {-14.0f, 9.0f, 25.0f};
+    target.addComponent<BoxCollider>()->size = glm::vec3(0.5f);
+    auto& run = play("aim Target");
+    engine.step(1.0f / 60.0f);
+    ASSERT_FALSE(run.failed()) << run.failure();
+    const Ray ray = Camera::main(engine)->viewportPointToRay({0.5f, 0.5f}, 16.0f / 9.0f);
+    const auto hit = engine.physics().raycast(ray.origin, ray.direction, 100.0f);
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(&hit->collider->gameObject(), &target);
+}
+
+struct PrefCase {
+    std::string line;
+    std::string failure;  // empty: passes
+};
+
+class ExpectPrefTest : public ScriptedInputTest, public ::testing::WithParamInterface<PrefCase> {};
+
+TEST_P(ExpectPrefTest, ComparesIntsAsNumbersAndTheRestAsText) {
+    engine.prefs().setInt("Gold", 7);
+    engine.prefs().setString("Name", "Agent Smith");
+    engine.prefs().setString("Code", "007");
+    auto& run = play(GetParam().line);
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(run.failure(), GetParam().failure);
+    EXPECT_EQ(run.failed(), !GetParam().failure.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ExpectPrefTest,
+    ::testing::Values(
+        PrefCase{"expect-pref Gold 7", ""},
+        PrefCase{"expect-pref Gold 8", "input/t.txt:1: pref \"Gold\" is \"7\", expected \"8\""},
+        PrefCase{"expect-pref Gold seven", "input/t.txt:1: pref \"Gold\" is \"7\", expected \"seven\""},
+        PrefCase{"expect-pref Name Agent Smith", ""},
+        PrefCase{"expect-pref Code 7", "input/t.txt:1: pref \"Code\" is \"007\", expected \"7\""},
+        PrefCase{"expect-pref Lives 3", "input/t.txt:1: pref \"Lives\" is not set, expected \"3\""}));
+
+}  // namespace
+}  // namespace engine

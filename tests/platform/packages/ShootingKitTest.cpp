@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/TouchInput.h"
+#include "platform/packages/HitReceiver.h"
+#include "platform/packages/ScopeControls.h"
+#include "platform/packages/ScopeGun.h"
+#include "platform/packages/ShooterInput.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/prefs/MemoryPrefStore.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Gui.h"
+
+namespace engine {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The level's side of the gun: records every call in order.
+class FakeControls : public Component, public ScopeControls, public AmmoDisplay {
+    SNIPER_COMPONENT(FakeControls)
+
+public:
+    std::vector<std::string> calls;
+    bool allowCrossHair = true;
+
+    void ZoomButton() override { calls.push_back("ZoomButton"); }
+    void DisableZoomingScopeImage() override { calls.push_back("Disable"); }
+    void EnableZoomButton() override { calls.push_back("Enable"); }
+    bool crossHairAllowed() const override { return allowCrossHair; }
+    void RemainingBullet(int clip, int clipSize) override {
+        calls.push_back("Ammo " + std::to_string(clip) + "/" + std::to_string(clipSize));
+    }
+};
+
+class TargetZone : public HitReceiver {
+    SNIPER_COMPONENT(TargetZone)
+
+public:
+    std::vector<Bullet> bullets;
+    std::vector<RaycastHit> hits;
+    void OnHit(const RaycastHit& hit, const Bullet& bullet) override {
+        hits.push_back(hit);
+        bullets.push_back(bullet);
+    }
+};
+
+// A rig at the origin carrying the input controller, a raised camera and a
+// rifle off to the side, a target 20 m ahead at eye height and the level controls.
+class ShootingKitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.setPrefs(std::make_unique<MemoryPrefStore>());
+        controls = engine.createObject("GameController").addComponent<FakeControls>();
+        GameObject& rig = engine.createObject("Player");
+        GameObject& eye = engine.createObject("Camera", &rig);
+        eye.setTag("MainCamera");
+        eye.transform().localPosition = {0.0f, 1.6f, 0.0f};
+        camera = eye.addComponent<Camera>();
+        GameObject& rifle = engine.createObject("Rifle", &rig);
+        rifle.transform().localPosition = {0.3f, 1.2f, 0.5f};
+        gun = rifle.addComponent<ScopeGun>();
+        gun->clipSize = 3;
+        gun->fireRate = 0.5f;
+        gun->boltTime = 1.0f;
+        gun->reloadTime = 2.0f;
+        input = rig.addComponent<ShooterInput>();
+        input->gun = gun;
+        GameObject& target = engine.createObject("Target");
+        target.transform().localPosition = {0.0f, 1.6f, 20.0f};
+        target.addComponent<BoxCollider>()->size = glm::vec3(2.0f);
+        zone = target.addComponent<TargetZone>();
+        engine.step(kFrame);
+        controls->calls.clear();
+    }
+
+    void clips() {
+        for (const char* name : {"fire", "bolt", "reload"})
+            engine.audio().addClip(std::make_shared<AudioClip>(name, std::vector<float>(100, 0.1f)));
+        gun->fireSound = engine.audio().clip("fire");
+        gun->boltSound = engine.audio().clip("bolt");
+        gun->reloadSound = engine.audio().clip("reload");
+    }
+    void advance(float seconds) { engine.stepSeconds(seconds, kFrame); }
+    // One frame whose input is fed in the poll phase, as a backend does.
+    void frameWith(const std::function<void(TouchInput&)>& feed, float seconds = kFrame) {
+        engine.hooks().pollInput = [&] { feed(engine.input()); };
+        engine.step(seconds);
+        engine.hooks().pollInput = nullptr;
+    }
+
+    Engine engine;
+    FakeControls* controls = nullptr;
+    Camera* camera = nullptr;
+    ScopeGun* gun = nullptr;
+    ShooterInput* input = nullptr;
+    TargetZone* zone = nullptr;
+};
+
+TEST_F(ShootingKitTest, ShotCarriesTheGunsBulletFromTheCameraToTheReceiver) {
+    ASSERT_TRUE(gun->Shoot());
+    ASSERT_EQ(zone->bullets.size(), 1u);
+    const Bullet& bullet = zone->bullets[0];
+    EXPECT_EQ(bullet.Damage, 35);
+    EXPECT_EQ(bullet.HitForce, 300);
+    EXPECT_EQ(bullet.pointShoot, glm::vec3(0.0f, 1.6f, 0.0f)) << "from the camera, not the barrel";
+    EXPECT_NEAR(bullet.forward().z, 1.0f, 1e-5f);
+    EXPECT_NEAR(zone->hits[0].point.z, 19.0f, 1e-3f);
+    EXPECT_EQ(gun->clip(), 2);
+    EXPECT_EQ(controls->calls, (std::vector<std::string>{"Ammo 2/3"}));
+
+    advance(1.1f);
+    engine.find("Player")->transform().localRotation = glm::angleAxis(1.0f, glm::vec3(0.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(gun->Shoot());
+    EXPECT_EQ(zone->bullets.size(), 1u) << "a shot turned away misses";
+    EXPECT_EQ(gun->clip(), 1) << "and still costs a round";
+}
+
+TEST_F(ShootingKitTest, AmmoIsReportedWhenTheGunStarts) {
+    GameObject& spare = engine.createObject("Spare");
+    spare.addComponent<ScopeGun>()->clipSize = 7;
+    engine.step(kFrame);
+    EXPECT_EQ(controls->calls, (std::vector<std::string>{"Ammo 7/7"}));
+}
+
+TEST_F(ShootingKitTest, BoltAndReloadHoldTheGunAndCallTheControlsInOrder) {
+    ASSERT_TRUE(gun->Shoot());
+    EXPECT_TRUE(gun->bolting());
+    advance(0.9f);
+    EXPECT_FALSE(gun->Shoot()) << "bolt still moving";
+    advance(0.2f);
+    EXPECT_FALSE(gun->bolting());
+    ASSERT_TRUE(gun->Shoot());
+    advance(1.1f);
+    ASSERT_TRUE(gun->Shoot());
+    EXPECT_EQ(gun->clip(), 0);
+    EXPECT_TRUE(gun->reloading()) << "an empty clip reloads at once";
+    advance(1.9f);
+    EXPECT_FALSE(gun->Shoot());
+    EXPECT_EQ(gun->clip(), 0);
+    advance(0.2f);
+    EXPECT_EQ(gun->clip(), 3);
+    EXPECT_TRUE(gun->bolting()) << "the bolt is worked after the reload";
+    advance(1.0f);
+    EXPECT_EQ(controls->calls,
+              (std::vector<std::string>{"Ammo 2/3", "Enable", "Ammo 1/3", "Enable", "Ammo 0/3", "Disable",
+                                        "Ammo 3/3", "Disable", "Enable"}));
+    EXPECT_TRUE(gun->Shoot());
+}
+
+TEST_F(ShootingKitTest, FireRateSpacesShotsLongerThanTheBolt) {
+    gun->fireRate = 1.5f;
+    ASSERT_TRUE(gun->Shoot());
+    advance(1.2f);
+    EXPECT_FALSE(gun->bolting());
+    EXPECT_FALSE(gun->Shoot());
+    advance(0.4f);
+    EXPECT_TRUE(gun->Shoot());
+}
+
+TEST_F(ShootingKitTest, ReloadRefusesAFullClipAndRefillsAPartOne) {
+    EXPECT_FALSE(gun->Reload());
+    ASSERT_TRUE(gun->Shoot());
+    EXPECT_FALSE(gun->Reload()) << "not while the bolt moves";
+    advance(1.1f);
+    EXPECT_TRUE(gun->Reload());
+    advance(2.1f);
+    EXPECT_EQ(gun->clip(), 3);
+}
+
+TEST_F(ShootingKitTest, CameraFieldOfViewFollowsTheScope) {
+    input->ZoomSlider(2);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f) << "unscoped shows level 0";
+    gun->ToggleScope();
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 20.0f);
+    input->ZoomSlider(4);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 8.0f);
+    for (int shot = 0; shot < 3; ++shot) {
+        ASSERT_TRUE(gun->Shoot());
+        advance(1.1f);
+    }
+    EXPECT_FALSE(gun->scoped()) << "a reload takes the eye off the scope";
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
+}
+
+TEST_F(ShootingKitTest, SoundSwitchDecidesWhetherTheGunIsHeard) {
+    clips();
+    for (int soundSwitch : {0, 1}) {
+        engine.prefs().setInt("PlayerState", soundSwitch);
+        engine.audio().clearEvents();
+        for (int shot = 0; shot < 3; ++shot) {
+            ASSERT_TRUE(gun->Shoot());
+            advance(3.2f);
+        }
+        const int expected = soundSwitch == 0 ? 1 : 0;
+        EXPECT_EQ(engine.audio().playCount("fire"), 3 * expected) << soundSwitch;
+        EXPECT_EQ(engine.audio().playCount("bolt"), 3 * expected) << soundSwitch;
+        EXPECT_EQ(engine.audio().playCount("reload"), expected) << soundSwitch;
+    }
+}
+
+TEST_F(ShootingKitTest, CrossHairOnlyWhenAllowedAndUnzoomed) {
+    struct Case {
+        bool allowed, scoped, drawn;
+    };
+    for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+        controls->allowCrossHair = c.allowed;
+        if (gun->scoped() != c.scoped) gun->ToggleScope();
+        engine.step(kFrame);
+        const auto& textures = engine.gui().textures();
+        ASSERT_EQ(textures.size(), c.drawn ? 1u : 0u) << c.allowed << c.scoped;
+        if (!c.drawn) continue;
+        EXPECT_EQ(textures[0].sprite, "crosshair");
+        EXPECT_FLOAT_EQ(textures[0].rect.x + textures[0].rect.width / 2, engine.gui().screenWidth() / 2.0f);
+        EXPECT_FLOAT_EQ(textures[0].rect.y + textures[0].rect.height / 2, engine.gui().screenHeight() / 2.0f);
+    }
+}
+
+TEST_F(ShootingKitTest, HeldFire1ShootsAtTheFireRate) {
+    gun->clipSize = 10;
+    gun->boltTime = 0.2f;
+    ASSERT_TRUE(gun->Reload()) << "the larger clip is filled";
+    advance(2.5f);
+    engine.input().setButton("Fire1", true);
+    advance(1.9f);
+    EXPECT_EQ(zone->bullets.size(), 4u);
+}
+
+TEST_F(ShootingKitTest, Fire2PressTogglesTheScopeAndTellsTheControls) {
+    frameWith([](TouchInput& keys) { keys.setButton("Fire2", true); });
+    engine.step(kFrame);
+    EXPECT_TRUE(gun->scoped()) << "holding is one press";
+    frameWith([](TouchInput& keys) { keys.setButton("Fire2", false); });
+    frameWith([](TouchInput& keys) { keys.setButton("Fire2", true); });
+    EXPECT_FALSE(gun->scoped());
+    EXPECT_EQ(controls->calls, (std::vector<std::string>{"ZoomButton", "ZoomButton"}));
+}
+
+TEST_F(ShootingKitTest, ScrollStepsTheZoomInsideTheGunsLevels) {
+    struct Case {
+        std::vector<float> scrolls;
+        int level;
+    };
+    for (const Case& c : {Case{{2.0f}, 2}, Case{{10.0f}, 4}, Case{{3.0f, -1.0f}, 2}, Case{{-1.0f}, 0},
+                          Case{{0.5f, 0.5f}, 1}}) {
+        input->ZoomSlider(0);
+        for (float steps : c.scrolls)
+            frameWith([steps](TouchInput& in) { in.addAxis("Mouse ScrollWheel", steps); });
+        EXPECT_EQ(input->rememberedZoom(), c.level);
+        EXPECT_EQ(gun->zoomLevel(), c.level);
+    }
+}
+
+TEST_F(ShootingKitTest, MouseTurnsTheRigSlowerWhenZoomed) {
+    frameWith([](TouchInput& in) {
+        in.addAxis("Mouse X", 100.0f);
+        in.addAxis("Mouse Y", 50.0f);
+    });
+    EXPECT_NEAR(input->yaw(), 10.0f, 1e-4f);
+    EXPECT_NEAR(input->pitch(), -5.0f, 1e-4f) << "mouse up looks up";
+    EXPECT_GT(camera->transform().forward().y, 0.0f);
+    gun->ToggleScope();
+    input->ZoomSlider(2);
+    frameWith([](TouchInput& in) { in.addAxis("Mouse X", 100.0f); });
+    EXPECT_NEAR(input->yaw(), 10.0f + 10.0f * 20.0f / 60.0f, 1e-4f);
+}
+
+TEST_F(ShootingKitTest, RKeyReloads) {
+    ASSERT_TRUE(gun->Shoot());
+    advance(1.1f);
+    frameWith([](TouchInput& in) { in.setKey("R", true); });
+    EXPECT_TRUE(gun->reloading());
+}
+
+TEST_F(ShootingKitTest, ScriptedAimAndFireHitsATargetOffTheAxis) {
+    // The rig stands under a turned parent and the camera sits off its pivot.
+    GameObject& base = engine.createObject("Base");
+    base.transform().localRotation = glm::angleAxis(glm::radians(70.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+    engine.find("Player")->setParent(&base);
+    camera->transform().localPosition = {1.5f, 1.6f, -1.0f};
+    GameObject& far = engine.createObject("Far");
+    far.transform().localPosition = {-30.0f, 12.0f, 45.0f};
+    far.addComponent<BoxCollider>()->size = glm::vec3(0.1f);
+    auto* farZone = far.addComponent<TargetZone>();
+    ScriptedInput script(engine, InputScript::parse("aim Far\nfire", "aim.txt"));
+    engine.stepFrames(3);
+    ASSERT_FALSE(script.failed()) << script.failure();
+    EXPECT_EQ(farZone->bullets.size(), 1u);
+    EXPECT_TRUE(zone->bullets.empty());
+}
+
+}  // namespace
+}  // namespace engine

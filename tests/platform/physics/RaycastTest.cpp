@@ -1,0 +1,124 @@
+#include "platform/physics/PhysicsFixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+class RaycastTest : public PhysicsFixture {};
+
+TEST_F(RaycastTest, ReportsTheNearestHitWithinReach) {
+    box("Near", {0.0f, 0.0f, 5.0f});
+    box("Far", {0.0f, 0.0f, 10.0f});
+    box("Behind", {0.0f, 0.0f, -5.0f});
+    struct Case {
+        glm::vec3 origin, direction;
+        float maxDistance;
+        std::string hit;
+        float distance;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.0f}, 100.0f, "Near", 4.5f},
+        {{0.0f, 0.0f, 7.0f}, {0.0f, 0.0f, 1.0f}, 100.0f, "Far", 2.5f},
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, 100.0f, "Behind", 4.5f},
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 4.0f, "", 0.0f},
+        {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 100.0f, "", 0.0f},
+        {{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 100.0f, "", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hit + " from z " + std::to_string(c.origin.z));
+        const auto hit = ray(c.origin, c.direction, c.maxDistance);
+        ASSERT_EQ(hitName(hit), c.hit);
+        if (!hit) continue;
+        EXPECT_NEAR(hit->distance, c.distance, 1e-3f);
+        const glm::vec3 unit = glm::normalize(c.direction);
+        EXPECT_NEAR(glm::length(hit->point - (c.origin + unit * c.distance)), 0.0f, 1e-3f);
+        EXPECT_NEAR(glm::dot(hit->normal, -unit), 1.0f, 1e-4f);
+    }
+}
+
+TEST_F(RaycastTest, SkipsTriggersUnlessAsked) {
+    box("Volume", {0.0f, 0.0f, 3.0f}, glm::vec3(2.0f), true);
+    box("Wall", {0.0f, 0.0f, 8.0f});
+    EXPECT_EQ(hitName(ray({}, {0.0f, 0.0f, 1.0f})), "Wall");
+    EXPECT_EQ(hitName(ray({}, {0.0f, 0.0f, 1.0f}, 100.0f, true)), "Volume");
+}
+
+TEST_F(RaycastTest, HitsAScaledChildColliderWhereItsTransformPutsIt) {
+    GameObject& rig = engine.createObject("Rig");
+    rig.transform().localPosition = {0.0f, 0.0f, 10.0f};
+    rig.transform().localScale = glm::vec3(2.0f);
+    GameObject& head = box("Head", {0.0f, 1.0f, 0.0f}, glm::vec3(1.0f), false, &rig);
+    head.getComponent<engine::BoxCollider>()->center = {0.0f, 0.25f, 0.0f};
+    // World box: centre (0, 2.5, 10), half extent 1.
+    const auto top = ray({0.0f, 3.4f, 0.0f}, {0.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->collider, head.getComponent<engine::BoxCollider>());
+    EXPECT_NEAR(top->point.z, 9.0f, 1e-3f);
+    EXPECT_FALSE(ray({0.0f, 1.45f, 0.0f}, {0.0f, 0.0f, 1.0f}));
+    EXPECT_FALSE(ray({0.0f, 3.55f, 0.0f}, {0.0f, 0.0f, 1.0f}));
+}
+
+TEST_F(RaycastTest, SeesAnObjectMovedByCodeEarlierInTheSameFrame) {
+    GameObject& target = box("Target", {5.0f, 0.0f, 5.0f});
+    EXPECT_FALSE(ray({}, {0.0f, 0.0f, 1.0f}));
+    engine.step(engine::Time::kFixedDeltaTime);
+    target.transform().localPosition = {0.0f, 0.0f, 5.0f};
+    EXPECT_EQ(hitName(ray({}, {0.0f, 0.0f, 1.0f})), "Target");
+    engine.step(engine::Time::kFixedDeltaTime);
+    target.transform().localPosition = {0.0f, 0.0f, 7.0f};
+    const auto moved = ray({}, {0.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(moved);
+    EXPECT_NEAR(moved->distance, 6.5f, 1e-3f);
+}
+
+TEST_F(RaycastTest, NeverHitsInactiveDisabledOrDestroyedColliders) {
+    struct Case {
+        const char* name;
+        void (*remove)(engine::Engine&, GameObject& root, GameObject& target);
+    };
+    const Case cases[] = {
+        {"inactive", [](engine::Engine&, GameObject&, GameObject& t) { t.setActive(false); }},
+        {"inactive parent", [](engine::Engine&, GameObject& r, GameObject&) { r.setActive(false); }},
+        {"collider disabled",
+         [](engine::Engine&, GameObject&, GameObject& t) {
+             t.getComponent<engine::BoxCollider>()->setEnabled(false);
+         }},
+        {"destroyed", [](engine::Engine& e, GameObject&, GameObject& t) { e.destroy(t); }},
+        {"parent destroyed", [](engine::Engine& e, GameObject& r, GameObject&) { e.destroy(r); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& root = engine.createObject("Root");
+        const engine::Ref<GameObject> rootRef(&root);
+        GameObject& target = box("Target", {0.0f, 0.0f, 5.0f}, glm::vec3(1.0f), false, &root);
+        engine.step(engine::Time::kFixedDeltaTime);
+        ASSERT_EQ(hitName(ray({}, {0.0f, 0.0f, 1.0f})), "Target");
+        c.remove(engine, root, target);
+        engine.step(engine::Time::kFixedDeltaTime);
+        EXPECT_FALSE(ray({}, {0.0f, 0.0f, 1.0f}));
+        if (GameObject* left = rootRef.get()) engine.destroy(*left);
+    }
+}
+
+TEST_F(RaycastTest, ReactivatedColliderIsHitAgain) {
+    GameObject& target = box("Target", {0.0f, 0.0f, 5.0f});
+    target.setActive(false);
+    target.transform().localPosition = {0.0f, 0.0f, 3.0f};
+    target.setActive(true);
+    const auto hit = ray({}, {0.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->distance, 2.5f, 1e-3f);
+}
+
+TEST_F(RaycastTest, BoundsCoverTheScaledRotatedShape) {
+    GameObject& object = box("Plank", {1.0f, 2.0f, 3.0f}, {4.0f, 1.0f, 1.0f});
+    object.transform().localScale = {1.0f, 2.0f, 1.0f};
+    object.transform().setLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    glm::vec3 min, max;
+    object.getComponent<engine::BoxCollider>()->bounds(min, max);
+    // Turned a quarter about Y, the long side lies along Z; the doubled height stays on Y.
+    EXPECT_NEAR(glm::length(min - glm::vec3(0.5f, 1.0f, 1.0f)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(max - glm::vec3(1.5f, 3.0f, 5.0f)), 0.0f, 1e-4f);
+}
+
+}  // namespace
