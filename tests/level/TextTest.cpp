@@ -13,6 +13,7 @@
 #include "level/TextTyper.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/MemoryPrefStore.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -61,25 +62,7 @@ TEST(StatmentHandlerTest, ReadsTheLevelAgainEachTimeItBecomesActive) {
     EXPECT_EQ(label->text, "2 gun men rob the bank and run away kill them");
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "typer-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testsupport::TempDir;
 
 const char* const kTyperScene = R"({"objects": [{"name": "Objective", "components": [
   {"type": "Text"},

@@ -11,6 +11,7 @@
 
 #include "platform/core/ControlEvent.h"
 #include "platform/core/Engine.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -145,25 +146,7 @@ const char* const kBullet = R"({"object": {"name": "Bullet", "position": [0, 0, 
   "components": [{"type": "Target", "fields": {"Hits": 1}}],
   "children": [{"name": "Trail", "components": [{"type": "Target", "fields": {"Partner": "Bullet"}}]}]}})";
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "loader-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testsupport::TempDir;
 
 // An engine on a fresh asset directory holding the base scene and the Bullet template.
 class TestGame {
