@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev librecast-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev librecast-dev
+          libsdl2-dev libimgui-dev libstb-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth)
 
 missing=()
 for p in "${packages[@]}"; do

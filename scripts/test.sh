@@ -10,5 +10,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   args=(-DSNIPER_SANITIZE=ON -DSNIPER_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
 scripts/setup.sh "$build" "${args[@]}"
-ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# The window tests need a display; without one they run on a virtual one.
+if [ -n "${DISPLAY:-}" ]; then
+  ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+else
+  xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+fi
 "$build"/sniper --check

@@ -5,6 +5,8 @@
 #include "app/GameComponents.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/ClipRecipeBook.h"
+#include "platform/backend/desktop/DesktopBackend.h"
+#include "platform/backend/desktop/Window.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/input/ScriptedInput.h"
@@ -45,6 +47,30 @@ int firstScene(engine::Engine& engine, const Options& options, std::ostream& err
     return index;
 }
 
+// The window (when there is one) goes first: it takes the input poll hook, and a
+// script then chains onto it.
+int play(engine::Engine& engine, const Options& options, std::ostream& err) {
+    std::unique_ptr<engine::DesktopBackend> window;
+    if (!options.headless) {
+        window = std::make_unique<engine::DesktopBackend>(
+            engine,
+            engine::DesktopOptions{options.windowWidth, options.windowHeight, options.fullscreen, options.screenshots});
+        engine.hooks().screenshot = [&window](const std::string& file) { window->requestScreenshot(file); };
+    }
+    std::unique_ptr<engine::ScriptedInput> script;
+    if (!options.input.empty())
+        script = std::make_unique<engine::ScriptedInput>(engine, engine::InputScript::load(options.input));
+    if (window)
+        window->run(options.quitAfter);
+    else
+        engine::HeadlessBackend(engine).run(options.quitAfter);
+    engine.hooks().screenshot = nullptr;
+    engine.prefs().flush();
+    if (!script || !script->failed()) return 0;
+    err << script->failure() << '\n';
+    return 1;
+}
+
 }  // namespace
 
 std::filesystem::path resolveAssets(const std::string& option) {
@@ -68,7 +94,6 @@ int runGame(const Options& options, std::ostream& out, std::ostream& err) {
     }
     const std::filesystem::path assets = resolveAssets(options.assets);
     if (options.check) return runCheck(assets, out, err);
-    if (!options.headless) err << "No desktop window yet: running headless\n";
     try {
         engine::Engine engine;
         engine.log().setEcho(true);
@@ -80,15 +105,10 @@ int runGame(const Options& options, std::ostream& out, std::ostream& err) {
         const int scene = firstScene(engine, options, err);
         if (scene < 0) return 2;
         engine.scenes().load(scene);
-        std::unique_ptr<engine::ScriptedInput> script;
-        if (!options.input.empty())
-            script = std::make_unique<engine::ScriptedInput>(engine, engine::InputScript::load(options.input));
-        engine::HeadlessBackend(engine).run(options.quitAfter);
-        engine.prefs().flush();
-        if (script && script->failed()) {
-            err << script->failure() << '\n';
-            return 1;
-        }
+        return play(engine, options, err);
+    } catch (const engine::DisplayError& error) {
+        err << error.what() << '\n';
+        return 1;
     } catch (const engine::InputScriptError& error) {
         err << error.what() << '\n';
         return 2;

@@ -31,6 +31,31 @@ double parseSeconds(const std::string& text) {
     return value;
 }
 
+void parseWindow(const std::string& text, Options& options) {
+    const std::size_t x = text.find('x');
+    int width = 0;
+    int height = 0;
+    const bool ok = x != std::string::npos &&
+                    std::from_chars(text.data(), text.data() + x, width).ptr == text.data() + x &&
+                    std::from_chars(text.data() + x + 1, text.data() + text.size(), height).ptr ==
+                        text.data() + text.size();
+    if (!ok || width < 160 || height < 120 || width > 16384 || height > 16384)
+        throw OptionError("--window wants WIDTHxHEIGHT such as 1280x720, not \"" + text + "\"");
+    options.windowWidth = width;
+    options.windowHeight = height;
+}
+
+std::pair<std::string, double> parseScreenshot(const std::string& text) {
+    const std::size_t at = text.rfind('@');
+    if (at == std::string::npos || at == 0)
+        throw OptionError("--screenshot wants FILE@SECONDS, not \"" + text + "\"");
+    try {
+        return {text.substr(0, at), parseSeconds(text.substr(at + 1))};
+    } catch (const OptionError&) {
+        throw OptionError("--screenshot wants FILE@SECONDS, not \"" + text + "\"");
+    }
+}
+
 }  // namespace
 
 Options Options::parse(const std::vector<std::string>& args) {
@@ -49,6 +74,12 @@ Options Options::parse(const std::vector<std::string>& args) {
             options.profile = valueOf(args, i);
         else if (arg == "--scene")
             options.scene = valueOf(args, i);
+        else if (arg == "--window")
+            parseWindow(valueOf(args, i), options);
+        else if (arg == "--fullscreen")
+            options.fullscreen = true;
+        else if (arg == "--screenshot")
+            options.screenshots.push_back(parseScreenshot(valueOf(args, i)));
         else if (arg == "--input")
             options.input = valueOf(args, i);
         else if (arg == "--seed")
@@ -66,6 +97,9 @@ std::string Options::usage() {
            "  --help               show this text\n"
            "  --check              validate every asset file and exit\n"
            "  --headless           run without a window or sound device\n"
+           "  --window WxH         window size in pixels (default 1280x720)\n"
+           "  --fullscreen         start in fullscreen (F11 toggles)\n"
+           "  --screenshot FILE@S  save a PNG of the window at S seconds of the unscaled clock (repeatable)\n"
            "  --assets DIR         asset directory (default: the one built with the game)\n"
            "  --profile PATH       profile database (default: $XDG_DATA_HOME/sniper-scope/profile.db)\n"
            "  --scene NAME         open this scene by itself instead of the first one\n"

@@ -4,6 +4,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A refused command line; the message says what is wrong.
@@ -22,6 +23,11 @@ struct Options {
     std::string input;
     std::optional<std::uint32_t> seed;
     std::optional<double> quitAfter;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    // Files to save and the unscaled second at which each is taken.
+    std::vector<std::pair<std::string, double>> screenshots;
 
     static Options parse(const std::vector<std::string>& arguments);
     static std::string usage();

@@ -29,6 +29,8 @@ class TouchInput;
 struct FrameHooks {
     std::function<void()> pollInput;
     std::function<void()> draw;
+    // Saves the next drawn frame to a file; unset without a window.
+    std::function<void(const std::string&)> screenshot;
 };
 
 // Owns every scene object and service and runs the frame loop.

@@ -28,6 +28,7 @@ public:
 //   scope                        "Fire2" pressed
 //   type TEXT                    the rest of the line into the focused text sink
 //   expect-pref KEY VALUE        fail unless the profile holds VALUE under KEY
+//   screenshot FILE              save the next drawn frame as a PNG (skipped without a window)
 //   quit                         end the game
 // NAME is a letter, Escape, Space, Return, or a button: Fire1, Fire2.
 class InputScript {
@@ -45,6 +46,7 @@ public:
         Scope,
         Type,
         ExpectPref,
+        Screenshot,
         Quit
     };
 

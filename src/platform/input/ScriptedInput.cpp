@@ -1,5 +1,7 @@
 #include "platform/input/ScriptedInput.h"
 
+#include "platform/ui/Gui.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -130,7 +132,7 @@ bool ScriptedInput::run(const Command& command) {
             until_ = now() + command.numbers[0];
             return true;
         case Kind::Pointer:
-            input.setMousePosition({command.numbers[0], command.numbers[1]});
+            input.setMousePosition(fromTopLeft({command.numbers[0], command.numbers[1]}));
             return true;
         case Kind::Drag:
             return startDrag(command);
@@ -150,6 +152,12 @@ bool ScriptedInput::run(const Command& command) {
         case Kind::ExpectPref:
             expectPref(command);
             return false;
+        case Kind::Screenshot:
+            if (engine_.hooks().screenshot)
+                engine_.hooks().screenshot(command.text);
+            else
+                engine_.log().write(script_.where(command.line, "no window to take a screenshot of; skipped"));
+            return true;
         case Kind::Quit:
             engine_.quit();
             return true;
@@ -181,8 +189,13 @@ void ScriptedInput::press(const std::string& name, bool down) {
 
 void ScriptedInput::movePointer(const glm::vec2& position, bool down) {
     pointer_ = position;
-    engine_.input().setPointer(kPrimaryPointer, position, down);
-    engine_.input().setMousePosition(position);
+    engine_.input().setPointer(kPrimaryPointer, fromTopLeft(position), down);
+    engine_.input().setMousePosition(fromTopLeft(position));
+}
+
+// Scripts count window pixels from the top left; the input state, like the window's, from the lower left.
+glm::vec2 ScriptedInput::fromTopLeft(const glm::vec2& position) const {
+    return {position.x, static_cast<float>(engine_.gui().screenHeight()) - position.y};
 }
 
 GameObject* ScriptedInput::activeAt(std::string_view path) const {

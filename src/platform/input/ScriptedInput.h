@@ -51,6 +51,7 @@ private:
     void expectPref(const Command& command);
     void press(const std::string& name, bool down);
     void movePointer(const glm::vec2& position, bool down);
+    glm::vec2 fromTopLeft(const glm::vec2& position) const;
     GameObject* activeAt(std::string_view path) const;
     void fail(int line, const std::string& reason);
     double now() const;

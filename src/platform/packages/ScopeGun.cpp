@@ -101,9 +101,11 @@ void ScopeGun::deliver(const Bullet& bullet) {
         receiver->OnHit(*hit, bullet);
 }
 
+// The kit reports the index of the last round (rounds left - 1); the ammunition
+// label adds the one back, so a full clip of 5 reads "5 / 5".
 void ScopeGun::reportAmmo() {
     for (AmmoDisplay* display : engine().findObjectsOfType<AmmoDisplay>())
-        display->RemainingBullet(clip_, clipSize);
+        display->RemainingBullet(clip_ - 1, clipSize);
 }
 
 void ScopeGun::startBolt() {

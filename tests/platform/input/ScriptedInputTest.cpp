@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/Gui.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,7 +144,9 @@ TEST_F(ScriptedInputTest, WaitRunsOnTheUnscaledClock) {
 TEST_F(ScriptedInputTest, PointerScrollAndTypeFeedTheInput) {
     play("pointer 10 20\ntype hello\nscroll 2");
     engine.step(1.0f / 60.0f);
-    EXPECT_EQ(engine.input().mousePosition(), glm::vec2(10.0f, 20.0f));
+    const float height = static_cast<float>(engine.gui().screenHeight());
+    EXPECT_EQ(engine.input().mousePosition(), glm::vec2(10.0f, height - 20.0f))
+        << "script pixels count from the top, the input state from the bottom";
     EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 0.0f);
     engine.step(1.0f / 60.0f);
     EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 2.0f);
@@ -165,7 +169,7 @@ TEST_F(ScriptedInputTest, DragMovesThePointerAndAddsMouseDeltas) {
     }
     EXPECT_NEAR(total.x, 60.0f, 1e-3f);
     EXPECT_NEAR(total.y, 30.0f, 1e-3f) << "window rows grow down, the axis grows up";
-    EXPECT_EQ(engine.input().mousePosition(), glm::vec2(160.0f, 70.0f));
+    EXPECT_EQ(engine.input().mousePosition(), glm::vec2(160.0f, engine.gui().screenHeight() - 70.0f));
     EXPECT_EQ(downFrames, 30);
 }
 

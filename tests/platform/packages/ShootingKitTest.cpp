@@ -114,7 +114,7 @@ TEST_F(ShootingKitTest, ShotCarriesTheGunsBulletFromTheCameraToTheReceiver) {
     EXPECT_NEAR(bullet.forward().z, 1.0f, 1e-5f);
     EXPECT_NEAR(zone->hits[0].point.z, 19.0f, 1e-3f);
     EXPECT_EQ(gun->clip(), 2);
-    EXPECT_EQ(controls->calls, (std::vector<std::string>{"Ammo 2/3"}));
+    EXPECT_EQ(controls->calls, (std::vector<std::string>{"Ammo 1/3"}));
 
     advance(1.1f);
     engine.find("Player")->transform().localRotation = glm::angleAxis(1.0f, glm::vec3(0.0f, 1.0f, 0.0f));
@@ -127,7 +127,7 @@ TEST_F(ShootingKitTest, AmmoIsReportedWhenTheGunStarts) {
     GameObject& spare = engine.createObject("Spare");
     spare.addComponent<ScopeGun>()->clipSize = 7;
     engine.step(kFrame);
-    EXPECT_EQ(controls->calls, (std::vector<std::string>{"Ammo 7/7"}));
+    EXPECT_EQ(controls->calls, (std::vector<std::string>{"Ammo 6/7"}));
 }
 
 TEST_F(ShootingKitTest, BoltAndReloadHoldTheGunAndCallTheControlsInOrder) {
@@ -150,8 +150,8 @@ TEST_F(ShootingKitTest, BoltAndReloadHoldTheGunAndCallTheControlsInOrder) {
     EXPECT_TRUE(gun->bolting()) << "the bolt is worked after the reload";
     advance(1.0f);
     EXPECT_EQ(controls->calls,
-              (std::vector<std::string>{"Ammo 2/3", "Enable", "Ammo 1/3", "Enable", "Ammo 0/3", "Disable",
-                                        "Ammo 3/3", "Disable", "Enable"}));
+              (std::vector<std::string>{"Ammo 1/3", "Enable", "Ammo 0/3", "Enable", "Ammo -1/3", "Disable",
+                                        "Ammo 2/3", "Disable", "Enable"}));
     EXPECT_TRUE(gun->Shoot());
 }
 

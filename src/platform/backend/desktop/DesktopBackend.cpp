@@ -1,0 +1,90 @@
+#include "platform/backend/desktop/DesktopBackend.h"
+
+#include <SDL.h>
+
+#include "platform/backend/desktop/AudioOutput.h"
+#include "platform/backend/desktop/CanvasRenderer.h"
+#include "platform/backend/desktop/GuiRenderer.h"
+#include "platform/backend/desktop/InputMapper.h"
+#include "platform/backend/desktop/Renderer.h"
+#include "platform/backend/desktop/Screenshot.h"
+#include "platform/backend/desktop/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Gui.h"
+
+namespace engine {
+
+DesktopBackend::DesktopBackend(Engine& engine, DesktopOptions options)
+    : engine_(engine), options_(std::move(options)) {
+    window_ = std::make_unique<Window>(options_.width, options_.height, options_.fullscreen, "Sniper Scope");
+    renderer_ = std::make_unique<Renderer>();
+    gui_ = std::make_unique<GuiRenderer>(*window_, engine_.log());
+    canvases_ = std::make_unique<CanvasRenderer>(*gui_);
+    input_ = std::make_unique<InputMapper>(engine_, *window_);
+    audio_ = std::make_unique<AudioOutput>(engine_.audio(), engine_.log());
+    engine_.hooks().pollInput = [this] { input_->poll(); };
+    const glm::ivec2 size = drawableSize();
+    engine_.gui().setScreenSize(size.x, size.y);
+}
+
+DesktopBackend::~DesktopBackend() {
+    engine_.hooks().pollInput = nullptr;
+    audio_.reset();
+    input_.reset();
+    canvases_.reset();
+    gui_.reset();
+    renderer_.reset();
+    window_.reset();
+}
+
+glm::ivec2 DesktopBackend::drawableSize() const { return window_->size(); }
+
+void DesktopBackend::requestScreenshot(std::string file) { requested_.push_back(std::move(file)); }
+
+void DesktopBackend::run(std::optional<double> quitAfter) {
+    const double counterRate = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double framePeriod = 1.0 / window_->refreshRate();
+    Uint64 last = SDL_GetPerformanceCounter();
+    float elapsed = static_cast<float>(framePeriod);
+    while (!engine_.quitRequested()) {
+        if (quitAfter && engine_.time().unscaledTime() >= *quitAfter - 1e-9) break;
+        frame(elapsed);
+        // Vsync holds the rate on a real display; a virtual one may not wait.
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / counterRate;
+        if (spent < framePeriod) SDL_Delay(static_cast<Uint32>((framePeriod - spent) * 1000.0));
+        const Uint64 now = SDL_GetPerformanceCounter();
+        elapsed = static_cast<float>(static_cast<double>(now - last) / counterRate);
+        last = now;
+    }
+}
+
+void DesktopBackend::frame(float seconds) {
+    const glm::ivec2 size = drawableSize();
+    engine_.gui().setScreenSize(size.x, size.y);
+    engine_.step(seconds);
+    draw();
+    takeScreenshots();
+    window_->swap();
+}
+
+void DesktopBackend::draw() {
+    const glm::ivec2 size = drawableSize();
+    renderer_->draw(engine_, size);
+    gui_->beginFrame();
+    canvases_->draw(engine_, glm::vec2(size));
+    gui_->drawRecorded(engine_.gui());
+    gui_->endFrame();
+}
+
+void DesktopBackend::takeScreenshots() {
+    const double now = engine_.time().unscaledTime();
+    auto due = [now](const std::pair<std::string, double>& shot) { return shot.second <= now + 1e-9; };
+    for (const auto& shot : options_.screenshots)
+        if (due(shot)) requested_.push_back(shot.first);
+    std::erase_if(options_.screenshots, due);
+    for (const std::string& file : requested_)
+        if (!Screenshot::save(file, drawableSize())) engine_.log().write("Cannot write screenshot " + file);
+    requested_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class AudioOutput;
+class CanvasRenderer;
+class Engine;
+class GuiRenderer;
+class InputMapper;
+class Renderer;
+class Window;
+
+struct DesktopOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    // Files to save and the unscaled second at which each is taken.
+    std::vector<std::pair<std::string, double>> screenshots;
+};
+
+// Runs the game in a window: input from the window's events, the 3D scene, the
+// canvases and the immediate-mode labels drawn each frame, sound mixed to the
+// audio device. Throws DisplayError when no display can be opened.
+class DesktopBackend {
+public:
+    DesktopBackend(Engine& engine, DesktopOptions options);
+    ~DesktopBackend();
+    DesktopBackend(const DesktopBackend&) = delete;
+    DesktopBackend& operator=(const DesktopBackend&) = delete;
+
+    // Frames at the display rate until the game quits or, when given, this many
+    // seconds of the unscaled clock have passed.
+    void run(std::optional<double> quitAfter);
+    // One frame that took `seconds`: events, engine step, drawing, screenshots,
+    // swap.
+    void frame(float seconds);
+    // Saved from the next frame drawn.
+    void requestScreenshot(std::string file);
+
+    Renderer& renderer() { return *renderer_; }
+    glm::ivec2 drawableSize() const;
+
+private:
+    void draw();
+    void takeScreenshots();
+
+    Engine& engine_;
+    DesktopOptions options_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<GuiRenderer> gui_;
+    std::unique_ptr<CanvasRenderer> canvases_;
+    std::unique_ptr<InputMapper> input_;
+    std::unique_ptr<AudioOutput> audio_;
+    std::vector<std::string> requested_;
+};
+
+}  // namespace engine

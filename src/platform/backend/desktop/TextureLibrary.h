@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The surface textures (bricks, windows, asphalt, grass), painted procedurally
+// at start-up and kept on the GPU with mipmaps, repeating.
+class TextureLibrary {
+public:
+    static constexpr int kSize = 128;
+
+    TextureLibrary();
+    ~TextureLibrary();
+    TextureLibrary(const TextureLibrary&) = delete;
+    TextureLibrary& operator=(const TextureLibrary&) = delete;
+
+    // The GL texture of a kind; 0 for "none" and unknown kinds.
+    unsigned get(const std::string& kind) const;
+
+    // RGBA pixels, kSize x kSize, rows from the top; empty for unknown kinds.
+    static std::vector<std::uint8_t> paint(const std::string& kind);
+
+private:
+    std::map<std::string, unsigned> textures_;
+};
+
+}  // namespace engine
