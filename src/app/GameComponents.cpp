@@ -51,6 +51,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyShortcut.h"
+#include "platform/ui/ObjectSwitch.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -71,6 +73,8 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<engine::CharacterController>();
     registry.add<engine::HitSound>();
     registry.add<engine::Image>();
+    registry.add<engine::KeyShortcut>();
+    registry.add<engine::ObjectSwitch>();
     registry.add<engine::Light>();
     registry.add<engine::MeshRenderer>();
     registry.add<engine::NavMeshAgent>();

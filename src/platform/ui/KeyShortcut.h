@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+#include "platform/core/ControlEvent.h"
+
+namespace engine {
+
+// Fires its event when a key goes down, so a keyboard key can stand in for an
+// on-screen button (Escape for pause).
+class KeyShortcut : public Component {
+    SNIPER_COMPONENT(KeyShortcut)
+
+public:
+    std::string key = "Escape";
+    ControlEvent onPress;
+
+    void reflect(FieldVisitor& v) override;
+    void onUpdate() override;
+};
+
+}  // namespace engine
