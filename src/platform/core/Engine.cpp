@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
 
@@ -219,12 +220,22 @@ void Engine::runFixedSteps() {
     while (physicsAccumulator_ + kStepTolerance >= Time::kFixedDeltaTime) {
         physicsAccumulator_ -= Time::kFixedDeltaTime;
         forEachRunning([](Component& c) { c.onFixedUpdate(); });
-        if (physics_) physics_->step(Time::kFixedDeltaTime);
+        if (!physics_) continue;
+        const auto start = std::chrono::steady_clock::now();
+        physics_->step(Time::kFixedDeltaTime);
+        profile_.physicsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     physicsAccumulator_ = std::max(0.0f, physicsAccumulator_);
 }
 
 void Engine::step(float seconds) {
+    const auto start = std::chrono::steady_clock::now();
+    profile_ = {};
+    runFrame(seconds);
+    profile_.stepSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Engine::runFrame(float seconds) {
     input().beginFrame();
     if (hooks_.pollInput) hooks_.pollInput();
     performPendingLoad();

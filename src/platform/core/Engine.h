@@ -33,6 +33,12 @@ struct FrameHooks {
     std::function<void(const std::string&)> screenshot;
 };
 
+// Where the time of the last frame went, for profiling.
+struct FrameProfile {
+    double physicsSeconds = 0.0;
+    double stepSeconds = 0.0;  // the whole engine step, physics included
+};
+
 // Owns every scene object and service and runs the frame loop.
 class Engine {
 public:
@@ -55,6 +61,7 @@ public:
     PrefStore& prefs();
     void setPrefs(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
     FrameHooks& hooks() { return hooks_; }
+    const FrameProfile& lastFrame() const { return profile_; }
     // Services made on first use.
     PhysicsWorld& physics();
     NavigationSystem& navigation();
@@ -114,6 +121,7 @@ private:
     void unloadScene();
     void startPending();
     void runFixedSteps();
+    void runFrame(float seconds);
     template <class Hook>
     void forEachRunning(Hook hook);
     void destroyDue();
@@ -129,6 +137,7 @@ private:
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<SceneLoader> loader_;
     FrameHooks hooks_;
+    FrameProfile profile_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<NavigationSystem> navigation_;
     std::unique_ptr<TouchInput> input_;
