@@ -21,7 +21,7 @@ float largest(const glm::vec3& v) { return std::max({v.x, v.y, v.z}); }
 
 }  // namespace
 
-bool ShapeSpec::sameAs(const ShapeSpec& other) const {
+bool ShapeDesc::sameAs(const ShapeDesc& other) const {
     auto close = [](float a, float b) {
         return std::abs(a - b) <= kScaleTolerance * std::max(std::abs(a), std::abs(b));
     };
@@ -41,53 +41,53 @@ ShapePose poseFromMatrix(const glm::mat4& world, const glm::vec3& localCenter) {
     return pose;
 }
 
-ShapeSpec capsuleSpec(float radius, float height) {
-    ShapeSpec spec;
-    spec.kind = ShapeSpec::Kind::Capsule;
-    spec.radius = std::max(radius, kMinimumExtent);
-    spec.height = std::max(height, 2.0f * spec.radius);
-    return spec;
+ShapeDesc capsuleDesc(float radius, float height) {
+    ShapeDesc desc;
+    desc.kind = ShapeDesc::Kind::Capsule;
+    desc.radius = std::max(radius, kMinimumExtent);
+    desc.height = std::max(height, 2.0f * desc.radius);
+    return desc;
 }
 
-ShapeSpec describeCollider(const Collider& collider, const glm::vec3& scale) {
+ShapeDesc describeCollider(const Collider& collider, const glm::vec3& scale) {
     const glm::vec3 s = glm::abs(scale);
-    ShapeSpec spec;
+    ShapeDesc desc;
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        spec.halfExtents = glm::max(glm::abs(box->size) * s * 0.5f, glm::vec3(kMinimumExtent));
+        desc.halfExtents = glm::max(glm::abs(box->size) * s * 0.5f, glm::vec3(kMinimumExtent));
     } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        spec.kind = ShapeSpec::Kind::Sphere;
-        spec.radius = std::max(std::abs(sphere->radius) * largest(s), kMinimumExtent);
+        desc.kind = ShapeDesc::Kind::Sphere;
+        desc.radius = std::max(std::abs(sphere->radius) * largest(s), kMinimumExtent);
     } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        spec = capsuleSpec(std::abs(capsule->radius) * std::max(s.x, s.z), std::abs(capsule->height) * s.y);
+        desc = capsuleDesc(std::abs(capsule->radius) * std::max(s.x, s.z), std::abs(capsule->height) * s.y);
     }
-    return spec;
+    return desc;
 }
 
-std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& spec) {
-    switch (spec.kind) {
-        case ShapeSpec::Kind::Sphere:
-            return std::make_unique<btSphereShape>(spec.radius);
-        case ShapeSpec::Kind::Capsule:
-            return std::make_unique<btCapsuleShape>(spec.radius, spec.height - 2.0f * spec.radius);
-        case ShapeSpec::Kind::Box:
+std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& desc) {
+    switch (desc.kind) {
+        case ShapeDesc::Kind::Sphere:
+            return std::make_unique<btSphereShape>(desc.radius);
+        case ShapeDesc::Kind::Capsule:
+            return std::make_unique<btCapsuleShape>(desc.radius, desc.height - 2.0f * desc.radius);
+        case ShapeDesc::Kind::Box:
             break;
     }
-    const glm::vec3& h = spec.halfExtents;
+    const glm::vec3& h = desc.halfExtents;
     auto box = std::make_unique<btBoxShape>(btVector3(h.x, h.y, h.z));
     // The margin lies inside the box; a thin limb needs a thinner one.
     box->setMargin(std::min(kDefaultMargin, 0.5f * std::min({h.x, h.y, h.z})));
     return box;
 }
 
-void shapeBounds(const ShapeSpec& spec, const ShapePose& pose, glm::vec3& min, glm::vec3& max) {
-    glm::vec3 reach(spec.radius);
-    if (spec.kind == ShapeSpec::Kind::Box) {
+void shapeBounds(const ShapeDesc& desc, const ShapePose& pose, glm::vec3& min, glm::vec3& max) {
+    glm::vec3 reach(desc.radius);
+    if (desc.kind == ShapeDesc::Kind::Box) {
         const glm::mat3 basis = glm::mat3_cast(pose.rotation);
-        reach = glm::abs(basis[0]) * spec.halfExtents.x + glm::abs(basis[1]) * spec.halfExtents.y +
-                glm::abs(basis[2]) * spec.halfExtents.z;
-    } else if (spec.kind == ShapeSpec::Kind::Capsule) {
-        const glm::vec3 axis = pose.rotation * glm::vec3(0.0f, spec.height * 0.5f - spec.radius, 0.0f);
-        reach = glm::abs(axis) + glm::vec3(spec.radius);
+        reach = glm::abs(basis[0]) * desc.halfExtents.x + glm::abs(basis[1]) * desc.halfExtents.y +
+                glm::abs(basis[2]) * desc.halfExtents.z;
+    } else if (desc.kind == ShapeDesc::Kind::Capsule) {
+        const glm::vec3 axis = pose.rotation * glm::vec3(0.0f, desc.height * 0.5f - desc.radius, 0.0f);
+        reach = glm::abs(axis) + glm::vec3(desc.radius);
     }
     min = pose.position - reach;
     max = pose.position + reach;

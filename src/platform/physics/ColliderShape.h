@@ -11,7 +11,7 @@ namespace engine {
 class Collider;
 
 // World dimensions of a collider's shape, with its object's scale baked in.
-struct ShapeSpec {
+struct ShapeDesc {
     enum class Kind { Box, Sphere, Capsule };
     Kind kind = Kind::Box;
     glm::vec3 halfExtents{0.5f};
@@ -19,7 +19,7 @@ struct ShapeSpec {
     float height = 2.0f;  // capsule, caps included
 
     // Equal up to the rounding that rotating a transform leaves in its scale.
-    bool sameAs(const ShapeSpec& other) const;
+    bool sameAs(const ShapeDesc& other) const;
 };
 
 // Where a shape sits in the world: its centre, rotation and the object's scale.
@@ -30,9 +30,9 @@ struct ShapePose {
 };
 
 ShapePose poseFromMatrix(const glm::mat4& world, const glm::vec3& localCenter);
-ShapeSpec describeCollider(const Collider& collider, const glm::vec3& scale);
-ShapeSpec capsuleSpec(float radius, float height);
-std::unique_ptr<btCollisionShape> makeShape(const ShapeSpec& spec);
-void shapeBounds(const ShapeSpec& spec, const ShapePose& pose, glm::vec3& min, glm::vec3& max);
+ShapeDesc describeCollider(const Collider& collider, const glm::vec3& scale);
+ShapeDesc capsuleDesc(float radius, float height);
+std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& desc);
+void shapeBounds(const ShapeDesc& desc, const ShapePose& pose, glm::vec3& min, glm::vec3& max);
 
 }  // namespace engine

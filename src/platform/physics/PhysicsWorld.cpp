@@ -93,9 +93,9 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     e.id = nextId_++;
     e.world = this;
     const glm::mat4 world = e.object->transform().worldMatrix();
-    e.spec = e.collider ? describeCollider(*e.collider, poseFromMatrix(world, {}).scale)
-                        : capsuleSpec(e.controller->radius, e.controller->height);
-    e.shape = makeShape(e.spec);
+    e.desc = e.collider ? describeCollider(*e.collider, poseFromMatrix(world, {}).scale)
+                        : capsuleDesc(e.controller->radius, e.controller->height);
+    e.shape = makeShape(e.desc);
     e.rigid =
         std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, e.shape.get()));
     e.rigid->setUserPointer(&e);
@@ -244,12 +244,12 @@ void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world) {
 // Brings an entry up to date with its object: shape size, trigger flag, body settings and placement.
 void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
     const glm::mat4 world = e.object->transform().worldMatrix();
-    const ShapeSpec spec = e.collider ? describeCollider(*e.collider, poseFromMatrix(world, {}).scale)
-                                      : capsuleSpec(e.controller->radius, e.controller->height);
+    const ShapeDesc desc = e.collider ? describeCollider(*e.collider, poseFromMatrix(world, {}).scale)
+                                      : capsuleDesc(e.controller->radius, e.controller->height);
     const glm::vec3 center = e.collider ? e.collider->center : e.controller->center;
-    if (!spec.sameAs(e.spec)) {
-        e.spec = spec;
-        e.shape = makeShape(spec);
+    if (!desc.sameAs(e.desc)) {
+        e.desc = desc;
+        e.shape = makeShape(desc);
         e.rigid->setCollisionShape(e.shape.get());
         setMode(e, e.mode);
     }

@@ -26,7 +26,7 @@ struct PhysicsEntry {
     CharacterController* controller = nullptr;
     Rigidbody* body = nullptr;  // the Rigidbody this collider is the shape of
     Mode mode = Mode::Static;
-    ShapeSpec spec;
+    ShapeDesc desc;
     glm::vec3 localCenter{0.0f};
     glm::mat4 placed{0.0f};  // the object's world matrix the pose was last taken from
     float mass = 0.0f;
