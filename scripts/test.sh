@@ -5,15 +5,26 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
 args=()
+sanitize=false
 if [ "${1:-}" = "--sanitize" ]; then
+  sanitize=true
   build=build-sanitize
   args=(-DSNIPER_SANITIZE=ON -DSNIPER_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
 fi
 scripts/setup.sh "$build" "${args[@]}"
+
 # The window tests need a display; without one they run on a virtual one.
-if [ -n "${DISPLAY:-}" ]; then
-  ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+display() {
+  if [ -n "${DISPLAY:-}" ]; then "$@"; else xvfb-run -a -s "-screen 0 1280x720x24" "$@"; fi
+}
+run_ctest() { display ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"; }
+
+if $sanitize; then
+  # The GL, audio and D-Bus client libraries leak at exit; leak checks stay on for everything else.
+  window_tests='^(Desktop|WidgetDrawing|AudioDevice|DiskAudio|CameraView|SurfaceTextures)'
+  run_ctest -E "$window_tests"
+  ASAN_OPTIONS=detect_leaks=0 run_ctest -R "$window_tests"
 else
-  xvfb-run -a -s "-screen 0 1280x720x24" ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+  run_ctest
 fi
 "$build"/sniper --check

@@ -50,10 +50,15 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/ObjectSwitch.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "profile/ButtonClick.h"
@@ -73,6 +78,11 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<engine::CharacterController>();
     registry.add<engine::HitSound>();
     registry.add<engine::Image>();
+    registry.add<engine::PointerEvents>();
+    registry.add<engine::ScrollView>();
+    registry.add<engine::CanvasGroup>();
+    registry.add<engine::InputField>();
+    registry.add<engine::RawImage>();
     registry.add<engine::KeyShortcut>();
     registry.add<engine::ObjectSwitch>();
     registry.add<engine::Light>();

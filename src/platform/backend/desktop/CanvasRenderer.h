@@ -8,20 +8,25 @@ namespace engine {
 
 class Engine;
 class GuiRenderer;
+class TextureLibrary;
 
 // Draws every active canvas, lowest sortingOrder first, its widgets in
-// hierarchy order: Image sprites, Button backgrounds (darker while pressed,
-// greyed when not interactable), horizontal Sliders and centred Text.
+// hierarchy order: Image sprites, RawImage textures (or sprites by that name),
+// Button backgrounds (darker while pressed, greyed when not interactable),
+// horizontal Sliders, InputField boxes with their text or placeholder, and
+// centred Text. CanvasGroup alpha fades a widget and everything below it;
+// ScrollView descendants are clipped to the view.
 class CanvasRenderer {
 public:
-    explicit CanvasRenderer(GuiRenderer& gui) : gui_(gui) {}
+    CanvasRenderer(GuiRenderer& gui, const TextureLibrary& textures) : gui_(gui), textures_(textures) {}
 
     void draw(Engine& engine, const glm::vec2& screen) const;
 
 private:
-    void drawWidget(const CanvasWidget& widget, float scale) const;
+    void drawWidget(const CanvasWidget& widget, float scale, float alpha) const;
 
     GuiRenderer& gui_;
+    const TextureLibrary& textures_;
 };
 
 }  // namespace engine

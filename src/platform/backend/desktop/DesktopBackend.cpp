@@ -19,7 +19,7 @@ DesktopBackend::DesktopBackend(Engine& engine, DesktopOptions options)
     window_ = std::make_unique<Window>(options_.width, options_.height, options_.fullscreen, "Sniper Scope");
     renderer_ = std::make_unique<Renderer>();
     gui_ = std::make_unique<GuiRenderer>(*window_, engine_.log());
-    canvases_ = std::make_unique<CanvasRenderer>(*gui_);
+    canvases_ = std::make_unique<CanvasRenderer>(*gui_, renderer_->textures());
     input_ = std::make_unique<InputMapper>(engine_, *window_);
     audio_ = std::make_unique<AudioOutput>(engine_.audio(), engine_.log());
     engine_.hooks().pollInput = [this] { input_->poll(); };

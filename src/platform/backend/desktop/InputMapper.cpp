@@ -62,6 +62,9 @@ void InputMapper::handle(const SDL_Event& event) {
         case SDL_FINGERUP:
             touch(event);
             break;
+        case SDL_TEXTINPUT:
+            input.typeText(event.text.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             key(event, event.type == SDL_KEYDOWN);

@@ -40,6 +40,8 @@ public:
     static glm::mat4 projection(const Camera& camera, float aspect);
     static SkyColors skyColors(const glm::vec4& clearColor);
 
+    const TextureLibrary& textures() const { return textures_; }
+
 private:
     void drawSky(const glm::mat4& viewProjection, const glm::vec3& eye, const SkyColors& sky);
     void prepareMeshes(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& eye,

@@ -1,0 +1,11 @@
+#include "platform/ui/RawImage.h"
+
+namespace engine {
+
+void RawImage::reflect(FieldVisitor& v) {
+    field(v, "texture", texture);
+    field(v, "color", color);
+    field(v, "uvRect", uvRect);
+}
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/desktop/DesktopBackend.h"
+#include "platform/backend/desktop/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+
+namespace engine {
+namespace {
+
+// A 640x360 window (half the canvas reference size) with a canvas; skipped
+// without a display.
+class WidgetDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}});
+        } catch (const DisplayError& error) {
+            GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\": "
+                         << error.what();
+        }
+        GameObject& eye = engine.createObject("Camera");
+        eye.setTag("MainCamera");
+        eye.addComponent<Camera>();
+        root = &engine.createObject("Canvas");
+        root->addComponent<Canvas>();
+        for (int i = 0; i < 3; ++i) step();
+    }
+
+    void step() { backend->frame(1.0f / 60.0f); }
+
+    GameObject& widget(const char* name, GameObject& parent, const glm::vec2& centre, const glm::vec2& size) {
+        GameObject& object = engine.createObject(name, &parent);
+        RectTransform& rect = *object.addComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.anchoredPosition = centre;
+        rect.sizeDelta = size;
+        return object;
+    }
+
+    glm::vec3 pixel(int x, int y) {
+        step();
+        const std::string file = (std::filesystem::path(::testing::TempDir()) / "widgets.png").string();
+        backend->requestScreenshot(file);
+        step();
+        int w = 0, h = 0, channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &w, &h, &channels, 3);
+        if (!data) throw std::runtime_error("no screenshot at " + file);
+        const std::size_t i = (static_cast<std::size_t>(y) * w + x) * 3;
+        const glm::vec3 c = glm::vec3(data[i], data[i + 1], data[i + 2]) / 255.0f;
+        stbi_image_free(data);
+        return c;
+    }
+
+    void click(int x, int y) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.x = x;
+            e.button.y = y;
+            SDL_PushEvent(&e);
+        }
+        step();
+    }
+
+    Engine engine;
+    std::unique_ptr<DesktopBackend> backend;
+    GameObject* root = nullptr;
+};
+
+TEST_F(WidgetDrawingTest, CanvasGroupFadesItsChildrenAndGatesPressesToWhatLiesBelow) {
+    const glm::vec3 sky = pixel(200, 100);
+    // Canvas (400, 200) is pixel (200, 100); the group's button covers the one below.
+    GameObject& below = widget("Below", *root, {400, 200}, {200, 200});
+    int belowClicks = 0, coverClicks = 0;
+    below.addComponent<Button>()->onClick.addListener([&] { ++belowClicks; });
+    GameObject& panel = widget("Panel", *root, {400, 200}, {400, 400});
+    CanvasGroup& group = *panel.addComponent<CanvasGroup>();
+    GameObject& cover = widget("Cover", panel, {200, 200}, {400, 400});
+    Image& image = *cover.addComponent<Image>();
+    image.color = {0.0f, 1.0f, 0.0f, 1.0f};
+    cover.addComponent<Button>()->onClick.addListener([&] { ++coverClicks; });
+
+    EXPECT_LT(glm::length(pixel(200, 100) - glm::vec3(0, 1, 0)), 0.05f);
+    group.alpha = 0.0f;
+    EXPECT_LT(glm::length(pixel(200, 100) - sky), 0.02f) << "alpha 0 leaves none of the child";
+
+    struct Case {
+        const char* what;
+        bool interactable, blocks;
+        int below, cover;
+    };
+    const Case cases[] = {
+        {"a plain group lets its button take the press", true, true, 0, 1},
+        {"a non-blocking group lets the press through", true, false, 1, 0},
+        {"a non-interactable group refuses it", false, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        belowClicks = coverClicks = 0;
+        group.interactable = c.interactable;
+        group.blocksRaycasts = c.blocks;
+        click(200, 100);
+        EXPECT_EQ(belowClicks, c.below) << c.what;
+        EXPECT_EQ(coverClicks, c.cover) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace engine
