@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -102,7 +103,8 @@ TEST_F(AudioMix, PlayRestartsTheClipButKeepsOneShots) {
 class DiskAudio : public ::testing::Test {
 protected:
     void SetUp() override {
-        file = (std::filesystem::path(::testing::TempDir()) / "mix.raw").string();
+        file = (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-mix.raw"))
+                   .string();
         std::filesystem::remove(file);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -81,7 +82,9 @@ protected:
 
     // Draws a frame and reads back the PNG the backend saved from it.
     Picture picture(const std::string& name = "frame.png") {
-        const std::string file = (std::filesystem::path(::testing::TempDir()) / name).string();
+        const std::string file =
+            (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name))
+                .string();
         backend->requestScreenshot(file);
         backend->frame(1.0f / 60.0f);
         Picture p;

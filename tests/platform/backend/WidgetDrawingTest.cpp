@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -51,7 +52,9 @@ protected:
 
     glm::vec3 pixel(int x, int y) {
         step();
-        const std::string file = (std::filesystem::path(::testing::TempDir()) / "widgets.png").string();
+        const std::string file =
+            (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-widgets.png"))
+                .string();
         backend->requestScreenshot(file);
         step();
         int w = 0, h = 0, channels = 0;
