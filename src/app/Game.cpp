@@ -30,7 +30,8 @@ int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostrea
         engine::ClipRecipeBook::load(assets, kClipFile, engine.audio());
         engine.setAssets(assets);
         problems = engine.loader().checkAll();
-        for (std::string& problem : engine::AnimatorController::checkAll(assets)) problems.push_back(std::move(problem));
+        for (std::string& problem : engine::AnimatorController::checkAll(assets))
+            problems.push_back(std::move(problem));
     } catch (const engine::LoadError& error) {
         problems.push_back(error.what());
     }
@@ -53,8 +54,8 @@ int play(engine::Engine& engine, const Options& options, std::ostream& err) {
     std::unique_ptr<engine::DesktopBackend> window;
     if (!options.headless) {
         window = std::make_unique<engine::DesktopBackend>(
-            engine,
-            engine::DesktopOptions{options.windowWidth, options.windowHeight, options.fullscreen, options.screenshots});
+            engine, engine::DesktopOptions{options.windowWidth, options.windowHeight, options.fullscreen,
+                                           options.screenshots});
         engine.hooks().screenshot = [&window](const std::string& file) { window->requestScreenshot(file); };
     }
     std::unique_ptr<engine::ScriptedInput> script;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,9 +51,8 @@ GameRun runGame(const std::vector<std::string>& args) {
 class CommandLineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("sniper-cli-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("sniper-cli-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -88,13 +86,14 @@ TEST_F(CommandLineTest, RefusesBadOptionsAndUnknownScenes) {
 TEST_F(CommandLineTest, HelpListsTheOptions) {
     const GameRun run = runGame({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--check", "--headless", "--assets", "--profile", "--scene", "--seed", "--quit-after"})
+    for (const char* option :
+         {"--check", "--headless", "--assets", "--profile", "--scene", "--seed", "--quit-after"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 
 TEST_F(CommandLineTest, HeadlessRunPlaysTheLevelToATimeOutAndKeepsTheProfile) {
     const GameRun run = runGame({"--headless", "--profile", profile(), "--seed", "7", "--scene",
-                             "Kill 2 Gangster On RoofTop", "--quit-after", "70"});
+                                 "Kill 2 Gangster On RoofTop", "--quit-after", "70"});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     engine::SqlitePrefStore store(profile());
     EXPECT_EQ(store.getInt("Gun", -1), 0) << "the level controller wrote the scene's gun";
@@ -106,8 +105,8 @@ TEST_F(CommandLineTest, InputScriptsPlayTheLevelsAndABrokenLineFailsTheRun) {
     const std::string scripts = std::string(SNIPER_TEST_ASSETS) + "/../tests/e2e/";
     for (const auto& [scene, script] : {std::pair{"Kill 2 Gangster On RoofTop", "rooftop_win.input"},
                                         std::pair{"Save Woman Before Get Killed", "street_loss.input"}}) {
-        const GameRun run = runGame({"--headless", "--profile", (dir / script).string() + ".db", "--scene", scene,
-                                     "--input", scripts + script});
+        const GameRun run = runGame({"--headless", "--profile", (dir / script).string() + ".db", "--scene",
+                                     scene, "--input", scripts + script});
         EXPECT_EQ(run.exitCode, 0) << scene << "\n" << run.output;
     }
 

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
-
 #include <spawn.h>
+#include <stb/stb_image.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <stb/stb_image.h>
 
 #include "platform/prefs/SqlitePrefStore.h"
 #include "support/TempDir.h"
@@ -44,12 +43,13 @@ std::size_t colours(const fs::path& png) {
 }
 
 TEST(DesktopSmoke, RooftopLevelIsWonInAWindowAndTheFramesAreDrawn) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
     testsupport::TempDir dir;
     const fs::path profile = dir.path() / "profile.db";
     const std::string script = std::string(SNIPER_TEST_ASSETS) + "/../tests/e2e/rooftop_win.input";
-    const int code = runWindowed({"--scene", "Kill 2 Gangster On RoofTop", "--profile", profile.string(), "--input",
-                                  script, "--window", "960x540", "--screenshot",
+    const int code = runWindowed({"--scene", "Kill 2 Gangster On RoofTop", "--profile", profile.string(),
+                                  "--input", script, "--window", "960x540", "--screenshot",
                                   (dir.path() / "playing.png").string() + "@0.8", "--screenshot",
                                   (dir.path() / "complete.png").string() + "@6.2"});
     ASSERT_EQ(code, 0);

@@ -223,7 +223,8 @@ void Engine::runFixedSteps() {
         if (!physics_) continue;
         const auto start = std::chrono::steady_clock::now();
         physics_->step(Time::kFixedDeltaTime);
-        profile_.physicsSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        profile_.physicsSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     physicsAccumulator_ = std::max(0.0f, physicsAccumulator_);
 }

@@ -17,7 +17,7 @@ using nlohmann::json;
 
 constexpr std::array<std::string_view, 8> kObjectKeys{"name",     "tag",   "active",     "position",
                                                       "rotation", "scale", "components", "children"};
-constexpr std::array<std::string_view, 7> kInstanceKeys{"name",     "prefab", "tag",  "active",
+constexpr std::array<std::string_view, 7> kInstanceKeys{"name",     "prefab",   "tag",  "active",
                                                         "position", "rotation", "scale"};
 constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "fields"};
 

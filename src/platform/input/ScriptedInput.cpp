@@ -1,7 +1,5 @@
 #include "platform/input/ScriptedInput.h"
 
-#include "platform/ui/Gui.h"
-
 #include <algorithm>
 #include <charconv>
 
@@ -10,6 +8,7 @@
 #include "platform/packages/ShooterInput.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Gui.h"
 
 namespace engine {
 
@@ -156,7 +155,8 @@ bool ScriptedInput::run(const Command& command) {
             if (engine_.hooks().screenshot)
                 engine_.hooks().screenshot(command.text);
             else
-                engine_.log().write(script_.where(command.line, "no window to take a screenshot of; skipped"));
+                engine_.log().write(
+                    script_.where(command.line, "no window to take a screenshot of; skipped"));
             return true;
         case Kind::Quit:
             engine_.quit();

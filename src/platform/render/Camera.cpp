@@ -16,7 +16,8 @@ void Camera::reflect(FieldVisitor& v) {
 
 Camera* Camera::main(Engine& engine) {
     for (GameObject* object : engine.findAllWithTag("MainCamera"))
-        if (Camera* camera = object->getComponent<Camera>(); camera && camera->isActiveAndEnabled()) return camera;
+        if (Camera* camera = object->getComponent<Camera>(); camera && camera->isActiveAndEnabled())
+            return camera;
     return nullptr;
 }
 

@@ -8,7 +8,9 @@ void Gui::useSkin(const std::string& name) {
     current_ = &it->second;
 }
 
-void Gui::Label(const GuiRect& rect, const std::string& text) { drawn_.push_back({rect, text, current_->label}); }
+void Gui::Label(const GuiRect& rect, const std::string& text) {
+    drawn_.push_back({rect, text, current_->label});
+}
 
 void Gui::DrawTexture(const GuiRect& rect, const std::string& sprite) { textures_.push_back({rect, sprite}); }
 

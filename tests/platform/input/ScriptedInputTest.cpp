@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Gui.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Gui.h"
 
 namespace engine {
 namespace {
