@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -58,6 +59,11 @@ NavigationSystem& Engine::navigation() {
 TouchInput& Engine::input() {
     if (!input_) input_ = std::make_unique<TouchInput>();
     return *input_;
+}
+
+InputRouter& Engine::router() {
+    if (!router_) router_ = std::make_unique<InputRouter>(*this);
+    return *router_;
 }
 
 Gui& Engine::gui() {
@@ -238,6 +244,7 @@ void Engine::step(float seconds) {
 
 void Engine::runFrame(float seconds) {
     input().beginFrame();
+    router().beginFrame();
     if (hooks_.pollInput) hooks_.pollInput();
     performPendingLoad();
     time_.advance(seconds);

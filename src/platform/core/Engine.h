@@ -21,6 +21,7 @@
 namespace engine {
 
 class Gui;
+class InputRouter;
 class NavigationSystem;
 class PhysicsWorld;
 class TouchInput;
@@ -66,6 +67,8 @@ public:
     PhysicsWorld& physics();
     NavigationSystem& navigation();
     TouchInput& input();
+    // Device events enter here; it decides between the canvas and the world.
+    InputRouter& router();
     Gui& gui();
 
     // Scene files and templates come from this directory; reads its build order.
@@ -141,6 +144,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<NavigationSystem> navigation_;
     std::unique_ptr<TouchInput> input_;
+    std::unique_ptr<InputRouter> router_;
     std::unique_ptr<Gui> gui_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

@@ -11,7 +11,7 @@ namespace engine {
 
 namespace {
 
-enum class Shape { Bare, Rest, KeyName, KeySeconds, Numbers, Seconds, KeyValue };
+enum class Shape { Bare, Rest, KeyName, KeySeconds, Numbers, Seconds, KeyValue, ButtonName };
 
 struct Grammar {
     std::string_view word;
@@ -26,10 +26,19 @@ constexpr std::array kGrammar{
     Grammar{"wait", Kind::Wait, Shape::Seconds, "wait SECONDS", 1},
     Grammar{"click", Kind::Click, Shape::Rest, "click PATH"},
     Grammar{"key", Kind::Key, Shape::KeyName, "key NAME"},
+    Grammar{"key-down", Kind::KeyDown, Shape::KeyName, "key-down NAME"},
+    Grammar{"key-up", Kind::KeyUp, Shape::KeyName, "key-up NAME"},
     Grammar{"hold", Kind::Hold, Shape::KeySeconds, "hold NAME SECONDS", 1},
     Grammar{"pointer", Kind::Pointer, Shape::Numbers, "pointer X Y", 2},
     Grammar{"drag", Kind::Drag, Shape::Numbers, "drag X1 Y1 X2 Y2 SECONDS", 5},
-    Grammar{"scroll", Kind::Scroll, Shape::Numbers, "scroll STEPS", 1},
+    Grammar{"scroll", Kind::Scroll, Shape::Numbers, "scroll NOTCHES", 1},
+    Grammar{"move", Kind::Move, Shape::Numbers, "move DX DY", 2},
+    Grammar{"press", Kind::Press, Shape::ButtonName, "press left|right|middle"},
+    Grammar{"release", Kind::Release, Shape::ButtonName, "release left|right|middle"},
+    Grammar{"click-at", Kind::ClickAt, Shape::Numbers, "click-at X Y", 2},
+    Grammar{"touch-down", Kind::TouchDown, Shape::Numbers, "touch-down FINGER X Y", 3},
+    Grammar{"touch-move", Kind::TouchMove, Shape::Numbers, "touch-move FINGER X Y", 3},
+    Grammar{"touch-up", Kind::TouchUp, Shape::Numbers, "touch-up FINGER X Y", 3},
     Grammar{"aim", Kind::Aim, Shape::Rest, "aim PATH"},
     Grammar{"fire", Kind::Fire, Shape::Bare, "fire"},
     Grammar{"scope", Kind::Scope, Shape::Bare, "scope"},
@@ -80,6 +89,9 @@ std::string keyName(std::string_view word) {
         return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))));
     for (std::string_view known : {"Escape", "Space", "Return", "Fire1", "Fire2"})
         if (word == known) return std::string(word);
+    // Key names with a space are written without it.
+    if (word == "Alt" || word == "LeftAlt") return "Left Alt";
+    if (word == "RightAlt") return "Right Alt";
     throw LineError{"unknown key \"" + std::string(word) + "\""};
 }
 
@@ -111,6 +123,13 @@ void readArguments(const Grammar& grammar, std::string_view rest, InputScript::C
             if (args.size() != grammar.numbers) throw usage();
             for (std::string_view arg : args) command.numbers.push_back(number(arg));
             if (grammar.kind == Kind::Drag) seconds(args.back());
+            if (command.numbers.size() == 3 && command.numbers[0] != std::trunc(command.numbers[0]))
+                throw LineError{"the finger must be a whole number"};
+            return;
+        case Shape::ButtonName:
+            if (args.size() != 1) throw usage();
+            if (args[0] != "left" && args[0] != "right" && args[0] != "middle") throw usage();
+            command.text = args[0];
             return;
         case Shape::KeyValue: {
             if (args.size() < 2) throw usage();

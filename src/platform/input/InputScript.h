@@ -19,28 +19,44 @@ public:
 //   wait SECONDS                 pause the script on the unscaled clock
 //   click PATH                   click the Button on the first active object at PATH
 //   key NAME                     press and release (down one frame, up the next)
+//   key-down NAME / key-up NAME  one edge of a key
 //   hold NAME SECONDS            keep it down that long
-//   pointer X Y                  mouse position in window pixels (origin top left)
-//   drag X1 Y1 X2 Y2 SECONDS     primary pointer drag, feeding "Mouse X"/"Mouse Y"
-//   scroll STEPS                 "Mouse ScrollWheel"
-//   aim PATH                     turn the view onto that object's position
-//   fire                         "Fire1" down for one frame
-//   scope                        "Fire2" pressed
+//   pointer X Y                  move the mouse to window pixels (origin top left)
+//   move DX DY                   relative mouse motion in device counts
+//   press B / release B          mouse button left, right or middle
+//   click-at X Y                 mouse to X Y, left press and release in one frame
+//   touch-down|touch-move|touch-up FINGER X Y   one touch event
+//   drag X1 Y1 X2 Y2 SECONDS     a touch drag by finger 0
+//   scroll NOTCHES               wheel notches (negative: towards the player)
+//   aim PATH                     turn the view onto that object's position (unit tests only)
+//   fire                         left button down for one frame
+//   scope                        right button down for one frame
 //   type TEXT                    the rest of the line into the focused text sink
 //   expect-pref KEY VALUE        fail unless the profile holds VALUE under KEY
 //   screenshot FILE              save the next drawn frame as a PNG (skipped without a window)
 //   quit                         end the game
-// NAME is a letter, Escape, Space, Return, or a button: Fire1, Fire2.
+// NAME is a letter, Escape, Space, Return, Alt (LeftAlt, RightAlt), or a
+// button: Fire1, Fire2. Everything but aim, click and type enters through the
+// engine's input router, the same path as the window's events.
 class InputScript {
 public:
     enum class Kind {
         Wait,
         Click,
         Key,
+        KeyDown,
+        KeyUp,
         Hold,
         Pointer,
         Drag,
         Scroll,
+        Move,
+        Press,
+        Release,
+        ClickAt,
+        TouchDown,
+        TouchMove,
+        TouchUp,
         Aim,
         Fire,
         Scope,

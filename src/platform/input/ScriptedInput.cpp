@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/ShooterInput.h"
 #include "platform/render/Camera.h"
@@ -15,9 +16,13 @@ namespace engine {
 namespace {
 // Frame times add up in floats; a wait due within this slack is due.
 constexpr double kSlack = 1e-6;
-constexpr int kPrimaryPointer = 0;
+constexpr int kDragFinger = 0;
 
-bool isButton(const std::string& name) { return name == "Fire1" || name == "Fire2"; }
+MouseButton buttonNamed(const std::string& name) {
+    if (name == "right") return MouseButton::Right;
+    if (name == "middle") return MouseButton::Middle;
+    return MouseButton::Left;
+}
 
 std::vector<std::string_view> segments(std::string_view path) {
     std::vector<std::string_view> parts;
@@ -102,18 +107,18 @@ bool ScriptedInput::dragBusy(double time) {
         duration > 0.0f && time + kSlack < until_ ? static_cast<float>((time - started_) / duration) : 1.0f;
     const glm::vec2 from{n[0], n[1]}, to{n[2], n[3]};
     const glm::vec2 position = progress >= 1.0f ? to : from + (to - from) * progress;
-    const glm::vec2 delta = position - pointer_;
-    // Window rows grow downwards; the "Mouse Y" axis grows upwards.
-    engine_.input().addAxis("Mouse X", delta.x);
-    engine_.input().addAxis("Mouse Y", -delta.y);
-    movePointer(position, progress < 1.0f);
-    if (progress >= 1.0f) activity_ = Activity::None;
+    engine_.router().touch(kDragFinger, TouchPhase::Move, position);
+    if (progress >= 1.0f) {
+        engine_.router().touch(kDragFinger, TouchPhase::Up, position);
+        activity_ = Activity::None;
+    }
     return true;
 }
 
 bool ScriptedInput::run(const Command& command) {
     using Kind = InputScript::Kind;
-    TouchInput& input = engine_.input();
+    InputRouter& router = engine_.router();
+    const auto& n = command.numbers;
     current_ = &command;
     switch (command.kind) {
         case Kind::Wait:
@@ -125,18 +130,37 @@ bool ScriptedInput::run(const Command& command) {
             return false;
         case Kind::Key:
             return tap(command.text);
+        case Kind::KeyDown:
+        case Kind::KeyUp:
+            press(command.text, command.kind == Kind::KeyDown);
+            return true;
         case Kind::Hold:
             press(command.text, true);
             activity_ = Activity::Hold;
             until_ = now() + command.numbers[0];
             return true;
         case Kind::Pointer:
-            input.setMousePosition(fromTopLeft({command.numbers[0], command.numbers[1]}));
+            router.mouseMotion(glm::vec2(n[0], n[1]) - router.cursor(), {n[0], n[1]});
+            return true;
+        case Kind::Move:
+            router.mouseMotion({n[0], n[1]}, router.cursor() + glm::vec2(n[0], n[1]));
+            return true;
+        case Kind::Press:
+        case Kind::Release:
+            router.mouseButton(buttonNamed(command.text), command.kind == Kind::Press, router.cursor());
+            return true;
+        case Kind::ClickAt:
+            clickAt({n[0], n[1]});
+            return true;
+        case Kind::TouchDown:
+        case Kind::TouchMove:
+        case Kind::TouchUp:
+            router.touch(static_cast<int>(n[0]), touchPhase(command.kind), {n[1], n[2]});
             return true;
         case Kind::Drag:
             return startDrag(command);
         case Kind::Scroll:
-            input.addAxis("Mouse ScrollWheel", command.numbers[0]);
+            router.wheel(n[0]);
             return true;
         case Kind::Aim:
             aim(command);
@@ -146,7 +170,7 @@ bool ScriptedInput::run(const Command& command) {
         case Kind::Scope:
             return tap("Fire2");
         case Kind::Type:
-            input.typeText(command.text);
+            router.text(command.text);
             return false;
         case Kind::ExpectPref:
             expectPref(command);
@@ -175,27 +199,32 @@ bool ScriptedInput::startDrag(const Command& command) {
     activity_ = Activity::Drag;
     started_ = now();
     until_ = started_ + command.numbers[4];
-    pointer_ = {command.numbers[0], command.numbers[1]};
-    movePointer(pointer_, true);
+    engine_.router().touch(kDragFinger, TouchPhase::Down, {command.numbers[0], command.numbers[1]});
     return true;
 }
 
+TouchPhase ScriptedInput::touchPhase(InputScript::Kind kind) {
+    if (kind == InputScript::Kind::TouchDown) return TouchPhase::Down;
+    return kind == InputScript::Kind::TouchUp ? TouchPhase::Up : TouchPhase::Move;
+}
+
+// A press and its release in one frame: the shortest click a mouse can make.
+void ScriptedInput::clickAt(const glm::vec2& at) {
+    InputRouter& router = engine_.router();
+    router.mouseMotion(at - router.cursor(), at);
+    router.mouseButton(MouseButton::Left, true, at);
+    router.mouseButton(MouseButton::Left, false, at);
+}
+
+// "Fire1" and "Fire2" are the mouse buttons; everything else is a key.
 void ScriptedInput::press(const std::string& name, bool down) {
-    if (isButton(name))
-        engine_.input().setButton(name, down);
+    InputRouter& router = engine_.router();
+    if (name == "Fire1")
+        router.mouseButton(MouseButton::Left, down, router.cursor());
+    else if (name == "Fire2")
+        router.mouseButton(MouseButton::Right, down, router.cursor());
     else
-        engine_.input().setKey(name, down);
-}
-
-void ScriptedInput::movePointer(const glm::vec2& position, bool down) {
-    pointer_ = position;
-    engine_.input().setPointer(kPrimaryPointer, fromTopLeft(position), down);
-    engine_.input().setMousePosition(fromTopLeft(position));
-}
-
-// Scripts count window pixels from the top left; the input state, like the window's, from the lower left.
-glm::vec2 ScriptedInput::fromTopLeft(const glm::vec2& position) const {
-    return {position.x, static_cast<float>(engine_.gui().screenHeight()) - position.y};
+        router.key(name, down);
 }
 
 GameObject* ScriptedInput::activeAt(std::string_view path) const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/input/InputRouter.h"
 #include "platform/input/InputScript.h"
 
 namespace engine {
@@ -13,7 +14,7 @@ namespace engine {
 class Engine;
 class GameObject;
 
-// Plays an input script into the engine's touch input from the poll phase of
+// Plays an input script into the engine's input router from the poll phase of
 // each frame. A command that produces input ends the frame's share of the
 // script, so components see each press in its own frame; clicks, aims, typing
 // and checks run at once. wait, hold and drag block the script for their time
@@ -50,8 +51,8 @@ private:
     void aim(const Command& command);
     void expectPref(const Command& command);
     void press(const std::string& name, bool down);
-    void movePointer(const glm::vec2& position, bool down);
-    glm::vec2 fromTopLeft(const glm::vec2& position) const;
+    void clickAt(const glm::vec2& at);
+    static TouchPhase touchPhase(InputScript::Kind kind);
     GameObject* activeAt(std::string_view path) const;
     void fail(int line, const std::string& reason);
     double now() const;
@@ -65,7 +66,6 @@ private:
     const Command* current_ = nullptr;
     double started_ = 0.0;
     double until_ = 0.0;
-    glm::vec2 pointer_{0.0f};
     bool failed_ = false;
     std::string failure_;
 };

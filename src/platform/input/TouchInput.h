@@ -37,6 +37,8 @@ public:
     void addAxis(const std::string& name, float delta);
     void setButton(const std::string& name, bool down);
     void setKey(const std::string& name, bool down);
+    // Lets every held key go without release edges (the window lost the focus).
+    void releaseKeys() { keys_.clear(); }
     void setMousePosition(const glm::vec2& position) { mouse_ = position; }
     void setPointer(int id, const glm::vec2& position, bool down);
 

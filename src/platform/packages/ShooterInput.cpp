@@ -5,9 +5,11 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/ScopeControls.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Slider.h"
 
 namespace engine {
 
@@ -25,14 +27,22 @@ glm::quat yawPitch(float yawDegrees, float pitchDegrees) {
 
 void ShooterInput::reflect(FieldVisitor& v) {
     field(v, "gun", gun);
+    field(v, "zoomSlider", zoomSlider, Need::Optional);
     field(v, "sensitivity", sensitivity);
-    field(v, "pitchLimit", pitchLimit);
+    field(v, "sensitivityKey", sensitivityKey);
+    field(v, "lookYawRange", lookYawRange);
+    field(v, "lookPitchUp", lookPitchUp);
+    field(v, "lookPitchDown", lookPitchDown);
     v.operation("ScopeButton", [this] { ScopeButton(); });
+    v.operation("Fire", [this] { Fire(); });
+    v.operation("Reload", [this] { Reload(); });
 }
 
 void ShooterInput::onStart() {
     // Keep the heading the scene gave the rig.
     faceAlong(transform().localRotation * glm::vec3(0.0f, 0.0f, 1.0f));
+    startYaw_ = yaw_;
+    startPitch_ = pitch_;
 }
 
 void ShooterInput::faceAlong(const glm::vec3& localForward) {
@@ -42,45 +52,74 @@ void ShooterInput::faceAlong(const glm::vec3& localForward) {
     applyView();
 }
 
+// A frozen clock is a paused game: the rig neither turns nor shoots.
+bool ShooterInput::takesInput() const { return engine().time().timeScale() > 0.0f; }
+
 void ShooterInput::onUpdate() {
-    // A frozen clock is a paused game: the rig neither turns nor shoots.
-    if (engine().time().timeScale() <= 0.0f) return;
+    if (!takesInput()) return;
+    engine().router().requestAim();
     readFire();
-    readScroll();
+    readZoom();
     readLook();
+}
+
+void ShooterInput::onLateUpdate() {
+    Slider* slider = zoomSlider.get();
+    if (slider && static_cast<int>(slider->value()) != zoomIndex_)
+        slider->setValue(static_cast<float>(zoomIndex_));
 }
 
 void ShooterInput::readFire() {
     TouchInput& input = engine().input();
     ScopeGun* rifle = gun.get();
-    if (input.GetButton("Fire1") && rifle) rifle->Shoot();
+    // A click shorter than a frame is pressed and released before anyone looks.
+    if (input.GetButton("Fire1") || input.GetButtonDown("Fire1")) Fire();
     if (input.GetButtonDown("Fire2") && !(rifle && rifle->reloading())) ScopeButton();
-    if (input.GetKeyDown("R") && rifle) rifle->Reload();
+    if (input.GetKeyDown("R")) Reload();
 }
 
-void ShooterInput::readScroll() {
+void ShooterInput::Fire() {
+    if (gun && takesInput()) gun->Shoot();
+}
+
+void ShooterInput::Reload() {
+    if (gun && takesInput()) gun->Reload();
+}
+
+void ShooterInput::readZoom() {
     ScopeGun* rifle = gun.get();
-    scrollCarry_ += engine().input().GetAxis("Mouse ScrollWheel");
-    const int steps = static_cast<int>(scrollCarry_);
-    if (steps == 0 || !rifle) return;
-    scrollCarry_ -= static_cast<float>(steps);
-    ZoomSlider(std::clamp(zoomIndex_ + steps, 0, std::max(0, rifle->highestZoomLevel())));
+    const int notches = engine().router().zoomNotches();
+    if (notches == 0 || !rifle) return;
+    ZoomSlider(std::clamp(zoomIndex_ + notches, 0, std::max(0, rifle->highestZoomLevel())));
+}
+
+float ShooterInput::sensitivityScale() const {
+    const int percent = engine().prefs().getInt(sensitivityKey, kDefaultSensitivityPercent);
+    return static_cast<float>(std::clamp(percent, kMinSensitivityPercent, kMaxSensitivityPercent)) / 100.0f;
+}
+
+float ShooterInput::degreesPerCount() const {
+    float scale = sensitivity * sensitivityScale();
+    const ScopeGun* rifle = gun.get();
+    if (!rifle) return scale;
+    const float half = glm::radians(rifle->viewFieldOfView()) * 0.5f;
+    const float unzoomedHalf = glm::radians(rifle->unzoomedFieldOfView()) * 0.5f;
+    return scale * std::tan(half) / std::tan(unzoomedHalf);
 }
 
 void ShooterInput::readLook() {
-    TouchInput& input = engine().input();
-    const float dx = input.GetAxis("Mouse X");
-    const float dy = input.GetAxis("Mouse Y");
-    if (dx == 0.0f && dy == 0.0f) return;
-    // Magnified views turn slower so the cross-hair moves the same on screen.
-    float scale = sensitivity;
-    if (ScopeGun* rifle = gun.get()) scale *= rifle->viewFieldOfView() / rifle->unzoomedFieldOfView();
-    turn(dx * scale, -dy * scale);
+    const glm::vec2 counts = engine().router().look();
+    if (counts == glm::vec2(0.0f)) return;
+    const float degrees = degreesPerCount();
+    // Screen rows grow downwards, and so does the pitch.
+    turn(counts.x * degrees, counts.y * degrees);
 }
 
 void ShooterInput::turn(float yawDegrees, float pitchDegrees) {
-    yaw_ += yawDegrees;
-    pitch_ = std::clamp(pitch_ + pitchDegrees, -pitchLimit, pitchLimit);
+    yaw_ = std::clamp(yaw_ + yawDegrees, startYaw_ - lookYawRange, startYaw_ + lookYawRange);
+    // Positive pitch looks down.
+    pitch_ = std::clamp(pitch_ + pitchDegrees, std::max(-89.0f, startPitch_ - lookPitchUp),
+                        std::min(89.0f, startPitch_ + lookPitchDown));
     applyView();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/packages/ScopeGun.h"
@@ -8,30 +9,55 @@
 namespace engine {
 
 class ScopeControls;
+class Slider;
 
-// The shooting kit's input controller on the player rig. It reads the touch
-// input each frame: "Fire1" held fires, "Fire2" pressed toggles the scope, the
-// scroll wheel steps the zoom, "R" reloads, and "Mouse X"/"Mouse Y" turn the
-// rig (yaw about the world up, pitch about its own right). It remembers the
-// zoom index the slider last asked for and walks the gun there one level at a time.
+// The shooting kit's input controller on the player rig. Each frame it takes
+// aim it asks the input router for the mouse and reads what the router made of
+// the devices: a press on the world ("Fire1", held or pressed and released
+// within the frame) fires, "Fire2" pressed toggles the scope, each wheel notch
+// is one zoom step, "R" reloads, and look motion turns the rig (yaw about the
+// world up, pitch about its own right) within its look range. It remembers the
+// zoom index the slider last asked for, walks the gun there one level at a
+// time, and keeps the slider showing the gun's zoom.
 class ShooterInput : public Component {
     SNIPER_COMPONENT(ShooterInput)
 
 public:
     Ref<ScopeGun> gun;
-    // Degrees of turn per unit of "Mouse X"/"Mouse Y" at the unzoomed view.
-    float sensitivity = 0.1f;
-    float pitchLimit = 80.0f;
+    Ref<Slider> zoomSlider;
+    // Degrees of turn per mouse count at the unzoomed view; the player's own
+    // setting scales it.
+    float sensitivity = 0.07f;
+    // Profile int: the player's sensitivity in percent of the above.
+    std::string sensitivityKey = "AimSensitivity";
+    // How far the view may turn from the heading and pitch the scene gave the
+    // rig, in degrees: left/right, up and down.
+    float lookYawRange = 60.0f;
+    float lookPitchUp = 30.0f;
+    float lookPitchDown = 40.0f;
+
+    static constexpr int kDefaultSensitivityPercent = 100;
+    static constexpr int kMinSensitivityPercent = 10;
+    static constexpr int kMaxSensitivityPercent = 400;
 
     void reflect(FieldVisitor& v) override;
     void onStart() override;
     void onUpdate() override;
+    void onLateUpdate() override;
 
     void ZoomSlider(int target);
     // The scope press: toggles the gun's scope, then tells the level's scope
     // controls through ZoomButton.
     void ScopeButton();
+    // The on-screen fire and reload buttons.
+    void Fire();
+    void Reload();
     int rememberedZoom() const { return zoomIndex_; }
+
+    // Degrees per mouse count at the current view: the field of view scales
+    // it, so the reticle crosses the same share of the scope per count at
+    // every zoom.
+    float degreesPerCount() const;
 
     // Turns the rig so the view (the main camera, or the rig itself without
     // one) looks straight at a world point. A main camera that is not on the
@@ -41,18 +67,21 @@ public:
     float pitch() const { return pitch_; }
 
 private:
+    bool takesInput() const;
     void readFire();
-    void readScroll();
+    void readZoom();
     void readLook();
     void turn(float yawDegrees, float pitchDegrees);
     void applyView();
     void faceAlong(const glm::vec3& localForward);
     bool carries(const GameObject& object) const;
+    float sensitivityScale() const;
 
     int zoomIndex_ = 0;
-    float scrollCarry_ = 0.0f;
     float yaw_ = 0.0f;
     float pitch_ = 0.0f;
+    float startYaw_ = 0.0f;
+    float startPitch_ = 0.0f;
 };
 
 }  // namespace engine

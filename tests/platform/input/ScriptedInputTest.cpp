@@ -148,27 +148,29 @@ TEST_F(ScriptedInputTest, PointerScrollAndTypeFeedTheInput) {
         << "script pixels count from the top, the input state from the bottom";
     EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 0.0f);
     engine.step(1.0f / 60.0f);
-    EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 2.0f);
+    EXPECT_FLOAT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 0.2f) << "a tenth per notch";
+    EXPECT_EQ(engine.router().zoomNotches(), 2);
     EXPECT_EQ(engine.input().focusedText(), "hello");
     engine.step(1.0f / 60.0f);
     EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 0.0f) << "the axis lasts one frame";
 }
 
-TEST_F(ScriptedInputTest, DragMovesThePointerAndAddsMouseDeltas) {
+TEST_F(ScriptedInputTest, DragIsATouchThatAimsWhereItLandsOnTheWorld) {
     auto& run = play("drag 100 100 160 70 0.5");
     glm::vec2 total{0.0f};
     int downFrames = 0;
     while (!run.finished()) {
         engine.step(1.0f / 60.0f);
-        total += glm::vec2(engine.input().GetAxis("Mouse X"), engine.input().GetAxis("Mouse Y"));
+        total += engine.router().look();
         const auto& pointers = engine.input().pointers();
         ASSERT_EQ(pointers.size(), 1u);
         downFrames += pointers[0].down ? 1 : 0;
         ASSERT_LT(downFrames, 100);
     }
     EXPECT_NEAR(total.x, 60.0f, 1e-3f);
-    EXPECT_NEAR(total.y, 30.0f, 1e-3f) << "window rows grow down, the axis grows up";
-    EXPECT_EQ(engine.input().mousePosition(), glm::vec2(160.0f, engine.gui().screenHeight() - 70.0f));
+    EXPECT_NEAR(total.y, -30.0f, 1e-3f) << "window rows grow down";
+    EXPECT_EQ(engine.input().pointers()[0].position, glm::vec2(160.0f, engine.gui().screenHeight() - 70.0f))
+        << "pointers count from the lower left";
     EXPECT_EQ(downFrames, 30);
 }
 

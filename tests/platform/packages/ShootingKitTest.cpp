@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputRouter.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/HitReceiver.h"
@@ -17,6 +18,7 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/Slider.h"
 
 namespace engine {
 namespace {
@@ -93,6 +95,12 @@ protected:
     void frameWith(const std::function<void(TouchInput&)>& feed, float seconds = kFrame) {
         engine.hooks().pollInput = [&] { feed(engine.input()); };
         engine.step(seconds);
+        engine.hooks().pollInput = nullptr;
+    }
+    // One frame of device events through the router, as the window sends them.
+    void devices(const std::function<void(InputRouter&)>& feed) {
+        engine.hooks().pollInput = [&] { feed(engine.router()); };
+        engine.step(kFrame);
         engine.hooks().pollInput = nullptr;
     }
 
@@ -243,33 +251,91 @@ TEST_F(ShootingKitTest, Fire2PressTogglesTheScopeAndTellsTheControls) {
     EXPECT_EQ(controls->calls, (std::vector<std::string>{"ZoomButton", "ZoomButton"}));
 }
 
-TEST_F(ShootingKitTest, ScrollStepsTheZoomInsideTheGunsLevels) {
+TEST_F(ShootingKitTest, EachWheelNotchIsOneZoomStepInsideTheGunsLevels) {
     struct Case {
-        std::vector<float> scrolls;
+        std::vector<float> notches;
         int level;
     };
     for (const Case& c : {Case{{2.0f}, 2}, Case{{10.0f}, 4}, Case{{3.0f, -1.0f}, 2}, Case{{-1.0f}, 0},
-                          Case{{0.5f, 0.5f}, 1}}) {
+                          Case{{0.5f, 0.5f}, 1}, Case{{0.4f}, 0}}) {
         input->ZoomSlider(0);
-        for (float steps : c.scrolls)
-            frameWith([steps](TouchInput& in) { in.addAxis("Mouse ScrollWheel", steps); });
+        for (float notches : c.notches) devices([notches](InputRouter& in) { in.wheel(notches); });
         EXPECT_EQ(input->rememberedZoom(), c.level);
         EXPECT_EQ(gun->zoomLevel(), c.level);
     }
 }
 
-TEST_F(ShootingKitTest, MouseTurnsTheRigSlowerWhenZoomed) {
-    frameWith([](TouchInput& in) {
-        in.addAxis("Mouse X", 100.0f);
-        in.addAxis("Mouse Y", 50.0f);
-    });
-    EXPECT_NEAR(input->yaw(), 10.0f, 1e-4f);
-    EXPECT_NEAR(input->pitch(), -5.0f, 1e-4f) << "mouse up looks up";
+TEST_F(ShootingKitTest, TheZoomSliderShowsTheGunsZoomWhateverChangedIt) {
+    Slider* slider = engine.createObject("Zoom").addComponent<Slider>();
+    slider->maxValue = 4.0f;
+    input->zoomSlider = slider;
+    devices([](InputRouter& in) { in.wheel(3.0f); });
+    EXPECT_FLOAT_EQ(slider->value(), 3.0f);
+    input->ZoomSlider(1);
+    engine.step(kFrame);
+    EXPECT_FLOAT_EQ(slider->value(), 1.0f);
+}
+
+TEST_F(ShootingKitTest, MouseCountsTurnTheRigSlowerWhenZoomed) {
+    devices([](InputRouter& in) { in.mouseMotion({100.0f, -50.0f}, {}); });
+    const float perCount = input->sensitivity;
+    EXPECT_NEAR(input->yaw(), 100.0f * perCount, 1e-4f);
+    EXPECT_NEAR(input->pitch(), -50.0f * perCount, 1e-4f) << "mouse up looks up";
     EXPECT_GT(camera->transform().forward().y, 0.0f);
     gun->ToggleScope();
     input->ZoomSlider(2);
-    frameWith([](TouchInput& in) { in.addAxis("Mouse X", 100.0f); });
-    EXPECT_NEAR(input->yaw(), 10.0f + 10.0f * 20.0f / 60.0f, 1e-4f);
+    const float yaw = input->yaw();
+    devices([](InputRouter& in) { in.mouseMotion({100.0f, 0.0f}, {}); });
+    const float ratio = std::tan(glm::radians(10.0f)) / std::tan(glm::radians(30.0f));
+    EXPECT_NEAR(input->yaw() - yaw, 100.0f * perCount * ratio, 1e-4f)
+        << "the reticle crosses the same share of the scope per count";
+}
+
+TEST_F(ShootingKitTest, ASweepAcrossTheWindowTurnsAtLeastSixtyDegreesAndThePlayersSettingScalesIt) {
+    struct Case {
+        int percent;  // absent from the profile when negative
+        float sweepDegrees;
+    };
+    for (const Case& c : {Case{-1, 1280.0f * 0.07f}, Case{50, 640.0f * 0.07f}, Case{200, 2560.0f * 0.07f},
+                          Case{0, 128.0f * 0.07f}, Case{100000, 5120.0f * 0.07f}}) {
+        if (c.percent >= 0) engine.prefs().setInt("AimSensitivity", c.percent);
+        EXPECT_NEAR(input->degreesPerCount() * 1280.0f, c.sweepDegrees, 1e-3f) << c.percent;
+    }
+    engine.prefs().deleteKey("AimSensitivity");
+    EXPECT_GE(input->degreesPerCount() * 1280.0f, 60.0f);
+}
+
+TEST_F(ShootingKitTest, TheViewStaysInsideTheRigsLookRange) {
+    input->lookYawRange = 30.0f;
+    input->lookPitchUp = 10.0f;
+    input->lookPitchDown = 20.0f;
+    devices([](InputRouter& in) { in.mouseMotion({5000.0f, 5000.0f}, {}); });
+    EXPECT_NEAR(input->yaw(), 30.0f, 1e-4f);
+    EXPECT_NEAR(input->pitch(), 20.0f, 1e-4f);
+    devices([](InputRouter& in) { in.mouseMotion({-10000.0f, -10000.0f}, {}); });
+    EXPECT_NEAR(input->yaw(), -30.0f, 1e-4f);
+    EXPECT_NEAR(input->pitch(), -10.0f, 1e-4f);
+}
+
+TEST_F(ShootingKitTest, AClickShorterThanAFrameStillFiresOnce) {
+    devices([](InputRouter& in) {
+        in.mouseButton(MouseButton::Left, true, {});
+        in.mouseButton(MouseButton::Left, false, {});
+    });
+    EXPECT_EQ(zone->bullets.size(), 1u);
+    advance(2.0f);
+    EXPECT_EQ(zone->bullets.size(), 1u);
+}
+
+TEST_F(ShootingKitTest, APausedRigNeitherShootsNorAsksForTheMouse) {
+    engine.step(kFrame);
+    EXPECT_TRUE(engine.router().captured());
+    engine.time().setTimeScale(0.0f);
+    devices([](InputRouter& in) { in.mouseButton(MouseButton::Left, true, {}); });
+    input->Fire();
+    engine.step(kFrame);
+    EXPECT_TRUE(zone->bullets.empty());
+    EXPECT_FALSE(engine.router().captured());
 }
 
 TEST_F(ShootingKitTest, RKeyReloads) {

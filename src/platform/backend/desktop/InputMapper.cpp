@@ -4,22 +4,29 @@
 
 #include "platform/backend/desktop/Window.h"
 #include "platform/core/Engine.h"
-#include "platform/input/TouchInput.h"
+#include "platform/input/InputRouter.h"
 
 namespace engine {
 
-namespace {
-constexpr int kMousePointer = -1;
-}
-
-InputMapper::InputMapper(Engine& engine, Window& window) : engine_(engine), window_(window), canvas_(engine) {
+InputMapper::InputMapper(Engine& engine, Window& window) : engine_(engine), window_(window) {
     // Touches are handled as touches; synthesised mouse copies would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 }
 
 void InputMapper::poll() {
+    applyCapture();
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle(event);
+    applyCapture();
+}
+
+// Alt or a lost focus can free the cursor halfway through the events.
+void InputMapper::applyCapture() {
+    const bool wanted = engine_.router().captured();
+    if (wanted == captured_) return;
+    captured_ = wanted;
+    SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE);
 }
 
 glm::vec2 InputMapper::pixels(float x, float y) const {
@@ -30,44 +37,41 @@ glm::vec2 InputMapper::pixels(float x, float y) const {
             h > 0 ? y * drawable.y / static_cast<float>(h) : y};
 }
 
-glm::vec2 InputMapper::fromLowerLeft(const glm::vec2& topLeft) const {
-    return {topLeft.x, static_cast<float>(window_.size().y) - topLeft.y};
-}
-
 void InputMapper::handle(const SDL_Event& event) {
-    TouchInput& input = engine_.input();
+    InputRouter& router = engine_.router();
     switch (event.type) {
         case SDL_QUIT:
             engine_.quit();
             break;
-        case SDL_MOUSEMOTION: {
+        case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            const glm::vec2 at =
-                pixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y));
-            input.addAxis("Mouse X", static_cast<float>(event.motion.xrel) * kAxisPerPixel);
-            input.addAxis("Mouse Y", -static_cast<float>(event.motion.yrel) * kAxisPerPixel);
-            input.setMousePosition(fromLowerLeft(at));
-            canvas_.move(kMousePointer, at);
+            router.mouseMotion(
+                {static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)},
+                pixels(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
             break;
-        }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             mouseButton(event, event.type == SDL_MOUSEBUTTONDOWN);
             break;
-        case SDL_MOUSEWHEEL:
-            input.addAxis("Mouse ScrollWheel", static_cast<float>(event.wheel.y) * kAxisPerWheelStep);
+        case SDL_MOUSEWHEEL: {
+            const float notches = static_cast<float>(event.wheel.y);
+            router.wheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -notches : notches);
             break;
+        }
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             touch(event);
             break;
         case SDL_TEXTINPUT:
-            input.typeText(event.text.text);
+            router.text(event.text.text);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             key(event, event.type == SDL_KEYDOWN);
+            break;
+        case SDL_WINDOWEVENT:
+            window(event);
             break;
         default:
             break;
@@ -77,28 +81,29 @@ void InputMapper::handle(const SDL_Event& event) {
 void InputMapper::mouseButton(const SDL_Event& event, bool down) {
     if (event.button.which == SDL_TOUCH_MOUSEID) return;
     const glm::vec2 at = pixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
-    engine_.input().setMousePosition(fromLowerLeft(at));
-    if (event.button.button == SDL_BUTTON_RIGHT) engine_.input().setButton("Fire2", down);
-    if (event.button.button != SDL_BUTTON_LEFT) return;
-    engine_.input().setButton("Fire1", down);
-    if (down)
-        canvas_.press(kMousePointer, at, glm::vec2(window_.size()));
-    else
-        canvas_.release(kMousePointer, at);
+    switch (event.button.button) {
+        case SDL_BUTTON_LEFT:
+            engine_.router().mouseButton(MouseButton::Left, down, at);
+            break;
+        case SDL_BUTTON_RIGHT:
+            engine_.router().mouseButton(MouseButton::Right, down, at);
+            break;
+        case SDL_BUTTON_MIDDLE:
+            engine_.router().mouseButton(MouseButton::Middle, down, at);
+            break;
+        default:
+            break;
+    }
 }
 
 void InputMapper::touch(const SDL_Event& event) {
     const glm::vec2 screen(window_.size());
     const glm::vec2 at{event.tfinger.x * screen.x, event.tfinger.y * screen.y};
     const int id = static_cast<int>(event.tfinger.fingerId);
-    const bool down = event.type != SDL_FINGERUP;
-    engine_.input().setPointer(id, fromLowerLeft(at), down);
-    if (event.type == SDL_FINGERDOWN)
-        canvas_.press(id, at, screen);
-    else if (event.type == SDL_FINGERMOTION)
-        canvas_.move(id, at);
-    else
-        canvas_.release(id, at);
+    const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Down
+                             : event.type == SDL_FINGERUP ? TouchPhase::Up
+                                                          : TouchPhase::Move;
+    engine_.router().touch(id, phase, at);
 }
 
 void InputMapper::key(const SDL_Event& event, bool down) {
@@ -106,7 +111,14 @@ void InputMapper::key(const SDL_Event& event, bool down) {
     const SDL_Keycode code = event.key.keysym.sym;
     if (code == SDLK_F11 && down) window_.toggleFullscreen();
     const char* name = SDL_GetKeyName(code);
-    if (name && *name) engine_.input().setKey(name, down);
+    if (name && *name) engine_.router().key(name, down);
+    applyCapture();
+}
+
+void InputMapper::window(const SDL_Event& event) {
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.router().focus(false);
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.router().focus(true);
+    applyCapture();
 }
 
 }  // namespace engine

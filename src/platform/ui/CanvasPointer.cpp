@@ -1,4 +1,4 @@
-#include "platform/backend/desktop/CanvasPointer.h"
+#include "platform/ui/CanvasPointer.h"
 
 #include <algorithm>
 

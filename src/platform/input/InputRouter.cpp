@@ -1,0 +1,142 @@
+#include "platform/input/InputRouter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/input/TouchInput.h"
+#include "platform/ui/Gui.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMousePointer = -1;
+}
+
+void InputRouter::beginFrame() {
+    aimWanted_ = aimRequested_;
+    aimRequested_ = false;
+    captured_ = aimWanted_ && focused_ && altsHeld_ == 0;
+    look_ = glm::vec2(0.0f);
+    notches_ = 0;
+}
+
+glm::vec2 InputRouter::screen() const {
+    const Gui& gui = engine_.gui();
+    return {static_cast<float>(gui.screenWidth()), static_cast<float>(gui.screenHeight())};
+}
+
+glm::vec2 InputRouter::fromLowerLeft(const glm::vec2& topLeft) const {
+    return {topLeft.x, screen().y - topLeft.y};
+}
+
+void InputRouter::mouseMotion(const glm::vec2& counts, const glm::vec2& at) {
+    TouchInput& input = engine_.input();
+    input.addAxis("Mouse X", counts.x * kAxisPerCount);
+    input.addAxis("Mouse Y", -counts.y * kAxisPerCount);
+    if (captured_) {
+        look_ += counts;
+        return;
+    }
+    cursor_ = glm::clamp(at, glm::vec2(0.0f), screen());
+    input.setMousePosition(fromLowerLeft(cursor_));
+    canvas_.move(kMousePointer, cursor_);
+}
+
+void InputRouter::mouseButton(MouseButton button, bool down, const glm::vec2& at) {
+    if (!captured_) {
+        cursor_ = glm::clamp(at, glm::vec2(0.0f), screen());
+        engine_.input().setMousePosition(fromLowerLeft(cursor_));
+    }
+    switch (button) {
+        case MouseButton::Left:
+            leftButton(down, cursor_);
+            break;
+        case MouseButton::Right:
+            engine_.input().setButton("Fire2", down);
+            break;
+        case MouseButton::Middle:
+            break;
+    }
+}
+
+// The release goes wherever its press went, so a press on a control that is
+// released over the world never fires, and a shot held while the cursor frees
+// still ends.
+void InputRouter::leftButton(bool down, const glm::vec2& at) {
+    if (!down) {
+        if (leftOnCanvas_)
+            canvas_.release(kMousePointer, at);
+        else
+            engine_.input().setButton("Fire1", false);
+        leftOnCanvas_ = false;
+        return;
+    }
+    leftOnCanvas_ = !captured_ && canvas_.press(kMousePointer, at, screen());
+    if (!leftOnCanvas_) engine_.input().setButton("Fire1", true);
+}
+
+void InputRouter::wheel(float notches) {
+    engine_.input().addAxis("Mouse ScrollWheel", notches * kAxisPerNotch);
+    // Smooth-scrolling devices send fractions; a zoom step waits for a whole notch.
+    wheelCarry_ += notches;
+    const float whole = std::trunc(wheelCarry_);
+    wheelCarry_ -= whole;
+    notches_ += static_cast<int>(whole);
+}
+
+bool InputRouter::isAlt(const std::string& name) { return name == "Left Alt" || name == "Right Alt"; }
+
+void InputRouter::key(const std::string& name, bool down) {
+    TouchInput& input = engine_.input();
+    if (isAlt(name) && down != input.GetKey(name)) altsHeld_ = std::max(0, altsHeld_ + (down ? 1 : -1));
+    input.setKey(name, down);
+    // Alt frees the cursor at once, so the very next motion reaches the controls.
+    if (altsHeld_ > 0) captured_ = false;
+}
+
+void InputRouter::touch(int finger, TouchPhase phase, const glm::vec2& at) {
+    engine_.input().setPointer(finger, fromLowerLeft(at), phase != TouchPhase::Up);
+    auto world = worldTouches_.find(finger);
+    switch (phase) {
+        case TouchPhase::Down:
+            if (!canvas_.press(finger, at, screen())) worldTouches_[finger] = at;
+            break;
+        case TouchPhase::Move:
+            if (world == worldTouches_.end()) {
+                canvas_.move(finger, at);
+                break;
+            }
+            // A drag on the world aims like mouse motion, a pixel for a count.
+            look_ += at - world->second;
+            world->second = at;
+            break;
+        case TouchPhase::Up:
+            if (world == worldTouches_.end())
+                canvas_.release(finger, at);
+            else
+                worldTouches_.erase(world);
+            break;
+    }
+}
+
+void InputRouter::text(const std::string& typed) { engine_.input().typeText(typed); }
+
+void InputRouter::focus(bool focused) {
+    focused_ = focused;
+    if (focused) return;
+    captured_ = false;
+    releaseAll();
+}
+
+// Keys and buttons held when the window loses the focus never see their
+// release; they are let go here so nothing fires or turns on its own.
+void InputRouter::releaseAll() {
+    if (!leftOnCanvas_) engine_.input().setButton("Fire1", false);
+    engine_.input().setButton("Fire2", false);
+    engine_.input().releaseKeys();
+    altsHeld_ = 0;
+    worldTouches_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+
+#include "platform/ui/CanvasPointer.h"
+
+namespace engine {
+
+class Engine;
+
+enum class MouseButton { Left, Right, Middle };
+enum class TouchPhase { Down, Move, Up };
+
+// The one way from a device to the game. The window's events and, headless, an
+// input script's device commands arrive here in window pixels from the top left
+// and relative mouse counts. Per press it decides who gets it: a press on an
+// interactable canvas control goes to the canvas and never fires; a press on
+// the world is "Fire1". While a rig aims with the mouse, the cursor is captured:
+// relative motion turns the view and every left press is a shot. Alt held,
+// a lost focus or no rig asking to aim frees the cursor for the controls.
+class InputRouter {
+public:
+    // Axis units per mouse count and per wheel notch, for readers of the raw axes.
+    static constexpr float kAxisPerCount = 0.1f;
+    static constexpr float kAxisPerNotch = 0.1f;
+
+    explicit InputRouter(Engine& engine) : engine_(engine), canvas_(engine) {}
+
+    // Starts a frame before the device events arrive: the capture follows what
+    // the rigs asked for during the last frame.
+    void beginFrame();
+
+    void mouseMotion(const glm::vec2& counts, const glm::vec2& at);
+    void mouseButton(MouseButton button, bool down, const glm::vec2& at);
+    void wheel(float notches);
+    void key(const std::string& name, bool down);
+    void touch(int finger, TouchPhase phase, const glm::vec2& at);
+    void text(const std::string& typed);
+    void focus(bool focused);
+
+    // A rig that takes aim this frame asks for the mouse.
+    void requestAim() { aimRequested_ = true; }
+    bool captured() const { return captured_; }
+    // Where the free cursor is, window pixels from the top left.
+    glm::vec2 cursor() const { return cursor_; }
+
+    // What this frame's input asks of an aiming rig: look motion in mouse counts
+    // (a touch drag on the world counts one per pixel) and whole wheel notches.
+    glm::vec2 look() const { return look_; }
+    int zoomNotches() const { return notches_; }
+
+private:
+    glm::vec2 screen() const;
+    glm::vec2 fromLowerLeft(const glm::vec2& topLeft) const;
+    void leftButton(bool down, const glm::vec2& at);
+    void releaseAll();
+    static bool isAlt(const std::string& name);
+
+    Engine& engine_;
+    CanvasPointer canvas_;
+    std::map<int, glm::vec2> worldTouches_;
+    glm::vec2 cursor_{0.0f};
+    glm::vec2 look_{0.0f};
+    float wheelCarry_ = 0.0f;
+    int notches_ = 0;
+    int altsHeld_ = 0;
+    bool focused_ = true;
+    bool aimRequested_ = false;
+    bool aimWanted_ = false;
+    bool captured_ = false;
+    bool leftOnCanvas_ = false;
+};
+
+}  // namespace engine

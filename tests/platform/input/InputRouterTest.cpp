@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/input/InputRouter.h"
+#include "platform/input/TouchInput.h"
+#include "platform/prefs/MemoryPrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/RectTransform.h"
+
+namespace engine {
+namespace {
+
+// A 1280x720 screen with one button whose canvas rectangle is centred on
+// pixel (200, 100), 80 x 60; everything else is the world.
+class InputRouterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.setPrefs(std::make_unique<MemoryPrefStore>());
+        engine.gui().setScreenSize(1280, 720);
+        GameObject& canvas = engine.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        GameObject& object = engine.createObject("Pause", &canvas);
+        RectTransform& rect = *object.addComponent<RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.anchoredPosition = {200, 100};
+        rect.sizeDelta = {80, 60};
+        object.addComponent<Button>()->onClick.addListener([this] { ++clicks; });
+        engine.step(kFrame);
+    }
+
+    // One frame: the feed runs in the poll phase; `aiming` says whether a rig
+    // asks for the mouse during it (and so whether the next frame captures).
+    void frame(const std::function<void(InputRouter&)>& feed, bool aiming = false) {
+        engine.hooks().pollInput = [&] { feed(engine.router()); };
+        engine.step(kFrame);
+        engine.hooks().pollInput = nullptr;
+        if (aiming) engine.router().requestAim();
+        fired = fired || engine.input().GetButtonDown("Fire1");
+    }
+    void aim() {
+        frame([](InputRouter&) {}, true);
+    }
+    void clickAt(const glm::vec2& at, bool aiming = false) {
+        frame([at](InputRouter& in) { in.mouseButton(MouseButton::Left, true, at); }, aiming);
+        frame([at](InputRouter& in) { in.mouseButton(MouseButton::Left, false, at); }, aiming);
+    }
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    Engine engine;
+    int clicks = 0;
+    bool fired = false;
+};
+
+TEST_F(InputRouterTest, APressGoesToTheControlUnderTheFreeCursorOrElseToTheWorld) {
+    struct Case {
+        const char* what;
+        glm::vec2 at;
+        bool aiming;
+        int clicks;
+        bool fired;
+    };
+    const Case cases[] = {
+        {"on the button, cursor free", {200, 100}, false, 1, false},
+        {"beside the button, cursor free", {400, 400}, false, 0, true},
+        {"on the button's place while aiming: the cursor is the cross-hair", {200, 100}, true, 0, true},
+    };
+    for (const Case& c : cases) {
+        clicks = 0;
+        fired = false;
+        if (c.aiming) aim();
+        clickAt(c.at, c.aiming);
+        EXPECT_EQ(clicks, c.clicks) << c.what;
+        EXPECT_EQ(fired, c.fired) << c.what;
+        frame([](InputRouter&) {});
+    }
+}
+
+TEST_F(InputRouterTest, AReleaseFollowsItsPress) {
+    frame([](InputRouter& in) { in.mouseButton(MouseButton::Left, true, {200, 100}); });
+    frame([](InputRouter& in) { in.mouseButton(MouseButton::Left, false, {600, 600}); });
+    EXPECT_FALSE(fired) << "a press on a control released over the world never fires";
+    EXPECT_EQ(clicks, 0) << "and does not click either";
+    frame([](InputRouter& in) { in.mouseButton(MouseButton::Left, true, {600, 600}); });
+    EXPECT_TRUE(engine.input().GetButton("Fire1"));
+    frame([](InputRouter& in) { in.mouseButton(MouseButton::Left, false, {200, 100}); });
+    EXPECT_FALSE(engine.input().GetButton("Fire1")) << "a shot released over a control ends";
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(InputRouterTest, TheCursorIsCapturedOnlyWhileARigAimsWithFocusAndNoAlt) {
+    EXPECT_FALSE(engine.router().captured()) << "nobody asked";
+    aim();
+    aim();
+    EXPECT_TRUE(engine.router().captured());
+    frame([](InputRouter& in) { in.key("Left Alt", true); }, true);
+    EXPECT_FALSE(engine.router().captured()) << "Alt frees the cursor at once";
+    clickAt({200, 100}, true);
+    EXPECT_EQ(clicks, 1) << "so Alt and a click reach a control";
+    EXPECT_FALSE(fired);
+    frame([](InputRouter& in) { in.key("Left Alt", false); }, true);
+    aim();
+    EXPECT_TRUE(engine.router().captured());
+    frame([](InputRouter& in) { in.focus(false); }, true);
+    aim();
+    EXPECT_FALSE(engine.router().captured()) << "a window without focus never holds the mouse";
+    frame([](InputRouter& in) { in.focus(true); }, true);
+    aim();
+    EXPECT_TRUE(engine.router().captured());
+    frame([](InputRouter&) {});
+    frame([](InputRouter&) {});
+    EXPECT_FALSE(engine.router().captured()) << "a rig that stops aiming frees it";
+}
+
+TEST_F(InputRouterTest, OnlyCapturedMotionTurnsTheViewButTheRawAxesAlwaysMove) {
+    frame([](InputRouter& in) { in.mouseMotion({40, -10}, {500, 300}); });
+    EXPECT_EQ(engine.router().look(), glm::vec2(0.0f));
+    EXPECT_FLOAT_EQ(engine.input().GetAxis("Mouse X"), 4.0f);
+    EXPECT_FLOAT_EQ(engine.input().GetAxis("Mouse Y"), 1.0f) << "the axis grows upwards";
+    EXPECT_EQ(engine.input().mousePosition(), glm::vec2(500, 420)) << "from the lower left";
+    aim();
+    aim();
+    frame(
+        [](InputRouter& in) {
+            in.mouseMotion({40, -10}, {});
+            in.mouseMotion({2, 3}, {});
+        },
+        true);
+    EXPECT_EQ(engine.router().look(), glm::vec2(42, -7));
+}
+
+TEST_F(InputRouterTest, ATouchOnTheWorldAimsByDraggingAndATouchOnAControlDoesNot) {
+    frame([](InputRouter& in) { in.touch(3, TouchPhase::Down, {600, 400}); });
+    frame([](InputRouter& in) { in.touch(3, TouchPhase::Move, {650, 380}); });
+    EXPECT_EQ(engine.router().look(), glm::vec2(50, -20));
+    frame([](InputRouter& in) { in.touch(3, TouchPhase::Up, {650, 380}); });
+    frame([](InputRouter& in) { in.touch(4, TouchPhase::Down, {200, 100}); });
+    frame([](InputRouter& in) { in.touch(4, TouchPhase::Move, {210, 105}); });
+    EXPECT_EQ(engine.router().look(), glm::vec2(0.0f));
+    frame([](InputRouter& in) { in.touch(4, TouchPhase::Up, {210, 105}); });
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(fired) << "touches never fire by themselves";
+}
+
+TEST_F(InputRouterTest, LosingTheFocusLetsGoOfEverythingHeld) {
+    frame([](InputRouter& in) {
+        in.mouseButton(MouseButton::Left, true, {600, 600});
+        in.mouseButton(MouseButton::Right, true, {600, 600});
+        in.key("R", true);
+    });
+    frame([](InputRouter& in) { in.focus(false); });
+    EXPECT_FALSE(engine.input().GetButton("Fire1"));
+    EXPECT_FALSE(engine.input().GetButton("Fire2"));
+    EXPECT_FALSE(engine.input().GetKey("R"));
+}
+
+}  // namespace
+}  // namespace engine
