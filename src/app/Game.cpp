@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/GameComponents.h"
+#include "app/PlayerBot.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/ClipRecipeBook.h"
 #include "platform/backend/desktop/DesktopBackend.h"
@@ -61,6 +62,8 @@ int play(engine::Engine& engine, const Options& options, std::ostream& err) {
     std::unique_ptr<engine::ScriptedInput> script;
     if (!options.input.empty())
         script = std::make_unique<engine::ScriptedInput>(engine, engine::InputScript::load(options.input));
+    std::unique_ptr<PlayerBot> bot;
+    if (options.bot) bot = std::make_unique<PlayerBot>(engine);
     if (window)
         window->run(options.quitAfter);
     else

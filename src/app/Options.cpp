@@ -82,6 +82,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             options.screenshots.push_back(parseScreenshot(valueOf(args, i)));
         else if (arg == "--input")
             options.input = valueOf(args, i);
+        else if (arg == "--bot")
+            options.bot = true;
         else if (arg == "--seed")
             options.seed = parseSeed(valueOf(args, i));
         else if (arg == "--quit-after")
@@ -104,6 +106,7 @@ std::string Options::usage() {
            "  --profile PATH       profile database (default: $XDG_DATA_HOME/sniper-scope/profile.db)\n"
            "  --scene NAME         open this scene by itself instead of the first one\n"
            "  --input FILE         play a script of input commands (wait, click, key, aim, fire, ...)\n"
+           "  --bot                let the player bot play the level with mouse input at human limits\n"
            "  --seed N             seed the random generator\n"
            "  --quit-after SECONDS quit after this many seconds of the unscaled clock\n";
 }

@@ -21,6 +21,7 @@ struct Options {
     std::string profile;
     std::string scene;
     std::string input;
+    bool bot = false;
     std::optional<std::uint32_t> seed;
     std::optional<double> quitAfter;
     int windowWidth = 1280;
