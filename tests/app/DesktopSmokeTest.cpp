@@ -60,4 +60,19 @@ TEST(DesktopSmoke, RooftopLevelIsWonInAWindowAndTheFramesAreDrawn) {
     EXPECT_EQ(store.getInt("gold"), 10);
 }
 
+TEST(DesktopSmoke, ThePlayerBotWinsEachLevelInAWindowThroughTheWindowsInput) {
+    if (!std::getenv("DISPLAY"))
+        GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
+    for (const char* scene : {"Kill 2 Gangster On RoofTop", "Save Woman Before Get Killed"}) {
+        testsupport::TempDir dir;
+        const fs::path profile = dir.path() / "profile.db";
+        const int code = runWindowed({"--scene", scene, "--profile", profile.string(), "--bot", "--seed", "3",
+                                      "--window", "960x540", "--quit-after", "60"});
+        ASSERT_EQ(code, 0) << scene;
+        engine::SqlitePrefStore store(profile.string());
+        EXPECT_EQ(store.getInt("gold"), 10) << scene << ": only a win pays gold";
+        EXPECT_GT(store.getInt("money"), 0) << scene;
+    }
+}
+
 }  // namespace
