@@ -67,7 +67,7 @@ TEST(DesktopSmoke, ThePlayerBotWinsEachLevelInAWindowThroughTheWindowsInput) {
         testsupport::TempDir dir;
         const fs::path profile = dir.path() / "profile.db";
         const int code = runWindowed({"--scene", scene, "--profile", profile.string(), "--bot", "--seed", "3",
-                                      "--window", "960x540", "--quit-after", "60"});
+                                      "--window", "960x540", "--quit-after", "20"});
         ASSERT_EQ(code, 0) << scene;
         engine::SqlitePrefStore store(profile.string());
         EXPECT_EQ(store.getInt("gold"), 10) << scene << ": only a win pays gold";
