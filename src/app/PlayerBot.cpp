@@ -107,24 +107,29 @@ std::vector<PlayerBot::Sighting> PlayerBot::look(const engine::Camera& camera) c
     return found;
 }
 
-std::optional<PlayerBot::Sighting> PlayerBot::project(const engine::Camera& camera,
-                                                      engine::GameObject& body) const {
-    engine::GameObject* chest = findChild(body, "Torso");
-    const glm::vec3 point = chest ? chest->transform().position() : body.transform().position();
+std::optional<glm::vec2> PlayerBot::onScreen(const engine::Camera& camera, const glm::vec3& point,
+                                             const glm::vec2& size) {
     const engine::Transform& eye = camera.transform();
     const glm::vec3 local = point - eye.position();
     const float depth = glm::dot(local, eye.forward());
     if (depth <= camera.nearClip) return std::nullopt;
-    const glm::vec2 size = screen();
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
-    const float aspect = size.x / size.y;
-    const glm::vec2 ndc{glm::dot(local, eye.right()) / (depth * tanHalf * aspect),
+    const glm::vec2 ndc{glm::dot(local, eye.right()) / (depth * tanHalf * size.x / size.y),
                         glm::dot(local, eye.up()) / (depth * tanHalf)};
     if (std::abs(ndc.x) > 1.0f || std::abs(ndc.y) > 1.0f) return std::nullopt;
-    if (!inSight(camera, body, point)) return std::nullopt;
-    const glm::vec2 at{(ndc.x + 1.0f) * 0.5f * size.x, (1.0f - ndc.y) * 0.5f * size.y};
-    const float radius = kChestHalfWidth / (depth * tanHalf) * size.y * 0.5f;
-    return Sighting{&body, at, radius};
+    return glm::vec2{(ndc.x + 1.0f) * 0.5f * size.x, (1.0f - ndc.y) * 0.5f * size.y};
+}
+
+std::optional<PlayerBot::Sighting> PlayerBot::project(const engine::Camera& camera,
+                                                      engine::GameObject& body) const {
+    engine::GameObject* chest = findChild(body, "Torso");
+    const glm::vec3 point = chest ? chest->transform().position() : body.transform().position();
+    const auto at = onScreen(camera, point, screen());
+    if (!at || !inSight(camera, body, point)) return std::nullopt;
+    const float depth = glm::dot(point - camera.transform().position(), camera.transform().forward());
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float radius = kChestHalfWidth / (depth * tanHalf) * screen().y * 0.5f;
+    return Sighting{&body, *at, radius};
 }
 
 // Seen means nothing else stands between the eye and the chest.
@@ -170,7 +175,7 @@ void PlayerBot::engage(const Sighting& target, engine::ShooterInput& rig, engine
     engine::Camera& camera = *engine::Camera::main(engine_);
     const glm::vec2 middle = screen() * 0.5f;
     const float off = glm::length(target.at - middle);
-    const glm::vec2 counts = countsTo(target.at, camera, rig);
+    const glm::vec2 counts = countsToward(target.at, camera, rig, screen());
     turnBy(counts * kGain, seconds);
     const bool ready = !gun.bolting() && !gun.reloading();
     const float degreesOff = glm::length(counts) * rig.degreesPerCount();
@@ -201,9 +206,8 @@ void PlayerBot::search(engine::ShooterInput& rig, engine::ScopeGun* gun, double 
     turnBy({sweep_ * limits_.countsPerSecond * kSearchShare * seconds, 0.0f}, seconds);
 }
 
-glm::vec2 PlayerBot::countsTo(const glm::vec2& at, const engine::Camera& camera,
-                              const engine::ShooterInput& rig) const {
-    const glm::vec2 size = screen();
+glm::vec2 PlayerBot::countsToward(const glm::vec2& at, const engine::Camera& camera,
+                                  const engine::ShooterInput& rig, const glm::vec2& size) {
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const float aspect = size.x / size.y;
     const glm::vec2 ndc = (at - size * 0.5f) / (size * 0.5f);

@@ -36,6 +36,15 @@ public:
     PlayerBot(const PlayerBot&) = delete;
     PlayerBot& operator=(const PlayerBot&) = delete;
 
+    // Where a world point is drawn through a camera, in pixels of a screen of
+    // `size` from the top left; nothing when it is behind the eye or off screen.
+    static std::optional<glm::vec2> onScreen(const engine::Camera& camera, const glm::vec3& point,
+                                             const glm::vec2& size);
+
+    // The mouse counts that bring a point drawn at `at` under the cross-hair.
+    static glm::vec2 countsToward(const glm::vec2& at, const engine::Camera& camera,
+                                  const engine::ShooterInput& rig, const glm::vec2& size);
+
     int shotsFired() const { return shots_; }
     // The most mouse counts sent in any one frame, over that frame's time.
     float fastestCountsPerSecond() const { return fastest_; }
@@ -66,8 +75,6 @@ private:
     void turnBy(const glm::vec2& counts, float seconds);
     void click(bool right, double now);
     glm::vec2 screen() const;
-    glm::vec2 countsTo(const glm::vec2& at, const engine::Camera& camera,
-                       const engine::ShooterInput& rig) const;
 
     engine::Engine& engine_;
     Limits limits_;

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/PlayerBot.h"
+#include "combat/DamageManager.h"
+#include "platform/input/InputRouter.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Gui.h"
+#include "profile/PlayerPrefManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Level {
+    const char* scene;
+    int opponents;
+};
+const Level kLevels[] = {{"Kill 2 Gangster On RoofTop", 2}, {"Save Woman Before Get Killed", 3}};
+
+// Whole levels played headless, with the input entering where the window's does.
+class PlayerBotTest : public GameFixture {
+protected:
+    void open(const std::string& scene, std::uint32_t seed = 1) {
+        engine.random().seed(seed);
+        engine.gui().setScreenSize(1280, 720);
+        engine.scenes().load(scene);
+        engine.step(kFrame);
+    }
+    void playUntilTheEnd(float maxSeconds) {
+        while (GameManager::Instance().GameStatus.empty() && engine.time().unscaledTime() < maxSeconds)
+            engine.step(kFrame);
+        // Both result stages, however slow the last kill's camera makes the clock.
+        const double end = engine.time().unscaledTime() + 20.0;
+        while (!shown("Canvas/CompleteButtons") && !shown("Canvas/FailedButtons") &&
+               engine.time().unscaledTime() < end)
+            engine.step(kFrame);
+    }
+    int livingOpponents() {
+        int living = 0;
+        for (DamageManager* body : engine.findObjectsOfType<DamageManager>())
+            if ((body->gameObject().tag() == "Enemy" || body->gameObject().tag() == "Zombie") && body->hp > 0)
+                ++living;
+        return living;
+    }
+};
+
+class EachLevel : public PlayerBotTest,
+                  public ::testing::WithParamInterface<std::tuple<Level, std::uint32_t>> {};
+
+TEST_P(EachLevel, TheBotWinsWithTheMouseAtHumanLimits) {
+    const auto& [level, seed] = GetParam();
+    open(level.scene, seed);
+    PlayerBot bot(engine);
+    playUntilTheEnd(120.0f);
+    EXPECT_EQ(GameManager::Instance().GameStatus, "Win");
+    EXPECT_EQ(livingOpponents(), 0);
+    EXPECT_GE(bot.shotsFired(), level.opponents);
+    EXPECT_LE(bot.fastestCountsPerSecond(), 3000.0f + 1.0f);
+    EXPECT_EQ(PlayerPrefManager::GetGold(), 10) << "the win was paid";
+}
+
+TEST_P(EachLevel, DoingNothingLoses) {
+    const auto& [level, seed] = GetParam();
+    open(level.scene, seed);
+    playUntilTheEnd(200.0f);
+    EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
+    EXPECT_EQ(PlayerPrefManager::GetGold(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, EachLevel,
+                         ::testing::Combine(::testing::ValuesIn(kLevels), ::testing::Values(1u, 7u)));
+
+// The cross-hair rests on a gangster; every control of the level is then
+// clicked where it is drawn, and what it opened is closed by its own button.
+// With Alt held the cursor is free and the clicks reach the controls; without
+// it, the same click is a shot.
+TEST_F(PlayerBotTest, ClickingTheOnScreenControlsWhileAimedAtATargetKillsNobody) {
+    open("Kill 2 Gangster On RoofTop");
+    {
+        engine::ScriptedInput aim(engine,
+                                  engine::InputScript::parse("aim Levels/Level1/Gangster1/Hips/Torso", "t"));
+        engine.stepFrames(3);
+        ASSERT_FALSE(aim.failed()) << aim.failure();
+    }
+    const auto click = [&](const std::string& path) {
+        const engine::GameObject& control = object(path);
+        glm::vec2 centre{-1.0f};
+        for (engine::Canvas* canvas : engine::Canvas::active(engine))
+            for (const engine::CanvasWidget& widget : canvas->layout({1280.0f, 720.0f}))
+                if (widget.object == &control)
+                    centre = {widget.rect.x + widget.rect.width / 2, widget.rect.y + widget.rect.height / 2};
+        ASSERT_GE(centre.x, 0.0f) << path << " is not drawn";
+        engine.hooks().pollInput = [&] {
+            engine.router().mouseMotion(centre - engine.router().cursor(), centre);
+            engine.router().mouseButton(engine::MouseButton::Left, true, centre);
+            engine.router().mouseButton(engine::MouseButton::Left, false, centre);
+        };
+        engine.step(kFrame);
+        engine.hooks().pollInput = nullptr;
+        engine.stepSeconds(0.5f, kFrame);
+    };
+    engine.router().key("Left Alt", true);
+    const std::pair<std::string, std::string> controls[] = {
+        {"Canvas/InputPanel/PauseButton", "Canvas/PausePanel/ResumeButton"},
+        {"Canvas/InputPanel/InstructionButton", "Canvas/Instructions/CloseButton"},
+        {"Canvas/InputPanel/ZoomButton", "Canvas/InputPanel/ZoomButton"},
+        {"Canvas/InputPanel/ReloadButton", ""},
+    };
+    for (const auto& [control, undo] : controls) {
+        click(control);
+        EXPECT_EQ(livingOpponents(), 2) << "clicking " << control << " shot someone";
+        if (!undo.empty()) click(undo);
+        EXPECT_EQ(livingOpponents(), 2) << "clicking " << undo << " shot someone";
+    }
+    EXPECT_FALSE(shown("Canvas/PausePanel"));
+    EXPECT_GT(engine.time().timeScale(), 0.0f);
+    engine.router().key("Left Alt", false);
+    engine.stepFrames(2);
+    ASSERT_TRUE(engine.router().captured());
+    engine.hooks().pollInput = [&] {
+        engine.router().mouseButton(engine::MouseButton::Left, true, engine.router().cursor());
+        engine.router().mouseButton(engine::MouseButton::Left, false, engine.router().cursor());
+    };
+    engine.step(kFrame);
+    engine.hooks().pollInput = nullptr;
+    engine.stepFrames(3);
+    EXPECT_LT(livingOpponents(), 2) << "the same click on the same spot without Alt is a shot that lands";
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/PlayerBot.h"
+#include "combat/DamageManager.h"
+#include "platform/backend/desktop/DesktopBackend.h"
+#include "platform/backend/desktop/Window.h"
+#include "platform/input/InputRouter.h"
+#include "platform/packages/ScopeGun.h"
+#include "platform/packages/ShooterInput.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+const glm::vec2 kScreen{1280.0f, 720.0f};
+
+// Runs xdotool with an argument vector; false when it cannot be run.
+bool xdotool(const std::string& arguments) {
+    std::vector<std::string> words{"xdotool"};
+    std::istringstream in(arguments);
+    for (std::string word; in >> word;) words.push_back(word);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ) != 0) return false;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The rooftop level in a real 1280x720 window, played with real X events sent
+// by xdotool: what a person's mouse and keyboard send. The test looks at the
+// screen as the person would (where the gangster is drawn) to decide each move.
+class RealXEventsTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
+        if (!xdotool("version")) GTEST_SKIP() << "xdotool is not installed";
+        try {
+            backend = std::make_unique<engine::DesktopBackend>(engine, engine::DesktopOptions{1280, 720});
+        } catch (const engine::DisplayError& error) {
+            GTEST_SKIP() << error.what();
+        }
+        ASSERT_TRUE(xdotool("mousemove 640 360"));
+        engine.scenes().load("Kill 2 Gangster On RoofTop");
+        frames(30);
+        ASSERT_TRUE(engine.router().captured()) << "the level captures the mouse";
+        gangster = &object("Levels/Level1/Gangster1");
+    }
+    void TearDown() override {
+        if (backend) xdotool("keyup alt");
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) backend->frame(kFrame);
+    }
+    // Sends the events, then lets the window pump them.
+    void x(const std::string& arguments) {
+        ASSERT_TRUE(xdotool(arguments)) << arguments;
+        frames(4);
+    }
+    engine::ShooterInput& rig() { return *engine.findObjectsOfType<engine::ShooterInput>().front(); }
+    engine::ScopeGun& gun() { return *rig().gun.get(); }
+    int hp() { return gangster->getComponent<DamageManager>()->hp; }
+
+    // Looks where the chest is drawn and moves the mouse there, in hand-sized
+    // movements, until it rests under the cross-hair.
+    void bringUnderTheCrossHair() {
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            engine::Camera& camera = *engine::Camera::main(engine);
+            const glm::vec3 chest = object("Levels/Level1/Gangster1/Hips/Torso").transform().position();
+            const auto at = PlayerBot::onScreen(camera, chest, kScreen);
+            ASSERT_TRUE(at.has_value()) << "the gangster is in view";
+            if (glm::length(*at - kScreen * 0.5f) < 1.5f) return;
+            const glm::vec2 counts = glm::round(PlayerBot::countsToward(*at, camera, rig(), kScreen));
+            x("mousemove_relative -- " + std::to_string(static_cast<int>(counts.x)) + " " +
+              std::to_string(static_cast<int>(counts.y)));
+        }
+        FAIL() << "the cross-hair never settled on the gangster";
+    }
+    glm::vec2 drawnAt(const std::string& path) {
+        const engine::GameObject& control = object(path);
+        for (engine::Canvas* canvas : engine::Canvas::active(engine))
+            for (const engine::CanvasWidget& widget : canvas->layout(kScreen))
+                if (widget.object == &control)
+                    return {widget.rect.x + widget.rect.width / 2, widget.rect.y + widget.rect.height / 2};
+        ADD_FAILURE() << path << " is not drawn";
+        return {};
+    }
+    void clickWithAltAt(const std::string& path) {
+        const glm::vec2 at = drawnAt(path);
+        x("mousemove " + std::to_string(static_cast<int>(at.x)) + " " +
+          std::to_string(static_cast<int>(at.y)));
+        x("click 1");
+        frames(20);
+    }
+
+    std::unique_ptr<engine::DesktopBackend> backend;
+    engine::GameObject* gangster = nullptr;
+};
+
+TEST_F(RealXEventsTest, MouseMovesScopeNotchesAndAClickKillAGangsterAndAltClicksOnControlsDoNot) {
+    bringUnderTheCrossHair();
+    x("click 3");
+    ASSERT_TRUE(gun().scoped()) << "the right button opens the scope";
+    for (int notch = 0; notch < 3; ++notch) x("click 4");
+    EXPECT_EQ(gun().zoomLevel(), 3) << "three wheel notches are three zoom steps";
+    bringUnderTheCrossHair();
+
+    const int full = hp();
+    x("keydown alt");
+    EXPECT_FALSE(engine.router().captured()) << "Alt frees the cursor";
+    const std::pair<std::string, std::string> controls[] = {
+        {"Canvas/InputPanel/ReloadButton", ""},
+        {"Canvas/InputPanel/InstructionButton", "Canvas/Instructions/CloseButton"},
+        {"Canvas/InputPanel/PauseButton", "Canvas/PausePanel/ResumeButton"},
+        {"Canvas/InputPanel/ZoomButton", "Canvas/InputPanel/ZoomButton"},
+    };
+    for (const auto& [control, undo] : controls) {
+        clickWithAltAt(control);
+        if (!undo.empty()) clickWithAltAt(undo);
+        EXPECT_EQ(hp(), full) << "clicking " << control << " shot the gangster";
+    }
+    x("keyup alt");
+    frames(10);
+    ASSERT_TRUE(engine.router().captured());
+    if (!gun().scoped()) x("click 3");
+    while (gun().zoomLevel() < 3) x("click 4");
+    bringUnderTheCrossHair();
+    x("click 1");
+    frames(10);
+    EXPECT_LE(hp(), 0) << "the click without Alt is a shot";
+}
+
+}  // namespace
