@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "level/MissionComplete.h"
 #include "missions/OnEnableAndDisableCutScene.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/LoadingScreenLoader.h"
@@ -21,6 +22,9 @@ namespace {
 
 const char* const kLoose = "Loose";
 const char* const kWin = "Win";
+const char* const kLevelSelect = "3 - LevelSelect";
+const char* const kMainMenu = "2 - MainMenu";
+constexpr double kNoticeSeconds = 3.0;
 constexpr float kHeadShotBadgeSeconds = 1.5f;
 constexpr float kSecondPanelDelay = 2.0f;
 const glm::vec4 kCountDownColour{1.0f, 0.0f, 0.0f, 1.0f};
@@ -45,6 +49,8 @@ std::string twoDigits(int value) {
 std::string text(int value) { return std::to_string(value); }
 
 bool lost() { return GameManager::Instance().GameStatus == kLoose; }
+
+bool built(engine::Engine& engine, const char* sceneName) { return engine.scenes().indexOf(sceneName) >= 0; }
 
 }  // namespace
 
@@ -108,6 +114,8 @@ void LevelManager::reflectFields(engine::FieldVisitor& v) {
     field(v, "cautionImage", cautionImage);
     field(v, "gold", gold);
     field(v, "money", money);
+    field(v, "earnedMoney", earnedMoney);
+    field(v, "notBuiltNotice", notBuiltNotice, Need::Optional);
     field(v, "FXAudioSource", FXAudioSource, Need::Optional);
     field(v, "goldRank", goldRank, Need::Optional);
     field(v, "silverRank", silverRank, Need::Optional);
@@ -124,6 +132,7 @@ void LevelManager::reflectOperations(engine::FieldVisitor& v) {
     v.operation("ZoomButton", [this] { ZoomButton(); });
     v.operation("PauseGame", [this] { PauseGame(); });
     v.operation("ResumeGame", [this] { ResumeGame(); });
+    v.operation("TogglePause", [this] { TogglePause(); });
     v.operation("RetryLevel", [this] { RetryLevel(); });
     v.operation("NextLevelNew", [this] { NextLevelNew(); });
     v.operation("LevelCompleteMianMenu", [this] { LevelCompleteMianMenu(); });
@@ -174,6 +183,13 @@ void LevelManager::onStart() {
     invokeRepeating([this] { GameTimer(); }, 1.0f, 1.0f);
 }
 
+// The notice runs on the unscaled clock: it is also asked for from the pause panel.
+void LevelManager::onUpdate() {
+    if (noticeUntil_ < 0.0 || engine().time().unscaledTime() < noticeUntil_) return;
+    show(notBuiltNotice, false);
+    noticeUntil_ = -1.0;
+}
+
 void LevelManager::takeSounds() {
     auto take = [](const engine::Ref<engine::AudioSource>& source) -> engine::Ref<CheckSound> {
         return source ? source->gameObject().getComponent<CheckSound>() : nullptr;
@@ -216,10 +232,9 @@ void LevelManager::ActivateLevel() {
     show(level->LevelObject, true);
     show(level->Player, true);
     Objectives = level->Objective;
-    if (fromSelection)
-        enableCrossHair = true;
-    else
-        LevelTime = level->LevelTime;
+    // Also for a scene opened by itself: otherwise no cross-hair shows until a pause is resumed.
+    enableCrossHair = true;
+    if (!fromSelection) LevelTime = level->LevelTime;
 }
 
 void LevelManager::GameTimer() {
@@ -252,6 +267,7 @@ void LevelManager::OnLevelCheck() {
     if (SFX_Elements.Background_SFX) SFX_Elements.Background_SFX->Stop();
     StopAllSounds();
     if (jingle) jingle->Play();
+    stopRigInput();
     startSequence(OnLevelStatus());
 }
 
@@ -259,7 +275,9 @@ engine::Task LevelManager::OnLevelStatus() {
     co_await engine::WaitSeconds{1.0f};
     cancelInvoke();
     if (SFX_Elements.CoundDownSFX) SFX_Elements.CoundDownSFX->Stop();
-    ZoomButton();
+    closeScopeDisplay();
+    enableCrossHair = false;
+    DisableHeadShot();
     if (lost())
         EndFailed();
     else
@@ -330,6 +348,12 @@ void LevelManager::PlayLevelCompleteFx() {
     if (level) show(level->LevelObject, false);
     PlayerPrefManager::SetGold(PlayerPrefManager::GetGold() + levelGold);
     PlayerPrefManager::SetMoney(PlayerPrefManager::GetMoney() + PlayerPrefManager::GetEarnMoney());
+    setPriceAndGold();
+    presentReward(levelGold, PlayerPrefManager::GetEarnMoney());
+}
+
+void LevelManager::presentReward(int paidGold, int paidMoney) {
+    if (MissionComplete* reward = MissionComplete::missionComplete.get()) reward->play(paidGold, paidMoney);
 }
 
 void LevelManager::EnableSecondLevalFailedPanal() {
@@ -341,35 +365,58 @@ void LevelManager::EnableSecondLevalFailedPanal() {
 
 void LevelManager::PlayLevelFailedFx() {
     if (Level_Data* level = entry(playedIndex())) show(level->LevelObject, false);
-    PlayerPrefManager::SetMoney(PlayerPrefManager::GetMoney() + PlayerPrefManager::GetEarnMoney());
+    const int earned = PlayerPrefManager::GetEarnMoney();
+    PlayerPrefManager::SetMoney(PlayerPrefManager::GetMoney() + earned);
+    setPriceAndGold();
+    for (const auto& label : earnedMoney)
+        if (label) label->text = "+" + text(earned);
 }
 
 void LevelManager::PauseGame() {
     playButton();
+    paused_ = true;
     enableCrossHair = false;
     engine().time().setTimeScale(0.0f);
 }
 
 void LevelManager::ResumeGame() {
     playButton();
+    paused_ = false;
     enableCrossHair = true;
-    engine().time().setTimeScale(1.0f);
+    engine().time().setTimeScale(instructionsHold_ ? 0.0f : 1.0f);
+}
+
+void LevelManager::TogglePause() {
+    if (LevelEnd) return;
+    if (paused_)
+        ResumeGame();
+    else
+        PauseGame();
+    show(Game_Elements.LevelPausePanal, paused_);
 }
 
 void LevelManager::RetryLevel() {
     playButton();
+    if (!built(engine(), kLevelSelect)) {
+        reloadLevel();
+        return;
+    }
     if (PlayerPrefManager::GetCurrentLevel(text(CurrentEpForNextlevel)) >= static_cast<int>(Levels.size()))
         return;
     const int episodes = PlayerPrefManager::GetEpisodLength();
     for (int e = 0; e < episodes; ++e) {
         if (e != PlayerPrefManager::GetEpisod()) continue;
         show(Game_Elements.LoadingScreen, true);
-        engine::LoadingScreenLoader::LoadScene("3 - LevelSelect");
+        engine::LoadingScreenLoader::LoadScene(kLevelSelect);
     }
 }
 
 void LevelManager::NextLevelNew() {
     playButton();
+    if (!built(engine(), kLevelSelect)) {
+        playNextInTable();
+        return;
+    }
     const int n = PlayerPrefManager::GetCurrentLevel(text(CurrentEpForNextlevel));
     const int count = static_cast<int>(Levels.size());
     if (n < count) {
@@ -379,22 +426,30 @@ void LevelManager::NextLevelNew() {
             PlayerPrefManager::SetCurrentLevel(PlayerPrefManager::GetCurrentLevel(text(e)) + 1, text(e));
             show(Game_Elements.LoadingScreen, true);
             hideInputPanels();
-            engine::LoadingScreenLoader::LoadScene("3 - LevelSelect");
+            engine::LoadingScreenLoader::LoadScene(kLevelSelect);
         }
     } else if (n == count) {
-        leaveTo("2 - MainMenu");
+        leaveTo(kMainMenu);
     }
 }
 
 void LevelManager::LevelCompleteMianMenu() {
     playButton();
+    if (!built(engine(), kMainMenu)) {
+        showNotBuilt();
+        return;
+    }
     GameManager::Instance().SessionStatus = 1;
-    leaveTo("2 - MainMenu");
+    leaveTo(kMainMenu);
 }
 
 void LevelManager::MainMenu() {
     playButton();
-    leaveTo("2 - MainMenu");
+    if (!built(engine(), kMainMenu)) {
+        showNotBuilt();
+        return;
+    }
+    leaveTo(kMainMenu);
 }
 
 void LevelManager::leaveTo(const std::string& sceneName) {
@@ -403,19 +458,56 @@ void LevelManager::leaveTo(const std::string& sceneName) {
     engine::LoadingScreenLoader::LoadScene(sceneName);
 }
 
+void LevelManager::reloadLevel() {
+    const int scene = engine().scenes().activeIndex();
+    if (scene < 0) {
+        engine().log().write("The open level is not a scene of the build order; it cannot be reloaded");
+        return;
+    }
+    hideInputPanels();
+    show(Game_Elements.LoadingScreen, true);
+    engine().scenes().load(scene);
+}
+
+// Without the level selection, the next entry of this scene's table is played the way the
+// selection would start it.
+void LevelManager::playNextInTable() {
+    const int next = playedIndex() + 1;
+    const Level_Data* level = entry(next);
+    if (!level) {
+        showNotBuilt();
+        return;
+    }
+    PlayerPrefManager::SetCurrentLevel(next, text(PlayerPrefManager::GetEpisod()));
+    PlayerPrefManager::SetCurrentLevelGold(level->gold);
+    PlayerPrefManager::SetCurrentLevelMoney(level->Money);
+    GameManager& session = GameManager::Instance();
+    session.SessionStatus = 1;
+    session.CurrentLevel = next;
+    reloadLevel();
+}
+
+void LevelManager::showNotBuilt() {
+    show(notBuiltNotice, true);
+    noticeUntil_ = engine().time().unscaledTime() + kNoticeSeconds;
+}
+
 void LevelManager::hideInputPanels() {
     for (const auto& panel : Game_Elements.InputPanal) show(panel, false);
 }
 
 void LevelManager::ShowInstruction() {
     if (PlayerPrefManager::GetEpisod() >= PlayerPrefManager::GetEpisodLength()) return;
+    instructionsHold_ = true;
     engine().audio().setPaused(true);
     engine().time().setTimeScale(0.0f);
 }
 
+// Closing the instructions never ends a pause that is still on screen.
 void LevelManager::HideInstruction() {
+    instructionsHold_ = false;
     engine().audio().setPaused(false);
-    engine().time().setTimeScale(1.0f);
+    engine().time().setTimeScale(paused_ ? 0.0f : 1.0f);
 }
 
 void LevelManager::setPriceAndGold() {
@@ -431,11 +523,29 @@ engine::ShooterInput* LevelManager::shootingInput() const {
 }
 
 void LevelManager::ZoomButton() {
+    // The display stays closed over the result screens.
+    if (LevelEnd) return;
     ZoomButtonCheck = !ZoomButtonCheck;
     showOwner(zoomSlider, ZoomButtonCheck);
     showOwner(ScopImage, ZoomButtonCheck);
     if (zoomSlider) zoomSlider->setValue(0.0f);
     if (engine::ShooterInput* input = shootingInput()) input->ZoomSlider(0);
+}
+
+void LevelManager::closeScopeDisplay() {
+    ZoomButtonCheck = false;
+    showOwner(zoomSlider, false);
+    showOwner(ScopImage, false);
+    if (zoomSlider) zoomSlider->setValue(0.0f);
+    for (engine::ShooterInput* input : engine().findObjectsOfType<engine::ShooterInput>()) {
+        if (engine::ScopeGun* gun = input->gun.get(); gun && gun->scoped()) gun->ToggleScope();
+        input->ZoomSlider(0);
+    }
+}
+
+void LevelManager::stopRigInput() {
+    for (engine::ShooterInput* input : engine().findObjectsOfType<engine::ShooterInput>())
+        input->setEnabled(false);
 }
 
 void LevelManager::ZoomSlider() {

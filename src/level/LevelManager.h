@@ -96,6 +96,10 @@ public:
     engine::Ref<engine::GameObject> cautionImage;
     std::vector<engine::Ref<engine::Text>> gold;
     std::vector<engine::Ref<engine::Text>> money;
+    // Show "+" and the money earned for kills once a failed level has paid it.
+    std::vector<engine::Ref<engine::Text>> earnedMoney;
+    // Shown for a few seconds when a button asks for a screen that is not built yet.
+    engine::Ref<engine::GameObject> notBuiltNotice;
 
     // Declared by the scenes, read by nothing.
     engine::Ref<engine::AudioSource> FXAudioSource;
@@ -112,11 +116,14 @@ public:
     void onCreated() override;
     void onEnable() override;
     void onStart() override;
+    void onUpdate() override;
 
     void OnLevelCheck();
     void ZoomButton() override;
     void PauseGame();
     void ResumeGame();
+    // Esc: pauses and shows the pause panel, or resumes when paused.
+    void TogglePause();
     void RetryLevel();
     void NextLevelNew();
     void LevelCompleteMianMenu();
@@ -153,8 +160,14 @@ private:
     void StopAllSounds();
     void playButton() const { buttonSound.playButton(); }
 
+    void closeScopeDisplay();
+    void stopRigInput();
     void hideInputPanels();
     void leaveTo(const std::string& sceneName);
+    void reloadLevel();
+    void playNextInTable();
+    void showNotBuilt();
+    void presentReward(int paidGold, int paidMoney);
     Level_Data* entry(int index);
     // The table index of the level in play: the profile's current level of the
     // current episode, or StartLevel - 1 for a scene opened by itself.
@@ -166,4 +179,8 @@ private:
     ButtonSoundLookup buttonSound;
     int CurrentEpForNextlevel = 0;
     std::vector<engine::AudioSource*> allAudioSource;
+    bool paused_ = false;
+    // The instructions hold the time scale at 0 until closed.
+    bool instructionsHold_ = false;
+    double noticeUntil_ = -1.0;
 };

@@ -39,8 +39,9 @@ void hideFirstEntries(const std::vector<engine::Ref<engine::GameObject>>& entrie
 }  // namespace
 
 void MissionComplete::reflect(engine::FieldVisitor& v) {
-    field(v, "mainCamra", mainCamra);
-    field(v, "Fxcamra", Fxcamra);
+    // Levels without a separate reward view leave the cameras out.
+    field(v, "mainCamra", mainCamra, engine::Need::Optional);
+    field(v, "Fxcamra", Fxcamra, engine::Need::Optional);
     field(v, "CanvasBg", CanvasBg);
     field(v, "impactSound", impactSound);
     field(v, "CountingSound", CountingSound);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "level/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Gui.h"
 
@@ -59,7 +60,8 @@ void ScoreManager::AddScore(int score, float distance, int suffix) {
 void ScoreManager::onGui() {
     if (!skin.empty()) engine().gui().useSkin(skin);
     drawReadOut();
-    if (showdistance) drawNotice();
+    // The result panels take the middle of the screen once the level has ended.
+    if (showdistance && !LevelManager::LevelEnd) drawNotice();
 }
 
 void ScoreManager::drawReadOut() {

@@ -73,8 +73,7 @@ TEST_F(LevelManagerTest, SceneOpenedByItselfPlaysItsStartLevel) {
     EXPECT_FALSE(shown("Player2"));
     EXPECT_EQ(level->Objectives, 2);
     EXPECT_FLOAT_EQ(level->LevelTime, 60.0f);
-    EXPECT_FALSE(LevelManager::enableCrossHair)
-        << "a scene opened by itself leaves the cross-hair flag alone";
+    EXPECT_TRUE(LevelManager::enableCrossHair) << "a scene opened by itself shows the cross-hair too";
 
     EXPECT_TRUE(shown("Canvas/InputPanel"));
     EXPECT_FALSE(shown("Canvas/PausePanel"));
@@ -115,7 +114,7 @@ TEST_F(LevelManagerTest, WinOpenedByItselfShowsBothPanelsOnTimeAndPaysTheTableEn
     EXPECT_TRUE(LevelManager::LevelEnd);
     EXPECT_FALSE(shown("Levels/Level1"));
     EXPECT_EQ(plays("impact"), 1);
-    EXPECT_TRUE(shown("Canvas/ScopeImage")) << "the end toggles a closed scope display open";
+    EXPECT_FALSE(shown("Canvas/ScopeImage")) << "a closed scope display stays closed at the end";
     EXPECT_EQ(prefs().getInt("gold"), 100) << "nothing is paid with the first panel";
 
     engine.stepSeconds(1.9f);
@@ -210,6 +209,11 @@ TEST_F(LevelManagerTest, LossAfterOneKillPaysOnlyTheKill) {
     EXPECT_FALSE(shown("Levels/Level1"));
     EXPECT_EQ(prefs().getInt("money"), 530);
     EXPECT_EQ(prefs().getInt("gold"), 9);
+    EXPECT_EQ(component<engine::Text>("Canvas/FailedSecond/EarnedText").text, "+30");
+    for (const char* panel : {"Canvas/HUD", "Canvas/FailedSecond"}) {
+        EXPECT_EQ(component<engine::Text>(std::string(panel) + "/MoneyText").text, "530") << panel;
+        EXPECT_EQ(component<engine::Text>(std::string(panel) + "/GoldText").text, "9") << panel;
+    }
     EXPECT_EQ(prefs().getInt("LevelStar00"), 0);
     EXPECT_EQ(prefs().getInt("CompletedLevel"), 0);
 }
@@ -382,7 +386,7 @@ TEST_F(LevelManagerTest, ResultButtonsLeaveForTheRightScenes) {
     EXPECT_EQ(engine.scenes().takePending(), 2);
 }
 
-TEST_F(LevelManagerTest, HeadShotBadgeHidesAfterOneAndAHalfSecondsUnlessTheLevelEnds) {
+TEST_F(LevelManagerTest, HeadShotBadgeHidesAfterOneAndAHalfSecondsAndAtTheLevelEnd) {
     open();
     level->HeadShot();
     EXPECT_TRUE(shown("Canvas/HeadShotBadge"));
@@ -393,8 +397,9 @@ TEST_F(LevelManagerTest, HeadShotBadgeHidesAfterOneAndAHalfSecondsUnlessTheLevel
     level->HeadShot();
     level->Objectives = 0;
     level->OnLevelCheck();
-    engine.stepSeconds(3.5f);
-    EXPECT_TRUE(shown("Canvas/HeadShotBadge")) << "the level end cancels the pending hide";
+    engine.stepSeconds(1.05f);
+    EXPECT_FALSE(shown("Canvas/HeadShotBadge")) << "the result panels come up without the badges";
+    EXPECT_FALSE(shown("Canvas/MoneyReward"));
 }
 
 TEST_F(LevelManagerTest, ALevelOutsideTheTableActivatesNothing) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelManager.h"
 #include "level/ScoreManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Gui.h"
@@ -12,6 +13,7 @@ namespace {
 class ScoreManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        LevelManager::LevelEnd = false;
         engine.gui().setScreenSize(1280, 720);
         score = engine.createObject("Score").addComponent<ScoreManager>();
         engine.stepFrames(1);

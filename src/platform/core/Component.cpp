@@ -23,6 +23,7 @@ public:
     void visitComponent(const char*, const ComponentSlot&, Need) override {}
     void visitClip(const char*, std::shared_ptr<AudioClip>&, Need) override {}
     void visitPrefab(const char*, std::shared_ptr<const Prefab>&, Need) override {}
+    void visitSprite(const char*, SpriteName&) override {}
     void visitEvent(const char*, ControlEvent&) override {}
     void visitRecord(const char*, const std::function<void(FieldVisitor&)>&) override {}
     void visitArray(const char*, ArrayAccess&) override {}

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Ref.h"
+#include "platform/core/SpriteName.h"
 
 namespace engine {
 
@@ -51,6 +52,7 @@ public:
     virtual void visitComponent(const char* name, const ComponentSlot& slot, Need need) = 0;
     virtual void visitClip(const char* name, std::shared_ptr<AudioClip>& value, Need need) = 0;
     virtual void visitPrefab(const char* name, std::shared_ptr<const Prefab>& value, Need need) = 0;
+    virtual void visitSprite(const char* name, SpriteName& value) = 0;
     virtual void visitEvent(const char* name, ControlEvent& value) = 0;
     virtual void visitRecord(const char* name, const std::function<void(FieldVisitor&)>& body) = 0;
     virtual void visitArray(const char* name, ArrayAccess& array) = 0;

@@ -25,6 +25,7 @@ inline void field(FieldVisitor& v, const char* name, std::string& value) { v.vis
 inline void field(FieldVisitor& v, const char* name, glm::vec3& value) { v.visit(name, value); }
 inline void field(FieldVisitor& v, const char* name, glm::vec4& value) { v.visit(name, value); }
 inline void field(FieldVisitor& v, const char* name, ControlEvent& value) { v.visitEvent(name, value); }
+inline void field(FieldVisitor& v, const char* name, SpriteName& value) { v.visitSprite(name, value); }
 
 inline void field(FieldVisitor& v, const char* name, Ref<GameObject>& value, Need need = Need::Required) {
     v.visitObject(name, value, need);

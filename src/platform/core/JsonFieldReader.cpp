@@ -211,6 +211,17 @@ void JsonFieldReader::visitPrefab(const char* name, std::shared_ptr<const Prefab
     if (!value) fail(pathOf(name), "unknown template '" + *templateName + "'");
 }
 
+void JsonFieldReader::visitSprite(const char* name, SpriteName& value) {
+    readValue(
+        name, "a sprite name", [](const json& j) { return j.is_string(); },
+        [&](const json& j) {
+            const std::string& sprite = j.get_ref<const std::string&>();
+            if (!sprite.empty() && !build_.knowsSprite(sprite))
+                fail(pathOf(name), "unknown sprite '" + sprite + "'");
+            value = sprite;
+        });
+}
+
 OperationBinding JsonFieldReader::readBinding(const std::string& field, const json& item) const {
     static constexpr std::array<const char*, 3> kKeys{"object", "component", "operation"};
     if (!item.is_object()) wrongType(field, "an object", item);

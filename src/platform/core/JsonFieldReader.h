@@ -37,6 +37,7 @@ public:
     void visitComponent(const char* name, const ComponentSlot& slot, Need need) override;
     void visitClip(const char* name, std::shared_ptr<AudioClip>& value, Need need) override;
     void visitPrefab(const char* name, std::shared_ptr<const Prefab>& value, Need need) override;
+    void visitSprite(const char* name, SpriteName& value) override;
     void visitEvent(const char* name, ControlEvent& value) override;
     void visitRecord(const char* name, const std::function<void(FieldVisitor&)>& body) override;
     void visitArray(const char* name, ArrayAccess& array) override;

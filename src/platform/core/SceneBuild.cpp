@@ -8,6 +8,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFieldReader.h"
+#include "platform/ui/SpriteCatalogue.h"
 
 namespace engine {
 
@@ -228,6 +229,8 @@ GameObject* SceneBuild::find(std::string_view path) const {
 std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const {
     return engine_.audio().clip(name);
 }
+
+bool SceneBuild::knowsSprite(const std::string& name) { return SpriteCatalogue::knows(name); }
 
 std::shared_ptr<const Prefab> SceneBuild::prefab(const std::string& name) const {
     if (!insideTemplates(name)) return nullptr;

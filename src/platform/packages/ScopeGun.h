@@ -36,7 +36,7 @@ public:
     std::shared_ptr<AudioClip> reloadSound;
     // Profile key of the sound switch; 0 means sound on.
     std::string soundSwitchKey = "PlayerState";
-    std::string crossHairSprite = "crosshair";
+    SpriteName crossHairSprite = "crosshair";
     float crossHairSize = 32.0f;
 
     void reflect(FieldVisitor& v) override;

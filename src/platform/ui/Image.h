@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -11,7 +9,7 @@ class Image : public Component {
     SNIPER_COMPONENT(Image)
 
 public:
-    std::string sprite;
+    SpriteName sprite;
     glm::vec4 color{1.0f};
     float fillAmount = 1.0f;
 

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -370,6 +371,24 @@ TEST_F(DesktopBackendTest, DrawsCanvasSpritesTextAndGuiLabels) {
         }
     EXPECT_GT(yellow, 50) << "the immediate-mode label is drawn in its style's colour";
     EXPECT_GT(difference(shot.at(590, 310), sky.at(590, 310)), 0.3f) << "the immediate-mode texture is drawn";
+}
+
+TEST_F(DesktopBackendTest, CrossHairShowsLightAndDarkLinesOnSkyAndOnAWall) {
+    widget("Wall", {960, 360}, {300, 300}).addComponent<Image>()->color = {0.05f, 0.05f, 0.05f, 1.0f};
+    for (float x : {320.0f, 960.0f})
+        widget("CrossHair", {x, 360}, {64, 64}).addComponent<Image>()->sprite = "crosshair";
+    const Picture shot = picture("crosshair.png");
+    for (int centre : {160, 480}) {
+        int light = 0, dark = 0;
+        for (int y = 164; y < 196; ++y)
+            for (int x = centre - 16; x < centre + 16; ++x) {
+                const float level = glm::length(shot.at(x, y)) / std::sqrt(3.0f);
+                light += level > 0.9f ? 1 : 0;
+                dark += level < 0.15f ? 1 : 0;
+            }
+        EXPECT_GT(light, 20) << "light arms at x " << centre;
+        EXPECT_GT(dark, 20) << "dark rim at x " << centre;
+    }
 }
 
 TEST_F(DesktopBackendTest, ScopeOverlayIsBlackOutsideTheLensAndClearInside) {

@@ -87,6 +87,8 @@ public:
     Ref<GameObject> backup;
     std::shared_ptr<AudioClip> shot;
     std::shared_ptr<const Prefab> spawn;
+    SpriteName icon;
+    SpriteName plain = "coin";
     ControlEvent onFire;
     Setup setup;
     std::vector<int> scores;
@@ -106,6 +108,8 @@ public:
         field(v, "Backup", backup, Need::Optional);
         field(v, "Shot", shot);
         field(v, "Spawn", spawn);
+        field(v, "Icon", icon);
+        field(v, "Plain", plain);
         field(v, "OnFire", onFire);
         field(v, "Setup", setup);
         field(v, "Scores", scores);
@@ -128,6 +132,7 @@ const json& baseScene() {
            "Count": 7, "Speed": 2.5, "Armed": true, "Label": "scope",
            "Offset": [1, 2, 3], "Tint": [0.25, 0.5, 0.75, 1],
            "Anchor": "World/Spot", "Aim": "World/Dummy", "Backup": null, "Shot": "bang", "Spawn": "Bullet",
+           "Icon": "crosshair", "Plain": "",
            "OnFire": [{"object": "Canvas/Panel/Button", "component": "Target", "operation": "Fire"}],
            "Setup": {"Mode": "hard", "Levels": [{"Title": "one", "LevelObject": "World/Spot"},
                                                 {"Title": "two", "LevelObject": "Canvas/Panel", "Stars": 3}]},
@@ -224,6 +229,8 @@ TEST(SceneLoaderRoundTrip, EveryFieldKindAndReferenceIsReadBeforeHooksRun) {
     EXPECT_FALSE(probe.backup);
     EXPECT_EQ(probe.shot, game.engine.audio().clip("bang"));
     EXPECT_EQ(probe.spawn, game.loader().prefab("Bullet"));
+    EXPECT_EQ(probe.icon, "crosshair");
+    EXPECT_TRUE(probe.plain.empty()) << "the empty name is a plain box";
     ASSERT_EQ(probe.onFire.bindings().size(), 1u);
     EXPECT_EQ(probe.onFire.bindings()[0].target.get(), &button);
     EXPECT_EQ(probe.onFire.bindings()[0].component, "Target");
@@ -300,6 +307,9 @@ std::vector<BrokenCase> brokenCases() {
          gun + "Aim: object 'Canvas/Panel' has no Target component"},
         {"unknown clip", gunField("Shot", "boom"), gun + "Shot: unknown clip 'boom'"},
         {"unknown template", gunField("Spawn", "Missing"), gun + "Spawn: unknown template 'Missing'"},
+        {"unknown sprite", gunField("Icon", "crosshairs"), gun + "Icon: unknown sprite 'crosshairs'"},
+        {"sprite name given a number", gunField("Icon", 3),
+         gun + "Icon: wrong type: expected a sprite name, found a number"},
         {"required reference absent",
          patched({{"op", "remove"}, {"path", kGunFields + std::string("/Anchor")}}),
          gun + "Anchor: missing required reference"},

@@ -105,6 +105,17 @@ void reticle(const Pen& p) {
     p.list.AddCircleFilled(p.centre(), std::max(1.0f, r * 0.05f), p.color(0.9f, 0.1f, 0.1f), 12);
 }
 
+// Light arms with a dark rim around a red dot, so it reads on sky and on walls alike.
+void crosshairSprite(const Pen& p) {
+    const float r = p.radius();
+    const float thin = std::max(2.0f, r * 0.13f), rim = thin + std::max(3.0f, r * 0.2f);
+    const ImU32 dark = p.color(0.0f, 0.0f, 0.0f, 0.9f);
+    crossHair(p, 0.3f, rim, dark);
+    crossHair(p, 0.3f, thin, p.color(1.0f, 1.0f, 1.0f));
+    p.list.AddCircleFilled(p.centre(), std::max(2.5f, r * 0.16f), dark, 12);
+    p.list.AddCircleFilled(p.centre(), std::max(1.5f, r * 0.09f), p.color(0.95f, 0.1f, 0.1f), 12);
+}
+
 // Black everywhere outside the lens circle, a thin cross and range marks
 // inside.
 void scope(const Pen& p) {
@@ -203,6 +214,7 @@ const std::map<std::string, Painter>& painters() {
                                                       {"star", star},
                                                       {"lock", lock},
                                                       {"reticle", reticle},
+                                                      {"crosshair", crosshairSprite},
                                                       {"scope", scope},
                                                       {"button", button},
                                                       {"panel", panel},

@@ -9,10 +9,9 @@ struct ImDrawList;
 
 namespace engine {
 
-// The game's sprites, drawn procedurally as vector shapes tinted by a colour:
-// coin, cash, skull, star, lock, reticle, scope (full-screen overlay), button,
-// panel, fire, scope_button, headshot, caution. Unknown names draw a plain
-// rounded rectangle of the colour.
+// Draws the sprites of the sprite catalogue procedurally, as vector shapes
+// tinted by a colour ("scope" is a full-screen overlay). The empty name, and any
+// name a scene file could not have given, draw a plain rounded rectangle.
 class SpriteLibrary {
 public:
     static bool knows(const std::string& name);
