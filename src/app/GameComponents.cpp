@@ -40,6 +40,7 @@
 #include "platform/packages/HitSound.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
+#include "platform/particles/ParticleEmitter.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -89,6 +90,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<engine::MeshRenderer>();
     registry.add<engine::NavMeshAgent>();
     registry.add<engine::NavMeshSurface>();
+    registry.add<engine::ParticleEmitter>();
     registry.add<engine::RectTransform>();
     registry.add<engine::Rigidbody>();
     registry.add<engine::ScopeGun>();

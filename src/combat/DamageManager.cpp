@@ -15,6 +15,7 @@ const char* const kLoose = "Loose";
 const char* const kWin = "Win";
 constexpr float kBodyRemovalSeconds = 1.0f;
 constexpr int kOpponentMoney = 30;
+constexpr int kHeadSuffix = 1;
 
 engine::GameObject* directChild(const engine::GameObject& parent, const std::string& name) {
     for (engine::GameObject* child : parent.children())
@@ -81,7 +82,9 @@ bool DamageManager::takeDamage(int damage, const Intake& intake) {
 
 void DamageManager::Dead(int suffix) {
     spawnDeadBody();
+    const bool wonBefore = GameManager::Instance().GameStatus == kWin;
     applyLevelRules();
+    replayKill(!wonBefore && GameManager::Instance().GameStatus == kWin, suffix);
     engine().destroy(gameObject(), kBodyRemovalSeconds);
     gameObject().setActive(false);
     if (!IsPlayer) AfterDead(suffix);
@@ -104,6 +107,13 @@ void DamageManager::applyLevelRules() {
         countOpponent();
     else if (protectedCharacter())
         failLevel();
+}
+
+// The kill that wins the level, and head shots where the camera asks for them.
+void DamageManager::replayKill(bool winningKill, int suffix) {
+    engine::ActionCamera* camera = engine::ActionCamera::find(engine());
+    if (!camera || !opponent()) return;
+    if (winningKill || (suffix == kHeadSuffix && camera->playOnHeadShot)) camera->Play();
 }
 
 void DamageManager::countOpponent() {

@@ -50,6 +50,7 @@ private:
     bool protectedCharacter() const;
     void spawnDeadBody();
     void applyLevelRules();
+    void replayKill(bool winningKill, int suffix);
     void countOpponent();
     void failLevel();
     void strikeLimb(engine::GameObject& limb);

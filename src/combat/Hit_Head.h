@@ -9,6 +9,7 @@ class Hit_Head : public Hit_Body {
 
 public:
     Hit_Head() { DamageMult = 3.0f; }
+    bool headZone() const override { return true; }
 
 protected:
     void onDamageDealt() override;

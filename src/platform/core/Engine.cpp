@@ -8,6 +8,7 @@
 #include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Gui.h"
 
@@ -54,6 +55,11 @@ PhysicsWorld& Engine::physics() {
 NavigationSystem& Engine::navigation() {
     if (!navigation_) navigation_ = std::make_unique<NavigationSystem>(*this);
     return *navigation_;
+}
+
+ParticleSystem& Engine::particles() {
+    if (!particles_) particles_ = std::make_unique<ParticleSystem>();
+    return *particles_;
 }
 
 TouchInput& Engine::input() {
@@ -252,6 +258,7 @@ void Engine::runFrame(float seconds) {
     runFixedSteps();
     forEachRunning([](Component& c) { c.onUpdate(); });
     if (navigation_) navigation_->update(time_.deltaTime());
+    if (particles_) particles_->update(time_.deltaTime());
     scheduler_.tick();
     forEachRunning([](Component& c) { c.onLateUpdate(); });
     if (hooks_.draw) hooks_.draw();

@@ -23,6 +23,7 @@ namespace engine {
 class Gui;
 class InputRouter;
 class NavigationSystem;
+class ParticleSystem;
 class PhysicsWorld;
 class TouchInput;
 
@@ -66,6 +67,7 @@ public:
     // Services made on first use.
     PhysicsWorld& physics();
     NavigationSystem& navigation();
+    ParticleSystem& particles();
     TouchInput& input();
     // Device events enter here; it decides between the canvas and the world.
     InputRouter& router();
@@ -143,6 +145,7 @@ private:
     FrameProfile profile_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<NavigationSystem> navigation_;
+    std::unique_ptr<ParticleSystem> particles_;
     std::unique_ptr<TouchInput> input_;
     std::unique_ptr<InputRouter> router_;
     std::unique_ptr<Gui> gui_;

@@ -59,6 +59,9 @@ public:
 
     // Operations that controls, send-message and animation events may call by name.
     virtual void operation(const char* /*name*/, const std::function<void()>& /*call*/) {}
+    // A component turns down the value just read into a field; the loader reports
+    // it as that field's error, other visitors ignore it.
+    virtual void refuse(const char* /*name*/, const std::string& /*reason*/) {}
 };
 
 }  // namespace engine

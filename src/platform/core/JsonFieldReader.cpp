@@ -276,6 +276,8 @@ void JsonFieldReader::visitArray(const char* name, ArrayAccess& array) {
     }
 }
 
+void JsonFieldReader::refuse(const char* name, const std::string& reason) { fail(pathOf(name), reason); }
+
 void JsonFieldReader::fail(const std::string& field, const std::string& reason) const {
     build_.fail(objectPath_, component_.typeName(), field, reason);
 }

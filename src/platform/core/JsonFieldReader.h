@@ -41,6 +41,7 @@ public:
     void visitEvent(const char* name, ControlEvent& value) override;
     void visitRecord(const char* name, const std::function<void(FieldVisitor&)>& body) override;
     void visitArray(const char* name, ArrayAccess& array) override;
+    void refuse(const char* name, const std::string& reason) override;
 
 private:
     // A JSON object whose keys are fields, or (element) one array item standing for the field itself.

@@ -1,5 +1,7 @@
 #include "platform/packages/HitReceiver.h"
 
+#include <glm/gtx/quaternion.hpp>
+
 #include "platform/core/Engine.h"
 
 namespace engine {
@@ -16,11 +18,20 @@ void HitReceiver::reflect(FieldVisitor& v) {
 
 void HitReceiver::OnHit(const RaycastHit& hit, const Bullet& bullet) { baseHit(hit, bullet); }
 
-void HitReceiver::baseHit(const RaycastHit& hit, const Bullet& /*bullet*/) {
-    if (!ParticleHit) return;
-    GameObject& effect = engine().instantiate(ParticleHit);
-    effect.transform().setPosition(hit.point);
-    engine().destroy(effect, kEffectLifetime);
+void HitReceiver::baseHit(const RaycastHit& hit, const Bullet& bullet) {
+    const auto& effect = ParticleHit ? ParticleHit : bullet.hitEffect;
+    if (effect) spawnEffect(engine(), effect, hit, kEffectLifetime);
+}
+
+GameObject& HitReceiver::spawnEffect(Engine& engine, const std::shared_ptr<const Prefab>& effect,
+                                     const RaycastHit& hit, float lifetime) {
+    GameObject& object = engine.instantiate(effect);
+    object.transform().setPosition(hit.point);
+    if (glm::length(hit.normal) > 0.0f)
+        object.transform().setRotation(
+            glm::rotation(glm::vec3(0.0f, 0.0f, 1.0f), glm::normalize(hit.normal)));
+    engine.destroy(object, lifetime);
+    return object;
 }
 
 }  // namespace engine

@@ -12,7 +12,8 @@
 namespace engine {
 
 // What a bullet hits: the kit calls OnHit on the receiver of the collider the
-// ray struck. The base handling spawns the hit effect at the hit point.
+// ray struck. The base handling spawns the hit effect at the hit point, or the
+// bullet's when the receiver names none.
 class HitReceiver : public Component {
 public:
     int Suffix = 0;
@@ -21,6 +22,12 @@ public:
 
     void reflect(FieldVisitor& v) override;
     virtual void OnHit(const RaycastHit& hit, const Bullet& bullet);
+    // A head zone earns the shooter the head-shot confirmation.
+    virtual bool headZone() const { return false; }
+
+    // An effect at the hit point facing out of the struck surface, removed after `lifetime`.
+    static GameObject& spawnEffect(Engine& engine, const std::shared_ptr<const Prefab>& effect,
+                                   const RaycastHit& hit, float lifetime);
 
 protected:
     HitReceiver() = default;

@@ -4,8 +4,10 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/packages/ActionCamera.h"
 #include "platform/packages/HitReceiver.h"
 #include "platform/packages/ScopeControls.h"
+#include "platform/particles/ParticleEmitter.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -15,7 +17,11 @@ namespace engine {
 
 namespace {
 constexpr float kDefaultFieldOfView = 60.0f;
-}
+// The kick reaches its top this fast, then eases back over the rest of its time.
+constexpr float kKickRise = 0.04f;
+constexpr float kHeadMarkerScale = 1.4f;
+const std::string kNoMarker;
+}  // namespace
 
 void ScopeGun::reflect(FieldVisitor& v) {
     field(v, "zoomFieldsOfView", zoomFieldsOfView);
@@ -32,6 +38,19 @@ void ScopeGun::reflect(FieldVisitor& v) {
     field(v, "soundSwitchKey", soundSwitchKey);
     field(v, "crossHairSprite", crossHairSprite);
     field(v, "crossHairSize", crossHairSize);
+    field(v, "muzzleFlash", muzzleFlash, Need::Optional);
+    field(v, "kickDegrees", kickDegrees);
+    field(v, "kickSeconds", kickSeconds);
+    field(v, "hitEffect", hitEffect, Need::Optional);
+    field(v, "missEffect", missEffect, Need::Optional);
+    field(v, "impactLifetime", impactLifetime);
+    field(v, "hitSound", hitSound, Need::Optional);
+    field(v, "headShotSound", headShotSound, Need::Optional);
+    field(v, "missSound", missSound, Need::Optional);
+    field(v, "hitMarkerSprite", hitMarkerSprite);
+    field(v, "headShotMarkerSprite", headShotMarkerSprite);
+    field(v, "hitMarkerSize", hitMarkerSize);
+    field(v, "hitMarkerSeconds", hitMarkerSeconds);
 }
 
 void ScopeGun::onStart() {
@@ -62,6 +81,13 @@ void ScopeGun::ToggleScope() {
     applyFieldOfView();
 }
 
+// Looking through the scope ends; the controls close their display.
+void ScopeGun::leaveScope() {
+    scoped_ = false;
+    applyFieldOfView();
+    if (ScopeControls* scope = controls()) scope->DisableZoomingScopeImage();
+}
+
 void ScopeGun::applyFieldOfView() {
     if (Camera* camera = Camera::main(engine())) camera->fieldOfView = viewFieldOfView();
 }
@@ -70,7 +96,10 @@ bool ScopeGun::Shoot() {
     if (bolting_ || reloading_ || clip_ <= 0 || engine().time().time() < nextShotTime_) return false;
     nextShotTime_ = engine().time().time() + fireRate;
     playSound(fireSound);
-    deliver(aimedBullet());
+    if (ParticleEmitter* flash = muzzleFlash.get()) flash->Play();
+    const Bullet bullet = aimedBullet();
+    startKick();
+    deliver(bullet);
     --clip_;
     reportAmmo();
     startSequence(clip_ > 0 ? boltSequence() : reloadSequence());
@@ -82,6 +111,7 @@ Bullet ScopeGun::aimedBullet() const {
     bullet.Damage = damage;
     bullet.HitForce = hitForce;
     bullet.range = range;
+    bullet.hitEffect = hitEffect;
     // The cross-hair and the scope centre both sit in the middle of the view.
     if (Camera* camera = Camera::main(engine())) {
         const Ray ray = camera->viewportPointToRay({0.5f, 0.5f}, 1.0f);
@@ -97,9 +127,75 @@ Bullet ScopeGun::aimedBullet() const {
 void ScopeGun::deliver(const Bullet& bullet) {
     const auto hit = engine().physics().raycast(bullet.pointShoot, bullet.direction, bullet.range);
     if (!hit || !hit->collider) return;
-    if (HitReceiver* receiver = hit->collider->gameObject().getComponent<HitReceiver>())
-        receiver->OnHit(*hit, bullet);
+    HitReceiver* receiver = hit->collider->gameObject().getComponent<HitReceiver>();
+    if (!receiver) {
+        landMiss(*hit);
+        return;
+    }
+    const bool head = receiver->headZone();
+    if (ActionCamera* replay = ActionCamera::find(engine())) replay->trackShot(bullet.pointShoot, hit->point);
+    receiver->OnHit(*hit, bullet);
+    confirmHit(head);
 }
+
+void ScopeGun::landMiss(const RaycastHit& hit) {
+    if (missEffect) HitReceiver::spawnEffect(engine(), missEffect, hit, impactLifetime);
+    playSound(missSound);
+}
+
+void ScopeGun::confirmHit(bool head) {
+    playSound(head ? headShotSound : hitSound);
+    headMarker_ = head;
+    markerUntil_ = engine().time().unscaledTime() + hitMarkerSeconds;
+}
+
+const std::string& ScopeGun::hitMarker() const {
+    if (engine().time().unscaledTime() >= markerUntil_) return kNoMarker;
+    return headMarker_ ? headShotMarkerSprite.str() : hitMarkerSprite.str();
+}
+
+void ScopeGun::startKick() {
+    Camera* camera = Camera::main(engine());
+    if (!camera || kickDegrees == 0.0f) return;
+    if (kickedView_.get() != &camera->gameObject()) {
+        endKick();
+        kickedView_ = &camera->gameObject();
+        viewRest_ = camera->transform().localRotation;
+    }
+    kickStart_ = engine().time().time();
+}
+
+float ScopeGun::kickAngle() const {
+    if (!kickedView_) return 0.0f;
+    const float settle = std::max(kKickRise * 2.0f, std::min(kickSeconds, boltTime));
+    const auto since = static_cast<float>(engine().time().time() - kickStart_);
+    if (since >= settle) return 0.0f;
+    if (since < kKickRise) return kickDegrees * since / kKickRise;
+    const float back = (since - kKickRise) / (settle - kKickRise);
+    return kickDegrees * (1.0f - back * back * (3.0f - 2.0f * back));
+}
+
+// Pitching up turns the view's forward towards +Y, a negative turn about +X here.
+void ScopeGun::applyKick() {
+    GameObject* view = kickedView_.get();
+    if (!view) return;
+    const float angle = kickAngle();
+    if (angle <= 0.0f && engine().time().time() > kickStart_) {
+        endKick();
+        return;
+    }
+    view->transform().localRotation =
+        viewRest_ * glm::angleAxis(glm::radians(-angle), glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
+void ScopeGun::endKick() {
+    if (GameObject* view = kickedView_.get()) view->transform().localRotation = viewRest_;
+    kickedView_ = nullptr;
+}
+
+void ScopeGun::onLateUpdate() { applyKick(); }
+
+void ScopeGun::onDisable() { endKick(); }
 
 // The kit reports the index of the last round (rounds left - 1); the ammunition
 // label adds the one back, so a full clip of 5 reads "5 / 5".
@@ -126,11 +222,8 @@ Task ScopeGun::boltSequence() {
 
 Task ScopeGun::reloadSequence() {
     reloading_ = true;
-    // Looking through the scope ends with the reload; the controls close their display.
-    scoped_ = false;
-    applyFieldOfView();
+    leaveScope();
     playSound(reloadSound);
-    if (ScopeControls* scope = controls()) scope->DisableZoomingScopeImage();
     co_await WaitSeconds{reloadTime};
     clip_ = clipSize;
     reportAmmo();
@@ -162,12 +255,19 @@ void ScopeGun::playSound(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void ScopeGun::onGui() {
+    if (ActionCamera::anyPlaying(engine())) return;
+    const std::string& marker = hitMarker();
+    if (!marker.empty()) drawCentred(marker, hitMarkerSize * (headMarker_ ? kHeadMarkerScale : 1.0f));
     ScopeControls* scope = controls();
     if (scoped_ || !scope || !scope->crossHairAllowed()) return;
+    drawCentred(crossHairSprite, crossHairSize);
+}
+
+void ScopeGun::drawCentred(const std::string& sprite, float size) {
     Gui& gui = engine().gui();
-    const float x = (static_cast<float>(gui.screenWidth()) - crossHairSize) * 0.5f;
-    const float y = (static_cast<float>(gui.screenHeight()) - crossHairSize) * 0.5f;
-    gui.DrawTexture({x, y, crossHairSize, crossHairSize}, crossHairSprite);
+    const float x = (static_cast<float>(gui.screenWidth()) - size) * 0.5f;
+    const float y = (static_cast<float>(gui.screenHeight()) - size) * 0.5f;
+    gui.DrawTexture({x, y, size, size}, sprite);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,17 +9,20 @@
 #include "platform/core/Component.h"
 #include "platform/core/Task.h"
 #include "platform/packages/Bullet.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
 
 class AudioSource;
 class HitReceiver;
+class ParticleEmitter;
 class ScopeControls;
 
 // The rifle of the shooting kit: a list of zoom levels given as fields of view,
 // level 0 being the unmagnified view, a clip of rounds, a bolt worked after
 // every shot and a reload when the clip runs dry. It tells the level's scope
-// controls and ammunition read-outs what it does.
+// controls and ammunition read-outs what it does, and gives the shooter the
+// feel of each shot: flash, kick, hit marker, impact effects and sounds.
 class ScopeGun : public Component {
     SNIPER_COMPONENT(ScopeGun)
 
@@ -38,9 +42,26 @@ public:
     std::string soundSwitchKey = "PlayerState";
     SpriteName crossHairSprite = "crosshair";
     float crossHairSize = 32.0f;
+    Ref<ParticleEmitter> muzzleFlash;
+    float kickDegrees = 2.0f;  // the view jumps up this far and settles back
+    float kickSeconds = 0.5f;  // never longer than the bolt
+    // Shown by receivers that have no hit effect of their own.
+    std::shared_ptr<const Prefab> hitEffect;
+    // Left where a shot lands on anything that is not a receiver.
+    std::shared_ptr<const Prefab> missEffect;
+    float impactLifetime = 3.0f;
+    std::shared_ptr<AudioClip> hitSound;
+    std::shared_ptr<AudioClip> headShotSound;
+    std::shared_ptr<AudioClip> missSound;
+    SpriteName hitMarkerSprite = "hitmarker";
+    SpriteName headShotMarkerSprite = "hitmarker_head";
+    float hitMarkerSize = 44.0f;
+    float hitMarkerSeconds = 0.3f;  // unscaled, so slow motion does not stretch it
 
     void reflect(FieldVisitor& v) override;
     void onStart() override;
+    void onLateUpdate() override;
+    void onDisable() override;
     void onGui() override;
 
     int zoomLevel() const { return zoomLevel_; }
@@ -54,6 +75,12 @@ public:
     float unzoomedFieldOfView() const;
     bool scoped() const { return scoped_; }
     void ToggleScope();
+    // Closes the scope the way a reload does, telling the level's controls.
+    void leaveScope();
+    // The extra pitch of the view in degrees at this moment of the kick.
+    float kickAngle() const;
+    // The marker sprite drawn this frame, empty when none.
+    const std::string& hitMarker() const;
 
     // Fires when the bolt is closed, no reload runs and the fire interval has
     // passed; true when a shot left the barrel.
@@ -67,6 +94,12 @@ public:
 private:
     Bullet aimedBullet() const;
     void deliver(const Bullet& bullet);
+    void landMiss(const RaycastHit& hit);
+    void confirmHit(bool head);
+    void startKick();
+    void applyKick();
+    void endKick();
+    void drawCentred(const std::string& sprite, float size);
     void reportAmmo();
     void applyFieldOfView();
     void playSound(const std::shared_ptr<AudioClip>& clip);
@@ -83,6 +116,11 @@ private:
     bool bolting_ = false;
     bool reloading_ = false;
     double nextShotTime_ = 0.0;
+    Ref<GameObject> kickedView_;
+    glm::quat viewRest_{1.0f, 0.0f, 0.0f, 0.0f};
+    double kickStart_ = 0.0;
+    double markerUntil_ = -1.0;
+    bool headMarker_ = false;
 };
 
 }  // namespace engine

@@ -21,6 +21,13 @@ Camera* Camera::main(Engine& engine) {
     return nullptr;
 }
 
+Camera* Camera::drawn(Engine& engine) {
+    Camera* shown = main(engine);
+    for (Camera* camera : engine.findObjectsOfType<Camera>())
+        if (camera->enabled() && (!shown || camera->depth > shown->depth)) shown = camera;
+    return shown;
+}
+
 Ray Camera::viewportPointToRay(const glm::vec2& viewport, float aspect) const {
     const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     const float x = (viewport.x * 2.0f - 1.0f) * tanHalf * aspect;

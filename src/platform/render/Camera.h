@@ -26,6 +26,9 @@ public:
 
     // The enabled camera on an active object tagged "MainCamera", if any.
     static Camera* main(Engine& engine);
+    // The camera the window shows: an enabled camera of greater depth than the
+    // main camera (a replay, a cutscene) takes over while it stays enabled.
+    static Camera* drawn(Engine& engine);
     // A ray through a viewport point (0..1 from the lower left).
     Ray viewportPointToRay(const glm::vec2& viewport, float aspect) const;
 };

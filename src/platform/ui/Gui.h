@@ -47,6 +47,9 @@ public:
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     void setScreenSize(int width, int height);
+    // While hidden the window draws neither canvases nor GUI (a full-screen replay).
+    bool overlayHidden() const { return overlayHidden_; }
+    void setOverlayHidden(bool hidden) { overlayHidden_ = hidden; }
 
     void beginFrame() {
         drawn_.clear();
@@ -62,6 +65,7 @@ private:
     std::vector<DrawnTexture> textures_;
     int width_ = 1280;
     int height_ = 720;
+    bool overlayHidden_ = false;
 };
 
 }  // namespace engine

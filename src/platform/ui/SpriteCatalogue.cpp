@@ -6,8 +6,8 @@ namespace engine {
 
 const std::vector<std::string_view>& SpriteCatalogue::names() {
     static const std::vector<std::string_view> kNames{
-        "coin",  "cash",   "skull", "star", "lock",         "reticle",  "crosshair",
-        "scope", "button", "panel", "fire", "scope_button", "headshot", "caution"};
+        "coin",   "cash",  "skull", "star",         "lock",     "reticle", "crosshair", "scope",
+        "button", "panel", "fire",  "scope_button", "headshot", "caution", "hitmarker", "hitmarker_head"};
     return kNames;
 }
 

@@ -71,8 +71,10 @@ void DesktopBackend::draw() {
     const glm::ivec2 size = drawableSize();
     renderer_->draw(engine_, size);
     gui_->beginFrame();
-    canvases_->draw(engine_, glm::vec2(size));
-    gui_->drawRecorded(engine_.gui());
+    if (!engine_.gui().overlayHidden()) {
+        canvases_->draw(engine_, glm::vec2(size));
+        gui_->drawRecorded(engine_.gui());
+    }
     gui_->endFrame();
 }
 

@@ -119,7 +119,7 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
     glViewport(0, 0, viewport.x, viewport.y);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* camera = Camera::main(engine);
+    const Camera* camera = Camera::drawn(engine);
     if (!camera || viewport.x <= 0 || viewport.y <= 0) return;
     const float aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
     const glm::mat4 viewProjection = projection(*camera, aspect) * viewMatrix(camera->transform());
@@ -127,6 +127,7 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
     const SkyColors sky = skyColors(camera->clearColor);
     drawSky(viewProjection, eye, sky);
     prepareMeshes(engine, viewProjection, eye, sky);
+    particles_.draw(engine, {viewProjection, &camera->transform(), sky.horizon, fogDensity_});
 }
 
 void Renderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& eye, const SkyColors& sky) {

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/backend/desktop/MeshLibrary.h"
+#include "platform/backend/desktop/ParticleRenderer.h"
 #include "platform/backend/desktop/ShaderProgram.h"
 #include "platform/backend/desktop/TextureLibrary.h"
 
@@ -19,9 +20,9 @@ struct SkyColors {
     glm::vec3 horizon;
 };
 
-// Draws the 3D scene from the main camera: a sky gradient, then every active,
+// Draws the 3D scene from the shown camera: a sky gradient, then every active,
 // enabled MeshRenderer lit by one directional light with ambient and distance
-// fog.
+// fog, then the particles.
 class Renderer {
 public:
     Renderer();
@@ -50,6 +51,7 @@ private:
 
     MeshLibrary meshes_;
     TextureLibrary textures_;
+    ParticleRenderer particles_;
     ShaderProgram meshShader_;
     ShaderProgram skyShader_;
     unsigned skyVao_ = 0;

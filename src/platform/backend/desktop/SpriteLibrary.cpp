@@ -205,6 +205,23 @@ void caution(const Pen& p) {
     p.list.AddCircleFilled(p.at(0.0f, 0.5f), r * 0.1f, p.color(0.1f, 0.1f, 0.1f), 12);
 }
 
+// Four short diagonal strokes around the centre, dark-rimmed to read on any
+// background.
+void hitMarker(const Pen& p, ImU32 stroke) {
+    const float r = p.radius();
+    const float thin = std::max(1.5f, r * 0.1f), rim = thin + std::max(2.0f, r * 0.08f);
+    for (float u : {-1.0f, 1.0f})
+        for (float v : {-1.0f, 1.0f}) {
+            const ImVec2 inner = p.at(u * 0.35f, v * 0.35f), outer = p.at(u * 0.9f, v * 0.9f);
+            p.list.AddLine(inner, outer, p.color(0.05f, 0.05f, 0.05f, 0.8f), rim);
+            p.list.AddLine(inner, outer, stroke, thin);
+        }
+}
+
+void hitmarkerSprite(const Pen& p) { hitMarker(p, p.color(1.0f, 1.0f, 1.0f)); }
+
+void headMarkerSprite(const Pen& p) { hitMarker(p, p.color(1.0f, 0.15f, 0.1f)); }
+
 using Painter = std::function<void(const Pen&)>;
 
 const std::map<std::string, Painter>& painters() {
@@ -221,7 +238,9 @@ const std::map<std::string, Painter>& painters() {
                                                       {"fire", fire},
                                                       {"scope_button", scopeButton},
                                                       {"headshot", headshot},
-                                                      {"caution", caution}};
+                                                      {"caution", caution},
+                                                      {"hitmarker", hitmarkerSprite},
+                                                      {"hitmarker_head", headMarkerSprite}};
     return table;
 }
 }  // namespace

@@ -1,0 +1,134 @@
+#include "platform/backend/desktop/ParticleRenderer.h"
+
+#include <algorithm>
+
+#include "platform/backend/desktop/GlApi.h"
+#include "platform/core/Engine.h"
+#include "platform/particles/ParticleEmitter.h"
+#include "platform/particles/ParticleSystem.h"
+
+namespace engine {
+
+namespace {
+const char* kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aCentre;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in float aSize;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vCorner;
+out vec4 vColor;
+out vec3 vWorld;
+void main() {
+    vec3 world = aCentre + (uRight * aCorner.x + uUp * aCorner.y) * (aSize * 0.5);
+    vCorner = aCorner;
+    vColor = aColor;
+    vWorld = world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in vec3 vWorld;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform int uAdditive;
+out vec4 fragColor;
+void main() {
+    float d = length(vCorner);
+    if (d >= 1.0) discard;
+    float soft = exp(-2.5 * d * d) * (1.0 - smoothstep(0.75, 1.0, d));
+    float fog = uFogDensity * distance(vWorld, uEye);
+    float clear = exp(-fog * fog);
+    vec3 rgb = uAdditive == 1 ? vColor.rgb * clear : mix(uFogColor, vColor.rgb, clear);
+    fragColor = vec4(rgb, vColor.a * soft);
+}
+)";
+
+constexpr int kFloatsPerVertex = 10;
+constexpr glm::vec2 kCorners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+}  // namespace
+
+ParticleRenderer::ParticleRenderer() : shader_(kParticleVertex, kParticleFragment) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &buffer_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    const GLsizei stride = kFloatsPerVertex * sizeof(float);
+    const auto attribute = [stride](GLuint index, GLint size, int offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(
+            index, size, GL_FLOAT, GL_FALSE, stride,
+            reinterpret_cast<const void*>(static_cast<std::size_t>(offset) * sizeof(float)));
+    };
+    attribute(0, 3, 0);
+    attribute(1, 2, 3);
+    attribute(2, 1, 5);
+    attribute(3, 4, 6);
+    glBindVertexArray(0);
+}
+
+ParticleRenderer::~ParticleRenderer() {
+    glDeleteBuffers(1, &buffer_);
+    glDeleteVertexArrays(1, &vao_);
+}
+
+void ParticleRenderer::collect(Engine& engine, const glm::vec3& eye) {
+    covering_.clear();
+    glowing_.clear();
+    for (const ParticleEmitter* emitter : engine.particles().emitters()) {
+        auto& into = emitter->additive ? glowing_ : covering_;
+        for (const Particle& particle : emitter->particles())
+            into.push_back({particle.position, emitter->sizeAt(particle), emitter->colorAt(particle),
+                            glm::distance(particle.position, eye)});
+    }
+    std::sort(covering_.begin(), covering_.end(),
+              [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
+}
+
+void ParticleRenderer::draw(Engine& engine, const ParticleView& view) {
+    const glm::vec3 eye = view.camera->position();
+    collect(engine, eye);
+    if (covering_.empty() && glowing_.empty()) return;
+    shader_.use();
+    shader_.set("uViewProjection", view.viewProjection);
+    shader_.set("uRight", view.camera->right());
+    shader_.set("uUp", view.camera->up());
+    shader_.set("uEye", eye);
+    shader_.set("uFogColor", view.fogColor);
+    shader_.set("uFogDensity", view.fogDensity);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    drawQuads(covering_, false);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    drawQuads(glowing_, true);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void ParticleRenderer::drawQuads(const std::vector<Quad>& quads, bool additive) {
+    if (quads.empty()) return;
+    vertices_.clear();
+    vertices_.reserve(quads.size() * 6 * kFloatsPerVertex);
+    for (const Quad& quad : quads)
+        for (const glm::vec2& corner : kCorners)
+            vertices_.insert(vertices_.end(),
+                             {quad.centre.x, quad.centre.y, quad.centre.z, corner.x, corner.y, quad.size,
+                              quad.color.r, quad.color.g, quad.color.b, quad.color.a});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    shader_.set("uAdditive", additive ? 1 : 0);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size() * 6));
+}
+
+}  // namespace engine

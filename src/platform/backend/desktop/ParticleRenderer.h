@@ -1,0 +1,52 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/backend/desktop/ShaderProgram.h"
+
+namespace engine {
+
+class Engine;
+class Transform;
+
+// What the particle pass needs from the frame being drawn.
+struct ParticleView {
+    glm::mat4 viewProjection;
+    const Transform* camera;
+    glm::vec3 fogColor;
+    float fogDensity;
+};
+
+// Draws every live particle as a soft round quad facing the camera, after the
+// opaque geometry: covering particles back to front with alpha blending, then
+// glowing ones added on top. Particles test depth but never write it.
+class ParticleRenderer {
+public:
+    ParticleRenderer();
+    ~ParticleRenderer();
+    ParticleRenderer(const ParticleRenderer&) = delete;
+    ParticleRenderer& operator=(const ParticleRenderer&) = delete;
+
+    void draw(Engine& engine, const ParticleView& view);
+
+private:
+    struct Quad {
+        glm::vec3 centre;
+        float size;
+        glm::vec4 color;
+        float distance;
+    };
+
+    void collect(Engine& engine, const glm::vec3& eye);
+    void drawQuads(const std::vector<Quad>& quads, bool additive);
+
+    ShaderProgram shader_;
+    unsigned vao_ = 0;
+    unsigned buffer_ = 0;
+    std::vector<Quad> covering_;
+    std::vector<Quad> glowing_;
+    std::vector<float> vertices_;
+};
+
+}  // namespace engine
