@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/prefs/SqlitePrefStore.h"
+#include "support/PrivateDisplay.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -60,14 +61,16 @@ TEST(DesktopSmoke, RooftopLevelIsWonInAWindowAndTheFramesAreDrawn) {
     EXPECT_EQ(store.getInt("gold"), 10);
 }
 
+// On a display of its own: a window of a test beside it would take the focus
+// and with it the mouse.
 TEST(DesktopSmoke, ThePlayerBotWinsEachLevelInAWindowThroughTheWindowsInput) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
+    testsupport::PrivateDisplay display;
+    if (!display.ready()) GTEST_SKIP() << "Xvfb is not installed";
     for (const char* scene : {"Kill 2 Gangster On RoofTop", "Save Woman Before Get Killed"}) {
         testsupport::TempDir dir;
         const fs::path profile = dir.path() / "profile.db";
         const int code = runWindowed({"--scene", scene, "--profile", profile.string(), "--bot", "--seed", "3",
-                                      "--window", "960x540", "--quit-after", "20"});
+                                      "--window", "960x540", "--quit-after", "25"});
         ASSERT_EQ(code, 0) << scene;
         engine::SqlitePrefStore store(profile.string());
         EXPECT_EQ(store.getInt("gold"), 10) << scene << ": only a win pays gold";

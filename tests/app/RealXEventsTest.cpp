@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "support/GameFixture.h"
+#include "support/PrivateDisplay.h"
 
 namespace {
 
@@ -39,14 +40,14 @@ bool xdotool(const std::string& arguments) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The rooftop level in a real 1280x720 window, played with real X events sent
-// by xdotool: what a person's mouse and keyboard send. The test looks at the
+// The rooftop level in a real 1280x720 window on a display of its own, played
+// with real X events sent by xdotool: what a person's mouse and keyboard send. The test looks at the
 // screen as the person would (where the gangster is drawn) to decide each move.
 class RealXEventsTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: run under xvfb-run";
+        if (!display.ready()) GTEST_SKIP() << "Xvfb is not installed";
         if (!xdotool("version")) GTEST_SKIP() << "xdotool is not installed";
         try {
             backend = std::make_unique<engine::DesktopBackend>(engine, engine::DesktopOptions{1280, 720});
@@ -58,9 +59,6 @@ protected:
         frames(30);
         ASSERT_TRUE(engine.router().captured()) << "the level captures the mouse";
         gangster = &object("Levels/Level1/Gangster1");
-    }
-    void TearDown() override {
-        if (backend) xdotool("keyup alt");
     }
 
     void frames(int count) {
@@ -107,6 +105,7 @@ protected:
         frames(20);
     }
 
+    testsupport::PrivateDisplay display;
     std::unique_ptr<engine::DesktopBackend> backend;
     engine::GameObject* gangster = nullptr;
 };

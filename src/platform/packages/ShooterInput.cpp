@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
+#include "platform/packages/ActionCamera.h"
 #include "platform/packages/ScopeControls.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Slider.h"
@@ -52,8 +53,11 @@ void ShooterInput::faceAlong(const glm::vec3& localForward) {
     applyView();
 }
 
-// A frozen clock is a paused game: the rig neither turns nor shoots.
-bool ShooterInput::takesInput() const { return engine().time().timeScale() > 0.0f; }
+// A frozen clock is a paused game, and while the bullet camera plays the view
+// is not the rig's: the rig neither turns nor shoots.
+bool ShooterInput::takesInput() const {
+    return engine().time().timeScale() > 0.0f && !ActionCamera::anyPlaying(engine());
+}
 
 void ShooterInput::onUpdate() {
     if (!takesInput()) return;
