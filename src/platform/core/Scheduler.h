@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Task.h"
@@ -18,7 +17,7 @@ class Time;
 // Everything belongs to a component and dies with it.
 class Scheduler {
 public:
-    explicit Scheduler(const Time& time) : time_(time) {}
+    explicit Scheduler(const Time& time);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -33,38 +32,49 @@ public:
     // Runs what is due now. Work scheduled during the tick with no delay waits
     // for the next tick, so a zero wait cannot spin.
     void tick();
-    std::size_t pending() const { return heap_.size(); }
+    std::size_t pending() const { return pending_; }
     void clear();
 
 private:
     struct Entry {
         double due;
         std::uint64_t order;
-        std::weak_ptr<const void> owner;
+        std::weak_ptr<const void> owner;  // expired once the owner dies or the call is cancelled
         const Component* ownerKey;
-        std::uint64_t generation;
         std::function<void()> call;
         float period;
         std::coroutine_handle<Task::promise_type> sequence;
     };
-    struct Later {
-        bool operator()(const Entry& a, const Entry& b) const {
-            return a.due != b.due ? a.due > b.due : a.order > b.order;
-        }
-    };
+    using Slot = std::vector<Entry>;
 
+    // A wheel of slots 1/128 s wide covering 16 s; later work waits in a heap until it comes in reach.
+    static constexpr int kSlotBits = 11;
+    static constexpr std::int64_t kSlots = std::int64_t{1} << kSlotBits;
+    static constexpr double kSlotsPerSecond = 128.0;
+
+    static std::int64_t slotOf(double due);
+    Slot& slot(std::int64_t index) { return wheel_[static_cast<std::size_t>(index & (kSlots - 1))]; }
     void push(Entry entry);
-    Entry popEarliest();
-    bool stale(const Entry& entry) const;
-    void run(Entry entry);
+    void place(Entry entry);
+    void insertSorted(Slot& slot, Entry entry);
+    void fire(Slot& slot, bool whole, double now);
+    void run(Entry& entry);
+    void recycle(Slot& slot);
+    void bringFarWorkInReach();
+    static bool live(const Entry& entry);
     static void drop(Entry& entry);
-    std::uint64_t generationOf(const Component* owner) const;
+    template <class Visit>
+    void forEachEntry(Visit visit);
 
     const Time& time_;
-    // A binary heap kept by hand so entries can be moved out rather than copied.
-    std::vector<Entry> heap_;
-    std::unordered_map<const Component*, std::uint64_t> generations_;
+    std::vector<Slot> wheel_;
+    std::vector<Entry> far_;     // a min-heap on (due, order)
+    std::vector<Entry> staged_;  // scheduled during a tick, placed once it ends
+    std::vector<Slot> spare_;    // emptied slot buffers, reused so memory follows the live set
+    std::int64_t cursor_ = 0;    // the first slot that may hold work
     std::uint64_t nextOrder_ = 0;
+    std::size_t pending_ = 0;
+    bool ticking_ = false;
 };
 
 }  // namespace engine

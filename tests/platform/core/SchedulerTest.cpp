@@ -200,6 +200,22 @@ TEST_F(SchedulerTest, ZeroWaitResumesOnTheNextTickNotTheSameOne) {
     EXPECT_EQ(journal, (Journal{"round@0", "round@1", "round@1", "round@2", "round@2", "round@3"}));
 }
 
+TEST_F(SchedulerTest, LongDelaysAndFrameJumpsPastTheWheelKeepDueOrder) {
+    Timer& timer = addTimer("Timer");
+    Timer& cancelled = addTimer("Cancelled");
+    for (const float delay : {65.0f, 0.5f, 40.0f, 17.0f, 29.0f, 16.01f, 33.0f})
+        noteAfter(timer, std::to_string(static_cast<int>(delay * 100.0f)), delay);
+    noteAfter(cancelled, "lost", 50.0f);
+    cancelled.cancelInvoke();
+    // Each frame moves the scaled clock 30 s, more than the wheel spans.
+    engine.time().setTimeScale(100.0f);
+
+    engine.stepFrames(4, 0.3f);
+
+    EXPECT_EQ(journal, (Journal{"50@1", "1601@1", "1700@1", "2900@1", "3300@2", "4000@2", "6500@3"}));
+    EXPECT_EQ(engine.scheduler().pending(), 0u);
+}
+
 TEST(RandomTest, SameSeedGivesSameSequence) {
     auto draws = [](Random& random) {
         std::vector<float> out;
