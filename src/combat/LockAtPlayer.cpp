@@ -5,15 +5,26 @@
 
 bool LockAtPlayer::Died = false;
 
+namespace {
+const char* const kCameraTag = "MainCamera";
+}
+
 void LockAtPlayer::reflect(engine::FieldVisitor& v) { field(v, "camra", camra, engine::Need::Optional); }
 
 void LockAtPlayer::onEnable() {
-    camra = engine().findWithTag("MainCamera");
+    camra = engine().findWithTag(kCameraTag);
     Died = false;
 }
 
 void LockAtPlayer::onFixedUpdate() {
-    engine::GameObject* camera = camra.get();
-    if (!camera || Died || LevelManager::LevelEnd) return;
-    transform().lookAt(camera->transform().position());
+    if (Died || LevelManager::LevelEnd) return;
+    if (const engine::GameObject* camera = currentCamera())
+        transform().lookAt(camera->transform().position());
+}
+
+engine::GameObject* LockAtPlayer::currentCamera() {
+    // The player's rig may be shown after this character, or swapped for another.
+    const engine::GameObject* held = camra.get();
+    if (!held || !held->activeInHierarchy()) camra = engine().findWithTag(kCameraTag);
+    return camra.get();
 }

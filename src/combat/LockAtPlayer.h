@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 
 // Keeps a character turned toward the main camera until a protected character dies.
+// The camera is looked up again whenever the one held is missing or hidden.
 class LockAtPlayer : public engine::Component {
     SNIPER_COMPONENT(LockAtPlayer)
 
@@ -15,4 +16,7 @@ public:
     void reflect(engine::FieldVisitor& v) override;
     void onEnable() override;
     void onFixedUpdate() override;
+
+private:
+    engine::GameObject* currentCamera();
 };
