@@ -193,6 +193,37 @@ TEST_F(HitZoneTest, CustomDamagerContactsDamageOnlyFromOpponentsWhileNotBelowZer
     }
 }
 
+TEST_F(HitZoneTest, ContactIntervalLetsOneHitPerBodyThroughAcrossAllItsZones) {
+    const auto twoZoneBody = [this](float interval) {
+        engine::GameObject& root = body(100);
+        make("Other", root.findChild("Spine"));
+        for (const char* limb : {"Spine/Limb", "Spine/Other"}) {
+            auto* zone = root.findChild(limb)->addComponent<CustomDamager>();
+            zone->contactInterval = interval;
+            zone->ParticleHit = prefab("Spark", {{"name", "Spark"}});
+        }
+        return &root;
+    };
+    engine::GameObject& paced = *twoZoneBody(1.0f);
+    engine::GameObject& unpaced = *twoZoneBody(0.0f);
+    engine.stepFrames(1);
+    engine::GameObject& arm = attacker();
+    const auto touch = [&](engine::GameObject& root, const char* limb) {
+        engine.dispatchContact(*root.findChild(limb), arm);
+        return receiverOf(root).hp;
+    };
+
+    EXPECT_EQ(touch(paced, "Spine/Limb"), 80);
+    EXPECT_EQ(touch(paced, "Spine/Other"), 80) << "a second limb in the same swing deals nothing";
+    EXPECT_EQ(childrenNamed(*paced.findChild("Spine/Other"), "Spark"), 0);
+    EXPECT_EQ(touch(unpaced, "Spine/Limb"), 80) << "another body keeps its own interval";
+    EXPECT_EQ(touch(unpaced, "Spine/Other"), 60) << "no interval: every contact counts";
+    engine.stepSeconds(0.9f);
+    EXPECT_EQ(touch(paced, "Spine/Limb"), 80);
+    engine.stepSeconds(0.2f);
+    EXPECT_EQ(touch(paced, "Spine/Other"), 60);
+}
+
 TEST_F(HitZoneTest, CarHealthContactShowsTheHitPointsWithoutDamage) {
     struct Case {
         const char* tag;
