@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -69,7 +70,9 @@ std::vector<Ray> shots() {
     return rays;
 }
 
-void buildCrowd(engine::Engine& world) {
+// Returns the hips of every rig.
+std::vector<engine::GameObject*> buildCrowd(engine::Engine& world) {
+    std::vector<engine::GameObject*> hips;
     for (int c = 0; c < kCharacters; ++c) {
         std::vector<engine::GameObject*> placed;
         for (const Limb& limb : rigLayout()) {
@@ -80,7 +83,13 @@ void buildCrowd(engine::Engine& world) {
             object.addComponent<engine::BoxCollider>()->size = limb.size;
             placed.push_back(&object);
         }
+        hips.push_back(placed.front());
     }
+    return hips;
+}
+
+bool cast(engine::Engine& world, const Ray& ray) {
+    return world.physics().raycast(ray.from, ray.to - ray.from, 200.0f).has_value();
 }
 
 // Ray casts through PhysicsWorld against about 1,500 limb colliders of 100 rigs.
@@ -91,14 +100,37 @@ void BM_PhysicsWorldRaycast(benchmark::State& state) {
     const std::vector<Ray> rays = shots();
     std::size_t next = 0;
     int hits = 0;
-    for (auto _ : state) {
-        const Ray& ray = rays[next++ % rays.size()];
-        hits += world.physics().raycast(ray.from, ray.to - ray.from, 200.0f).has_value();
-    }
+    for (auto _ : state) hits += cast(world, rays[next++ % rays.size()]);
     benchmark::DoNotOptimize(hits);
     state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PhysicsWorldRaycast);
+
+// Times one ray cast of each frame against the same crowd: the first of the frame (`ray` 1) or the
+// next one (2). Before it, a frame is stepped and range(0) rigs are moved by code, untimed.
+void BM_RayOfFrame(benchmark::State& state, int ray) {
+    engine::Engine world;
+    const std::vector<engine::GameObject*> hips = buildCrowd(world);
+    world.step(engine::Time::kFixedDeltaTime);
+    const std::vector<Ray> rays = shots();
+    const auto moving = static_cast<std::size_t>(state.range(0));
+    std::size_t next = 0;
+    int hits = 0;
+    float sway = 0.01f;
+    for (auto _ : state) {
+        world.step(engine::Time::kFixedDeltaTime);
+        sway = -sway;
+        for (std::size_t r = 0; r < moving; ++r) hips[r]->transform().localPosition.x += sway;
+        for (int earlier = 1; earlier < ray; ++earlier) hits += cast(world, rays[next++ % rays.size()]);
+        const auto start = std::chrono::steady_clock::now();
+        hits += cast(world, rays[next++ % rays.size()]);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    benchmark::DoNotOptimize(hits);
+}
+BENCHMARK_CAPTURE(BM_RayOfFrame, first, 1)->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK_CAPTURE(BM_RayOfFrame, next, 2)->Arg(0)->Arg(1)->UseManualTime();
 
 // Baseline: the same boxes as plain collision objects and Bullet's closest-hit ray test.
 void BM_RawRayTest(benchmark::State& state) {

@@ -49,6 +49,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPlacement) {
         transform_.setPosition(position);
         transform_.setRotation(rotation);
     }
+    transform_.markMoved();
     refreshActivity();
 }
 

@@ -32,7 +32,11 @@ public:
     bool activeInHierarchy() const;
     void setActive(bool on);
 
-    Transform& transform() { return transform_; }
+    // Mutable access counts as a possible move (see Transform).
+    Transform& transform() {
+        transform_.markMoved();
+        return transform_;
+    }
     const Transform& transform() const { return transform_; }
 
     GameObject* parent() const { return parent_; }
@@ -75,6 +79,7 @@ public:
 
 private:
     friend class Engine;
+    friend class Transform;
 
     template <class T>
     void collect(std::vector<T*>& found, bool includeInactive) {

@@ -33,12 +33,27 @@ glm::quat Transform::rotation() const {
     return parent ? parent->rotation() * localRotation : localRotation;
 }
 
+void Transform::markMoved() {
+    if (watcher_ && !reported_) {
+        reported_ = true;
+        watcher_->moved(*this);
+    }
+    for (GameObject* child : owner_.children()) child->transform_.markMoved();
+}
+
+void Transform::setWatcher(Watcher* watcher) {
+    watcher_ = watcher;
+    reported_ = false;
+}
+
 void Transform::setPosition(const glm::vec3& world) {
+    markMoved();
     const Transform* parent = parentTransform();
     localPosition = parent ? glm::vec3(glm::inverse(parent->worldMatrix()) * glm::vec4(world, 1.0f)) : world;
 }
 
 void Transform::setRotation(const glm::quat& world) {
+    markMoved();
     const Transform* parent = parentTransform();
     localRotation = parent ? glm::inverse(parent->rotation()) * world : world;
 }
@@ -46,6 +61,7 @@ void Transform::setRotation(const glm::quat& world) {
 glm::vec3 Transform::localEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation)); }
 
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    markMoved();
     localRotation = glm::quat(glm::radians(degrees));
 }
 

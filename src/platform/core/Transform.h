@@ -9,8 +9,22 @@ class GameObject;
 
 // Local placement of a scene object relative to its parent; world values are
 // derived through the parent chain on every read.
+//
+// The fields are public, so a write cannot be seen as it happens: instead every
+// mutable access through the owner, every setter and every change of parent
+// counts as a possible move of this transform and all below it. Code that keeps
+// a mutable reference across frames must take it anew to be seen moving.
 class Transform {
 public:
+    // Hears of possible moves of the transforms it watches, once until it acknowledges.
+    class Watcher {
+    public:
+        virtual void moved(Transform& transform) = 0;
+
+    protected:
+        ~Watcher() = default;
+    };
+
     explicit Transform(GameObject& owner) : owner_(owner) {}
 
     glm::vec3 localPosition{0.0f};
@@ -32,10 +46,20 @@ public:
     void lookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0.0f, 1.0f, 0.0f});
     void translate(const glm::vec3& worldOffset) { setPosition(position() + worldOffset); }
 
+    // Reports a possible move of this transform and of everything below it.
+    void markMoved();
+    // One watcher at a time; null stops the reports.
+    void setWatcher(Watcher* watcher);
+    Watcher* watcher() const { return watcher_; }
+    void acknowledge() { reported_ = false; }
+    GameObject& gameObject() const { return owner_; }
+
 private:
     const Transform* parentTransform() const;
 
     GameObject& owner_;
+    Watcher* watcher_ = nullptr;
+    bool reported_ = false;
 };
 
 }  // namespace engine

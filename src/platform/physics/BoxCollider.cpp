@@ -7,4 +7,8 @@ void BoxCollider::reflect(FieldVisitor& v) {
     field(v, "size", size);
 }
 
+ShapeDesc BoxCollider::shape(const glm::vec3& scale) const {
+    return boxDesc(glm::abs(size) * glm::abs(scale) * 0.5f);
+}
+
 }  // namespace engine

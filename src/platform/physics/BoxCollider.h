@@ -11,6 +11,7 @@ class BoxCollider : public Collider {
 public:
     glm::vec3 size{1.0f};
     void reflect(FieldVisitor& v) override;
+    ShapeDesc shape(const glm::vec3& scale) const override;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@ public:
     float radius = 0.5f;
     float height = 2.0f;
     void reflect(FieldVisitor& v) override;
+    ShapeDesc shape(const glm::vec3& scale) const override;
 };
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #include "platform/physics/Collider.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
-#include "platform/physics/ColliderShape.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -18,8 +19,8 @@ void Collider::onDisable() {
 }
 
 void Collider::bounds(glm::vec3& min, glm::vec3& max) const {
-    const ShapePose pose = poseFromMatrix(transform().worldMatrix(), center);
-    shapeBounds(describeCollider(*this, pose.scale), pose, min, max);
+    const ShapePose pose = poseFromMatrix(std::as_const(gameObject()).transform().worldMatrix(), center);
+    shapeBounds(shape(pose.scale), pose, min, max);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/physics/ColliderShape.h"
 
 namespace engine {
 
@@ -22,6 +23,8 @@ public:
 
     // World-space axis-aligned bounds of the shape.
     void bounds(glm::vec3& min, glm::vec3& max) const;
+    // The shape's world dimensions under the object's scale.
+    virtual ShapeDesc shape(const glm::vec3& scale) const = 0;
 
     // Set by the physics world while the collider is registered.
     void* handle = nullptr;

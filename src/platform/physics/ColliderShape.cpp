@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/SphereCollider.h"
-
 namespace engine {
 
 namespace {
@@ -16,8 +12,6 @@ namespace {
 constexpr float kMinimumExtent = 1e-4f;
 constexpr float kDefaultMargin = 0.04f;
 constexpr float kScaleTolerance = 1e-4f;
-
-float largest(const glm::vec3& v) { return std::max({v.x, v.y, v.z}); }
 
 }  // namespace
 
@@ -49,17 +43,16 @@ ShapeDesc capsuleDesc(float radius, float height) {
     return desc;
 }
 
-ShapeDesc describeCollider(const Collider& collider, const glm::vec3& scale) {
-    const glm::vec3 s = glm::abs(scale);
+ShapeDesc boxDesc(const glm::vec3& halfExtents) {
     ShapeDesc desc;
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        desc.halfExtents = glm::max(glm::abs(box->size) * s * 0.5f, glm::vec3(kMinimumExtent));
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        desc.kind = ShapeDesc::Kind::Sphere;
-        desc.radius = std::max(std::abs(sphere->radius) * largest(s), kMinimumExtent);
-    } else if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        desc = capsuleDesc(std::abs(capsule->radius) * std::max(s.x, s.z), std::abs(capsule->height) * s.y);
-    }
+    desc.halfExtents = glm::max(halfExtents, glm::vec3(kMinimumExtent));
+    return desc;
+}
+
+ShapeDesc sphereDesc(float radius) {
+    ShapeDesc desc;
+    desc.kind = ShapeDesc::Kind::Sphere;
+    desc.radius = std::max(radius, kMinimumExtent);
     return desc;
 }
 

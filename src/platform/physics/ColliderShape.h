@@ -8,8 +8,6 @@ class btCollisionShape;
 
 namespace engine {
 
-class Collider;
-
 // World dimensions of a collider's shape, with its object's scale baked in.
 struct ShapeDesc {
     enum class Kind { Box, Sphere, Capsule };
@@ -30,7 +28,8 @@ struct ShapePose {
 };
 
 ShapePose poseFromMatrix(const glm::mat4& world, const glm::vec3& localCenter);
-ShapeDesc describeCollider(const Collider& collider, const glm::vec3& scale);
+ShapeDesc boxDesc(const glm::vec3& halfExtents);
+ShapeDesc sphereDesc(float radius);
 ShapeDesc capsuleDesc(float radius, float height);
 std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& desc);
 void shapeBounds(const ShapeDesc& desc, const ShapePose& pose, glm::vec3& min, glm::vec3& max);

@@ -66,6 +66,7 @@ public:
     }
 };
 
+// Reading a placement must not count as moving it.
 bool touches(const btPersistentManifold& manifold) {
     for (int i = 0; i < manifold.getNumContacts(); ++i)
         if (manifold.getContactPoint(i).getDistance() <= kTouchDistance) return true;
@@ -85,15 +86,37 @@ PhysicsWorld::Impl::Impl(Engine& engine) : engine_(engine) {
 }
 
 PhysicsWorld::Impl::~Impl() {
-    for (auto& [id, entry] : entries_) world_.removeRigidBody(entry->rigid.get());
+    // Objects may already be gone when the world goes; only live transforms are told.
+    for (auto& [id, entry] : entries_) {
+        world_.removeRigidBody(entry->rigid.get());
+        if (!entry->objectLife.expired()) entry->transform->setWatcher(nullptr);
+    }
+}
+
+void PhysicsWorld::Impl::moved(Transform& transform) { moved_.push_back(&transform); }
+
+void PhysicsWorld::Impl::watch(PhysicsEntry& e) {
+    e.transform->setWatcher(this);
+    watched_[e.transform].push_back(&e);
+}
+
+void PhysicsWorld::Impl::unwatch(PhysicsEntry& e) {
+    const auto it = watched_.find(e.transform);
+    if (it == watched_.end()) return;
+    std::erase(it->second, &e);
+    if (!it->second.empty()) return;
+    watched_.erase(it);
+    e.transform->setWatcher(nullptr);
 }
 
 PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     PhysicsEntry& e = *entry;
     e.id = nextId_++;
     e.world = this;
-    const glm::mat4 world = e.object->transform().worldMatrix();
-    e.desc = e.collider ? describeCollider(*e.collider, poseFromMatrix(world, {}).scale)
+    e.transform = &e.object->transform();
+    e.objectLife = e.object->lifetime().watch();
+    const glm::mat4 world = e.transform->worldMatrix();
+    e.desc = e.collider ? e.collider->shape(poseFromMatrix(world, {}).scale)
                         : capsuleDesc(e.controller->radius, e.controller->height);
     e.shape = makeShape(e.desc);
     e.rigid =
@@ -102,6 +125,7 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     e.mode = e.controller ? PhysicsEntry::Mode::Kinematic : PhysicsEntry::Mode::Static;
     configure(e);
     place(e, world);
+    watch(e);
     entries_.emplace(e.id, std::move(entry));
     fresh_.push_back(e.id);
     return e;
@@ -133,6 +157,7 @@ void PhysicsWorld::Impl::removeEntry(void*& handle) {
     Rigidbody* body = e->body;
     if (body) body->handle = nullptr;
     world_.removeRigidBody(e->rigid.get());
+    unwatch(*e);
     entries_.erase(e->id);
     // The body moves on to another collider of its object, if there is one.
     if (body) bindToCollider(*body);
@@ -168,10 +193,12 @@ btRigidBody* PhysicsWorld::Impl::simulated(Rigidbody& body) {
     return e->mode == PhysicsEntry::Mode::Dynamic ? e->rigid.get() : nullptr;
 }
 
+// Body settings are usually written right after the body is added, so the entry is looked at again.
 void PhysicsWorld::Impl::bindBody(PhysicsEntry& entry, Rigidbody& body) {
     entry.body = &body;
     body.handle = &entry;
     setMode(entry, wantedMode(entry));
+    fresh_.push_back(entry.id);
 }
 
 void PhysicsWorld::Impl::unbindBody(PhysicsEntry& entry) {
@@ -230,7 +257,10 @@ void PhysicsWorld::Impl::setMode(PhysicsEntry& e, PhysicsEntry::Mode mode) {
 }
 
 void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world) {
-    const ShapePose pose = poseFromMatrix(world, e.localCenter);
+    place(e, world, poseFromMatrix(world, e.localCenter));
+}
+
+void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world, const ShapePose& pose) {
     const glm::quat rotation = e.controller ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : pose.rotation;
     const btTransform t(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), toBt(pose.position));
     btRigidBody& r = *e.rigid;
@@ -238,15 +268,17 @@ void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world) {
     if (e.mode != PhysicsEntry::Mode::Kinematic) r.setInterpolationWorldTransform(t);
     if (e.mode != PhysicsEntry::Mode::Static) r.activate(true);
     e.placed = world;
-    if (r.getBroadphaseHandle()) world_.updateSingleAabb(&r);
+    // The step refreshes the bounds of whatever is awake by itself.
+    if (r.getBroadphaseHandle() && !(stepping_ && r.isActive())) world_.updateSingleAabb(&r);
 }
 
 // Brings an entry up to date with its object: shape size, trigger flag, body settings and placement.
 void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
-    const glm::mat4 world = e.object->transform().worldMatrix();
-    const ShapeDesc desc = e.collider ? describeCollider(*e.collider, poseFromMatrix(world, {}).scale)
-                                      : capsuleDesc(e.controller->radius, e.controller->height);
+    const glm::mat4 world = e.transform->worldMatrix();
     const glm::vec3 center = e.collider ? e.collider->center : e.controller->center;
+    const ShapePose pose = poseFromMatrix(world, center);
+    const ShapeDesc desc =
+        e.collider ? e.collider->shape(pose.scale) : capsuleDesc(e.controller->radius, e.controller->height);
     if (!desc.sameAs(e.desc)) {
         e.desc = desc;
         e.shape = makeShape(desc);
@@ -261,12 +293,25 @@ void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
     if (world == e.placed && center == e.localCenter) return;
     e.localCenter = center;
     if (e.mode == PhysicsEntry::Mode::Static) setMode(e, PhysicsEntry::Mode::Kinematic);
-    place(e, world);
+    place(e, world, pose);
 }
 
-void PhysicsWorld::Impl::syncAll() {
-    for (auto& [id, entry] : entries_) sync(*entry);
-    fresh_.clear();
+void PhysicsWorld::Impl::syncChanged() {
+    // The lists are taken first: a sync may remove or add entries through the components it reads.
+    std::vector<Transform*> moved;
+    moved.swap(moved_);
+    for (Transform* transform : moved) {
+        const auto it = watched_.find(transform);
+        if (it == watched_.end()) continue;
+        transform->acknowledge();
+        for (PhysicsEntry* entry : it->second) sync(*entry);
+    }
+    std::vector<std::uint64_t> fresh;
+    fresh.swap(fresh_);
+    for (std::uint64_t id : fresh)
+        if (PhysicsEntry* entry = find(id)) sync(*entry);
+    moved.clear();
+    if (moved_.empty()) moved_.swap(moved);
 }
 
 void PhysicsWorld::Impl::writeBack(PhysicsEntry& e) {
@@ -275,25 +320,29 @@ void PhysicsWorld::Impl::writeBack(PhysicsEntry& e) {
     const btQuaternion q = t.getRotation();
     const glm::quat rotation(q.w(), q.x(), q.y(), q.z());
     const glm::vec3 scale = poseFromMatrix(e.placed, {}).scale;
-    Transform& transform = e.object->transform();
+    Transform& transform = *e.transform;
     transform.setPosition(toGlm(t.getOrigin()) - rotation * (scale * e.localCenter));
     transform.setRotation(rotation);
     e.placed = transform.worldMatrix();
 }
 
-std::vector<PhysicsWorld::Impl::Pair> PhysicsWorld::Impl::touchingPairs() const {
-    std::vector<Pair> pairs;
+// False when the touching pairs are the last step's, in the same order: nothing can be new.
+bool PhysicsWorld::Impl::gatherTouchingPairs() {
+    std::vector<Pair>& pairs = touchingNow_;
+    pairs.clear();
     const int count = dispatcher_.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold& manifold = *dispatcher_.getManifoldByIndexInternal(i);
         if (!touches(manifold)) continue;
         const PhysicsEntry& a = entryOf(manifold.getBody0());
         const PhysicsEntry& b = entryOf(manifold.getBody1());
-        pairs.emplace_back(std::min(a.id, b.id), std::max(a.id, b.id));
+        pairs.push_back(std::min(a.id, b.id) << 32 | std::max(a.id, b.id));
     }
+    if (pairs == gathered_) return false;
+    gathered_ = pairs;
     std::sort(pairs.begin(), pairs.end());
     pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
-    return pairs;
+    return true;
 }
 
 PhysicsEntry* PhysicsWorld::Impl::find(std::uint64_t id) const {
@@ -301,15 +350,15 @@ PhysicsEntry* PhysicsWorld::Impl::find(std::uint64_t id) const {
     return it == entries_.end() ? nullptr : it->second.get();
 }
 
-void PhysicsWorld::Impl::dispatchNewPairs(const std::vector<Pair>& pairs) {
-    std::vector<Pair> fresh;
-    std::set_difference(pairs.begin(), pairs.end(), touching_.begin(), touching_.end(),
-                        std::back_inserter(fresh));
-    touching_ = pairs;
-    for (const Pair& pair : fresh) {
+void PhysicsWorld::Impl::dispatchNewPairs() {
+    freshPairs_.clear();
+    std::set_difference(touchingNow_.begin(), touchingNow_.end(), touching_.begin(), touching_.end(),
+                        std::back_inserter(freshPairs_));
+    touching_.swap(touchingNow_);
+    for (const Pair pair : freshPairs_) {
         // A handler may have removed either side since the pairs were gathered.
-        PhysicsEntry* a = find(pair.first);
-        PhysicsEntry* b = find(pair.second);
+        PhysicsEntry* a = find(pair >> 32);
+        PhysicsEntry* b = find(pair & 0xffffffffu);
         if (!a || !b) continue;
         if (a->isTrigger() || b->isTrigger())
             engine_.dispatchTrigger(*a->object, *b->object);
@@ -324,27 +373,18 @@ void PhysicsWorld::Impl::setGravity(const glm::vec3& gravity) {
 }
 
 void PhysicsWorld::Impl::step(float seconds) {
-    syncAll();
+    stepping_ = true;
+    syncChanged();
+    stepping_ = false;
     world_.stepSimulation(seconds, 0);
-    for (auto& [id, entry] : entries_) writeBack(*entry);
-    dispatchNewPairs(touchingPairs());
-}
-
-// Objects are moved by code during the frame; the first query of a frame sees where they are now.
-// Shapes registered since are synced too, as their fields are usually set right after they are added.
-void PhysicsWorld::Impl::syncForQueries() {
-    if (querySyncFrame_ != engine_.time().frameCount()) {
-        syncAll();
-        querySyncFrame_ = engine_.time().frameCount();
-    }
-    for (std::uint64_t id : fresh_)
-        if (PhysicsEntry* entry = find(id)) sync(*entry);
-    fresh_.clear();
+    for (Rigidbody* body : bodies_)
+        if (auto* entry = static_cast<PhysicsEntry*>(body->handle)) writeBack(*entry);
+    if (gatherTouchingPairs()) dispatchNewPairs();
 }
 
 std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                       float maxDistance, bool hitTriggers) {
-    syncForQueries();
+    syncChanged();
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !(maxDistance > 0.0f)) return std::nullopt;
     const float reach = std::min(maxDistance, kLongestRay);
@@ -364,12 +404,12 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const glm::vec3& origin, c
 bool PhysicsWorld::Impl::moveCharacter(CharacterController& controller, const glm::vec3& motion) {
     auto* e = static_cast<PhysicsEntry*>(controller.handle);
     if (!e) return false;
-    syncForQueries();
+    syncChanged();
     sync(*e);
     const glm::vec3 from = toGlm(e->rigid->getWorldTransform().getOrigin());
     const CharacterSweep::Result result =
         CharacterSweep(world_, *e).move(from, motion, controller.stepOffset);
-    Transform& transform = e->object->transform();
+    Transform& transform = *e->transform;
     transform.setPosition(transform.position() + (result.position - from));
     place(*e, transform.worldMatrix());
     return result.grounded;

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Transform.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -22,6 +23,8 @@ struct PhysicsEntry {
     std::uint64_t id = 0;
     PhysicsWorld::Impl* world = nullptr;
     GameObject* object = nullptr;
+    Transform* transform = nullptr;  // the object's, read without counting as a move
+    std::weak_ptr<const void> objectLife;
     Collider* collider = nullptr;
     CharacterController* controller = nullptr;
     Rigidbody* body = nullptr;  // the Rigidbody this collider is the shape of
@@ -37,10 +40,16 @@ struct PhysicsEntry {
     bool isTrigger() const;
 };
 
-class PhysicsWorld::Impl {
+// Shapes are brought up to date only when their transform reports a possible move,
+// or when they are new or their body settings changed; nothing else is visited.
+class PhysicsWorld::Impl final : public Transform::Watcher {
 public:
     explicit Impl(Engine& engine);
     ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    void moved(Transform& transform) override;
 
     void addCollider(Collider& collider);
     void addController(CharacterController& controller);
@@ -59,7 +68,8 @@ public:
     bool moveCharacter(CharacterController& controller, const glm::vec3& motion);
 
 private:
-    using Pair = std::pair<std::uint64_t, std::uint64_t>;
+    // The two entry ids, lower one in the high half, so pairs sort as plain numbers.
+    using Pair = std::uint64_t;
 
     PhysicsEntry& insert(std::unique_ptr<PhysicsEntry> entry);
     void bindToCollider(Rigidbody& body);
@@ -69,12 +79,14 @@ private:
     void configure(PhysicsEntry& entry);
     void setMode(PhysicsEntry& entry, PhysicsEntry::Mode mode);
     void place(PhysicsEntry& entry, const glm::mat4& world);
+    void place(PhysicsEntry& entry, const glm::mat4& world, const ShapePose& pose);
     void sync(PhysicsEntry& entry);
-    void syncAll();
-    void syncForQueries();
+    void watch(PhysicsEntry& entry);
+    void unwatch(PhysicsEntry& entry);
+    void syncChanged();
     void writeBack(PhysicsEntry& entry);
-    std::vector<Pair> touchingPairs() const;
-    void dispatchNewPairs(const std::vector<Pair>& pairs);
+    bool gatherTouchingPairs();
+    void dispatchNewPairs();
     PhysicsEntry* find(std::uint64_t id) const;
 
     Engine& engine_;
@@ -86,10 +98,15 @@ private:
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     std::unordered_map<std::uint64_t, std::unique_ptr<PhysicsEntry>> entries_;
     std::vector<Rigidbody*> bodies_;
-    std::vector<Pair> touching_;
-    std::vector<std::uint64_t> fresh_;  // registered since the last full sync
-    std::uint64_t nextId_ = 1;
-    long querySyncFrame_ = -1;
+    std::vector<Pair> touching_;  // sorted
+    std::vector<Pair> gathered_;  // the last step's, in manifold order
+    std::vector<Pair> touchingNow_;
+    std::vector<Pair> freshPairs_;
+    std::unordered_map<Transform*, std::vector<PhysicsEntry*>> watched_;
+    std::vector<Transform*> moved_;     // may name transforms no longer watched; checked before use
+    std::vector<std::uint64_t> fresh_;  // registered or rebound since the last sync
+    bool stepping_ = false;
+    std::uint64_t nextId_ = 1;  // below 2^32 for any real session, as pairs pack two ids
 };
 
 }  // namespace engine

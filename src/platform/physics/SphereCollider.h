@@ -11,6 +11,7 @@ class SphereCollider : public Collider {
 public:
     float radius = 0.5f;
     void reflect(FieldVisitor& v) override;
+    ShapeDesc shape(const glm::vec3& scale) const override;
 };
 
 }  // namespace engine

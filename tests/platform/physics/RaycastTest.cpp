@@ -1,3 +1,7 @@
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "platform/physics/PhysicsFixture.h"
 
 namespace {
@@ -69,6 +73,38 @@ TEST_F(RaycastTest, SeesAnObjectMovedByCodeEarlierInTheSameFrame) {
     const auto moved = ray({}, {0.0f, 0.0f, 1.0f});
     ASSERT_TRUE(moved);
     EXPECT_NEAR(moved->distance, 6.5f, 1e-3f);
+}
+
+TEST_F(RaycastTest, SeesAShapeCarriedThereByItsAncestorsInTheSameFrame) {
+    using Move = std::function<void(GameObject & rig, GameObject & hand, GameObject & holder)>;
+    const std::vector<std::pair<const char*, Move>> cases = {
+        {"rig field written",
+         [](GameObject& rig, GameObject&, GameObject&) {
+             rig.transform().localPosition = {-6.0f, 0.0f, 6.0f};
+         }},
+        {"rig turned by a setter",
+         [](GameObject& rig, GameObject&, GameObject&) {
+             rig.transform().setRotation(glm::angleAxis(glm::radians(-90.0f), glm::vec3(0.0f, 1.0f, 0.0f)));
+         }},
+        {"hand given to a holder, placement not kept",
+         [](GameObject&, GameObject& hand, GameObject& holder) { hand.setParent(&holder, false); }},
+    };
+    for (const auto& [how, move] : cases) {
+        SCOPED_TRACE(how);
+        GameObject& rig = engine.createObject("Rig");
+        GameObject& arm = engine.createObject("Arm", &rig);
+        arm.transform().localPosition = {6.0f, 0.0f, 0.0f};
+        GameObject& hand = box("Hand", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), false, &arm);
+        GameObject& holder = engine.createObject("Holder");
+        holder.transform().localPosition = {0.0f, 0.0f, 6.0f};
+        engine.step(engine::Time::kFixedDeltaTime);
+        ASSERT_FALSE(ray({}, {0.0f, 0.0f, 1.0f}));
+
+        move(rig, hand, holder);
+        EXPECT_EQ(hitName(ray({}, {0.0f, 0.0f, 1.0f})), "Hand");
+        engine.destroy(rig);
+        engine.destroy(holder);
+    }
 }
 
 TEST_F(RaycastTest, NeverHitsInactiveDisabledOrDestroyedColliders) {
