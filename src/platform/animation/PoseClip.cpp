@@ -6,7 +6,9 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 #include <initializer_list>
+#include <map>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -15,10 +17,6 @@ namespace engine {
 namespace {
 
 using Pose = PoseClip::Pose;
-
-constexpr std::array<const char*, 11> kLimbs = {"Head",       "Torso",      "Hips",       "UpperArm.L",
-                                                "LowerArm.L", "UpperArm.R", "LowerArm.R", "UpperLeg.L",
-                                                "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"};
 
 // Lying down drops the hips by about their standing height on the rig (about 1 m).
 constexpr float kLieDrop = -0.85f;
@@ -32,13 +30,12 @@ glm::quat rot(float pitchDeg, float yawDeg = 0.0f, float rollDeg = 0.0f) {
 }
 
 struct Key {
-    const char* limb;
+    PoseClip::Limb limb;
     glm::quat rotation;
 };
 
 Pose posed(std::initializer_list<Key> keys, glm::vec3 offset = glm::vec3(0.0f)) {
     Pose pose;
-    for (const char* limb : kLimbs) pose.limbs[limb] = glm::quat(1, 0, 0, 0);
     for (const Key& key : keys) pose.limbs[key.limb] = key.rotation;
     pose.bodyOffset = offset;
     return pose;
@@ -63,12 +60,12 @@ Pose keyed(const Keyframes& keys, float u) {
 
 Pose idle(float u) {
     const float b = wave(u);
-    return posed({{"Torso", rot(2.0f * b)},
-                  {"Head", rot(-1.5f * b, 3.0f * wave(u, 0.25f))},
-                  {"UpperArm.L", rot(0, 0, -10.0f - 2.0f * b)},
-                  {"UpperArm.R", rot(0, 0, 10.0f + 2.0f * b)},
-                  {"LowerArm.L", rot(-8.0f)},
-                  {"LowerArm.R", rot(-8.0f)}},
+    return posed({{PoseClip::Torso, rot(2.0f * b)},
+                  {PoseClip::Head, rot(-1.5f * b, 3.0f * wave(u, 0.25f))},
+                  {PoseClip::UpperArmL, rot(0, 0, -10.0f - 2.0f * b)},
+                  {PoseClip::UpperArmR, rot(0, 0, 10.0f + 2.0f * b)},
+                  {PoseClip::LowerArmL, rot(-8.0f)},
+                  {PoseClip::LowerArmR, rot(-8.0f)}},
                  {0.0f, 0.01f * b, 0.0f});
 }
 
@@ -78,15 +75,15 @@ struct Stride {
 
 Pose stride(float u, const Stride& s) {
     const float w = wave(u);
-    return posed({{"UpperLeg.L", rot(-s.leg * w)},
-                  {"UpperLeg.R", rot(s.leg * w)},
-                  {"LowerLeg.L", rot(s.knee * std::max(0.0f, wave(u, 0.25f)))},
-                  {"LowerLeg.R", rot(s.knee * std::max(0.0f, wave(u, 0.75f)))},
-                  {"UpperArm.L", rot(s.arm * w)},
-                  {"UpperArm.R", rot(-s.arm * w)},
-                  {"LowerArm.L", rot(-s.elbow)},
-                  {"LowerArm.R", rot(-s.elbow)},
-                  {"Torso", rot(s.lean, 4.0f * w)}},
+    return posed({{PoseClip::UpperLegL, rot(-s.leg * w)},
+                  {PoseClip::UpperLegR, rot(s.leg * w)},
+                  {PoseClip::LowerLegL, rot(s.knee * std::max(0.0f, wave(u, 0.25f)))},
+                  {PoseClip::LowerLegR, rot(s.knee * std::max(0.0f, wave(u, 0.75f)))},
+                  {PoseClip::UpperArmL, rot(s.arm * w)},
+                  {PoseClip::UpperArmR, rot(-s.arm * w)},
+                  {PoseClip::LowerArmL, rot(-s.elbow)},
+                  {PoseClip::LowerArmR, rot(-s.elbow)},
+                  {PoseClip::Torso, rot(s.lean, 4.0f * w)}},
                  {0.0f, s.bob * std::cos(2.0f * glm::two_pi<float>() * u), 0.0f});
 }
 
@@ -97,23 +94,23 @@ Pose run(float u) { return stride(u, {45.0f, 40.0f, 80.0f, 70.0f, 12.0f, 0.05f})
 // Each arm sweeps from hanging down, through straight ahead, to above the head,
 // the two arms half a swing apart, so the hands pass through the space in front.
 Pose attack(float u) {
-    return posed({{"UpperArm.L", rot(-55.0f - 50.0f * wave(u), 15.0f)},
-                  {"UpperArm.R", rot(-55.0f - 50.0f * wave(u, 0.5f), -15.0f)},
-                  {"LowerArm.L", rot(-20.0f)},
-                  {"LowerArm.R", rot(-20.0f)},
-                  {"Torso", rot(10.0f + 5.0f * wave(u, 0.25f))},
-                  {"Head", rot(-10.0f)}});
+    return posed({{PoseClip::UpperArmL, rot(-55.0f - 50.0f * wave(u), 15.0f)},
+                  {PoseClip::UpperArmR, rot(-55.0f - 50.0f * wave(u, 0.5f), -15.0f)},
+                  {PoseClip::LowerArmL, rot(-20.0f)},
+                  {PoseClip::LowerArmR, rot(-20.0f)},
+                  {PoseClip::Torso, rot(10.0f + 5.0f * wave(u, 0.25f))},
+                  {PoseClip::Head, rot(-10.0f)}});
 }
 
 // Right hand at the stock, left hand under the barrel; `kick` throws the muzzle up
 // and the shoulders back, `sight` lowers the cheek onto the stock.
 Pose riflePose(float kick, float sway, float sight) {
-    return posed({{"UpperArm.R", rot(-70.0f - 20.0f * kick + sway, -20.0f)},
-                  {"LowerArm.R", rot(-60.0f)},
-                  {"UpperArm.L", rot(-85.0f - 20.0f * kick + sway, 25.0f)},
-                  {"LowerArm.L", rot(-20.0f)},
-                  {"Torso", rot(5.0f * sight - 10.0f * kick)},
-                  {"Head", rot(5.0f + 10.0f * sight, -10.0f - 10.0f * sight, 10.0f * sight)}});
+    return posed({{PoseClip::UpperArmR, rot(-70.0f - 20.0f * kick + sway, -20.0f)},
+                  {PoseClip::LowerArmR, rot(-60.0f)},
+                  {PoseClip::UpperArmL, rot(-85.0f - 20.0f * kick + sway, 25.0f)},
+                  {PoseClip::LowerArmL, rot(-20.0f)},
+                  {PoseClip::Torso, rot(5.0f * sight - 10.0f * kick)},
+                  {PoseClip::Head, rot(5.0f + 10.0f * sight, -10.0f - 10.0f * sight, 10.0f * sight)}});
 }
 
 Pose shoot(float u) { return riflePose(std::exp(-10.0f * u), 0.0f, 0.0f); }
@@ -121,13 +118,13 @@ Pose shoot(float u) { return riflePose(std::exp(-10.0f * u), 0.0f, 0.0f); }
 Pose takeAim(float u) { return riflePose(0.0f, 1.5f * wave(u), 1.0f); }
 
 Pose crouch(float drop) {
-    return posed({{"UpperLeg.L", rot(-80.0f)},
-                  {"UpperLeg.R", rot(-80.0f)},
-                  {"LowerLeg.L", rot(100.0f)},
-                  {"LowerLeg.R", rot(100.0f)},
-                  {"Torso", rot(25.0f)},
-                  {"UpperArm.L", rot(-20.0f)},
-                  {"UpperArm.R", rot(-20.0f)}},
+    return posed({{PoseClip::UpperLegL, rot(-80.0f)},
+                  {PoseClip::UpperLegR, rot(-80.0f)},
+                  {PoseClip::LowerLegL, rot(100.0f)},
+                  {PoseClip::LowerLegR, rot(100.0f)},
+                  {PoseClip::Torso, rot(25.0f)},
+                  {PoseClip::UpperArmL, rot(-20.0f)},
+                  {PoseClip::UpperArmR, rot(-20.0f)}},
                  {0.0f, drop, 0.0f});
 }
 
@@ -136,12 +133,12 @@ Pose stand(float u) { return keyed({{0.0f, crouch(-0.45f)}, {1.0f, posed({})}}, 
 Pose jump(float u) {
     static const Keyframes keys = {{0.0f, posed({})},
                                    {0.3f, crouch(-0.25f)},
-                                   {0.55f, posed({{"UpperLeg.L", rot(-40.0f)},
-                                                  {"UpperLeg.R", rot(-40.0f)},
-                                                  {"LowerLeg.L", rot(60.0f)},
-                                                  {"LowerLeg.R", rot(60.0f)},
-                                                  {"UpperArm.L", rot(-150.0f)},
-                                                  {"UpperArm.R", rot(-150.0f)}},
+                                   {0.55f, posed({{PoseClip::UpperLegL, rot(-40.0f)},
+                                                  {PoseClip::UpperLegR, rot(-40.0f)},
+                                                  {PoseClip::LowerLegL, rot(60.0f)},
+                                                  {PoseClip::LowerLegR, rot(60.0f)},
+                                                  {PoseClip::UpperArmL, rot(-150.0f)},
+                                                  {PoseClip::UpperArmR, rot(-150.0f)}},
                                                  {0.0f, 0.5f, 0.0f})},
                                    {1.0f, posed({})}};
     return keyed(keys, u);
@@ -152,84 +149,84 @@ Pose jump(float u) {
 const std::array<Keyframes, 7>& falls() {
     static const std::array<Keyframes, 7> all = {
         Keyframes{{0.0f, posed({})},
-                  {0.4f, posed({{"Hips", rot(-20.0f)},
-                                {"LowerLeg.L", rot(30.0f)},
-                                {"LowerLeg.R", rot(30.0f)},
-                                {"UpperArm.L", rot(-40.0f)},
-                                {"UpperArm.R", rot(-40.0f)}},
+                  {0.4f, posed({{PoseClip::Hips, rot(-20.0f)},
+                                {PoseClip::LowerLegL, rot(30.0f)},
+                                {PoseClip::LowerLegR, rot(30.0f)},
+                                {PoseClip::UpperArmL, rot(-40.0f)},
+                                {PoseClip::UpperArmR, rot(-40.0f)}},
                                {0.0f, -0.2f, 0.0f})},
-                  {1.0f, posed({{"Hips", rot(-90.0f)},
-                                {"UpperArm.L", rot(0, 0, -60.0f)},
-                                {"UpperArm.R", rot(0, 0, 60.0f)},
-                                {"Head", rot(-15.0f)}},
+                  {1.0f, posed({{PoseClip::Hips, rot(-90.0f)},
+                                {PoseClip::UpperArmL, rot(0, 0, -60.0f)},
+                                {PoseClip::UpperArmR, rot(0, 0, 60.0f)},
+                                {PoseClip::Head, rot(-15.0f)}},
                                {0.0f, kLieDrop, -0.5f})}},
         Keyframes{{0.0f, posed({})},
-                  {0.4f, posed({{"Hips", rot(25.0f)},
-                                {"Torso", rot(20.0f)},
-                                {"UpperArm.L", rot(-60.0f)},
-                                {"UpperArm.R", rot(-60.0f)}},
+                  {0.4f, posed({{PoseClip::Hips, rot(25.0f)},
+                                {PoseClip::Torso, rot(20.0f)},
+                                {PoseClip::UpperArmL, rot(-60.0f)},
+                                {PoseClip::UpperArmR, rot(-60.0f)}},
                                {0.0f, -0.2f, 0.1f})},
-                  {1.0f, posed({{"Hips", rot(90.0f)},
-                                {"UpperArm.L", rot(-160.0f)},
-                                {"UpperArm.R", rot(-160.0f)},
-                                {"Head", rot(0, 60.0f)}},
+                  {1.0f, posed({{PoseClip::Hips, rot(90.0f)},
+                                {PoseClip::UpperArmL, rot(-160.0f)},
+                                {PoseClip::UpperArmR, rot(-160.0f)},
+                                {PoseClip::Head, rot(0, 60.0f)}},
                                {0.0f, kLieDrop, 0.5f})}},
-        Keyframes{
-            {0.0f, posed({})},
-            {0.45f,
-             posed({{"Hips", rot(0, 0, 20.0f)}, {"LowerLeg.L", rot(60.0f)}, {"UpperArm.R", rot(0, 0, 50.0f)}},
-                   {-0.1f, -0.3f, 0.0f})},
-            {1.0f, posed({{"Hips", rot(0, 0, 90.0f)},
-                          {"UpperArm.R", rot(0, 0, 30.0f)},
-                          {"UpperLeg.R", rot(-30.0f)},
-                          {"LowerLeg.R", rot(50.0f)}},
-                         {-0.5f, kLieDrop, 0.0f})}},
         Keyframes{{0.0f, posed({})},
-                  {0.45f, posed({{"Hips", rot(0, 0, -20.0f)},
-                                 {"LowerLeg.R", rot(60.0f)},
-                                 {"UpperArm.L", rot(0, 0, -50.0f)}},
+                  {0.45f, posed({{PoseClip::Hips, rot(0, 0, 20.0f)},
+                                 {PoseClip::LowerLegL, rot(60.0f)},
+                                 {PoseClip::UpperArmR, rot(0, 0, 50.0f)}},
+                                {-0.1f, -0.3f, 0.0f})},
+                  {1.0f, posed({{PoseClip::Hips, rot(0, 0, 90.0f)},
+                                {PoseClip::UpperArmR, rot(0, 0, 30.0f)},
+                                {PoseClip::UpperLegR, rot(-30.0f)},
+                                {PoseClip::LowerLegR, rot(50.0f)}},
+                               {-0.5f, kLieDrop, 0.0f})}},
+        Keyframes{{0.0f, posed({})},
+                  {0.45f, posed({{PoseClip::Hips, rot(0, 0, -20.0f)},
+                                 {PoseClip::LowerLegR, rot(60.0f)},
+                                 {PoseClip::UpperArmL, rot(0, 0, -50.0f)}},
                                 {0.1f, -0.3f, 0.0f})},
-                  {1.0f, posed({{"Hips", rot(0, 0, -90.0f)},
-                                {"UpperArm.L", rot(-90.0f)},
-                                {"UpperArm.R", rot(-30.0f)},
-                                {"UpperLeg.L", rot(-45.0f)},
-                                {"LowerLeg.L", rot(80.0f)}},
+                  {1.0f, posed({{PoseClip::Hips, rot(0, 0, -90.0f)},
+                                {PoseClip::UpperArmL, rot(-90.0f)},
+                                {PoseClip::UpperArmR, rot(-30.0f)},
+                                {PoseClip::UpperLegL, rot(-45.0f)},
+                                {PoseClip::LowerLegL, rot(80.0f)}},
                                {0.5f, kLieDrop, 0.0f})}},
         Keyframes{{0.0f, posed({})},
-                  {0.5f, posed({{"LowerLeg.L", rot(90.0f)},
-                                {"LowerLeg.R", rot(90.0f)},
-                                {"Torso", rot(20.0f)},
-                                {"UpperArm.L", rot(-30.0f)},
-                                {"UpperArm.R", rot(-30.0f)}},
+                  {0.5f, posed({{PoseClip::LowerLegL, rot(90.0f)},
+                                {PoseClip::LowerLegR, rot(90.0f)},
+                                {PoseClip::Torso, rot(20.0f)},
+                                {PoseClip::UpperArmL, rot(-30.0f)},
+                                {PoseClip::UpperArmR, rot(-30.0f)}},
                                {0.0f, -0.45f, 0.0f})},
-                  {1.0f, posed({{"Hips", rot(90.0f, 30.0f)},
-                                {"LowerLeg.L", rot(40.0f)},
-                                {"UpperArm.L", rot(0, 0, -80.0f)},
-                                {"UpperArm.R", rot(-20.0f)}},
+                  {1.0f, posed({{PoseClip::Hips, rot(90.0f, 30.0f)},
+                                {PoseClip::LowerLegL, rot(40.0f)},
+                                {PoseClip::UpperArmL, rot(0, 0, -80.0f)},
+                                {PoseClip::UpperArmR, rot(-20.0f)}},
                                {0.0f, kLieDrop, 0.4f})}},
         Keyframes{{0.0f, posed({})},
-                  {0.45f, posed({{"Hips", rot(-10.0f, 120.0f)},
-                                 {"UpperArm.L", rot(0, 0, -70.0f)},
-                                 {"UpperArm.R", rot(0, 0, 70.0f)}},
+                  {0.45f, posed({{PoseClip::Hips, rot(-10.0f, 120.0f)},
+                                 {PoseClip::UpperArmL, rot(0, 0, -70.0f)},
+                                 {PoseClip::UpperArmR, rot(0, 0, 70.0f)}},
                                 {0.0f, -0.15f, 0.0f})},
-                  {1.0f, posed({{"Hips", rot(-90.0f, 180.0f)},
-                                {"UpperArm.L", rot(0, 0, -90.0f)},
-                                {"UpperArm.R", rot(0, 0, 90.0f)},
-                                {"UpperLeg.L", rot(0, 0, -20.0f)},
-                                {"UpperLeg.R", rot(0, 0, 20.0f)}},
+                  {1.0f, posed({{PoseClip::Hips, rot(-90.0f, 180.0f)},
+                                {PoseClip::UpperArmL, rot(0, 0, -90.0f)},
+                                {PoseClip::UpperArmR, rot(0, 0, 90.0f)},
+                                {PoseClip::UpperLegL, rot(0, 0, -20.0f)},
+                                {PoseClip::UpperLegR, rot(0, 0, 20.0f)}},
                                {0.0f, kLieDrop, 0.5f})}},
         Keyframes{{0.0f, posed({})},
-                  {0.4f, posed({{"Hips", rot(-30.0f)},
-                                {"UpperArm.L", rot(-170.0f)},
-                                {"UpperArm.R", rot(-170.0f)},
-                                {"Head", rot(-30.0f)}},
+                  {0.4f, posed({{PoseClip::Hips, rot(-30.0f)},
+                                {PoseClip::UpperArmL, rot(-170.0f)},
+                                {PoseClip::UpperArmR, rot(-170.0f)},
+                                {PoseClip::Head, rot(-30.0f)}},
                                {0.0f, -0.1f, -0.1f})},
-                  {1.0f, posed({{"Hips", rot(-90.0f, -30.0f)},
-                                {"UpperArm.L", rot(-170.0f)},
-                                {"UpperArm.R", rot(-150.0f)},
-                                {"UpperLeg.L", rot(0, 0, -25.0f)},
-                                {"UpperLeg.R", rot(-35.0f)},
-                                {"LowerLeg.R", rot(70.0f)}},
+                  {1.0f, posed({{PoseClip::Hips, rot(-90.0f, -30.0f)},
+                                {PoseClip::UpperArmL, rot(-170.0f)},
+                                {PoseClip::UpperArmR, rot(-150.0f)},
+                                {PoseClip::UpperLegL, rot(0, 0, -25.0f)},
+                                {PoseClip::UpperLegR, rot(-35.0f)},
+                                {PoseClip::LowerLegR, rot(70.0f)}},
                                {0.0f, kLieDrop, -0.6f})}},
     };
     return all;
@@ -291,15 +288,24 @@ PoseClip::Pose PoseClip::sample(const std::string& clip, float seconds, bool loo
     return c.pose(t / c.length);
 }
 
+const std::array<std::string_view, PoseClip::LimbCount>& PoseClip::limbNames() {
+    static constexpr std::array<std::string_view, LimbCount> names = {
+        "Head",       "Torso",      "Hips",       "UpperArm.L", "LowerArm.L", "UpperArm.R",
+        "LowerArm.R", "UpperLeg.L", "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"};
+    return names;
+}
+
+const glm::quat& PoseClip::Pose::limb(std::string_view name) const {
+    const auto& names = limbNames();
+    const auto it = std::find(names.begin(), names.end(), name);
+    if (it == names.end()) throw std::out_of_range("no limb \"" + std::string(name) + "\"");
+    return limbs[static_cast<std::size_t>(it - names.begin())];
+}
+
 PoseClip::Pose PoseClip::blend(const Pose& from, const Pose& to, float weight) {
-    const glm::quat rest(1, 0, 0, 0);
     Pose out;
-    for (const auto& [limb, rotation] : from.limbs) {
-        const auto other = to.limbs.find(limb);
-        out.limbs[limb] = glm::slerp(rotation, other == to.limbs.end() ? rest : other->second, weight);
-    }
-    for (const auto& [limb, rotation] : to.limbs)
-        if (!from.limbs.contains(limb)) out.limbs[limb] = glm::slerp(rest, rotation, weight);
+    for (std::size_t limb = 0; limb < LimbCount; ++limb)
+        out.limbs[limb] = glm::slerp(from.limbs[limb], to.limbs[limb], weight);
     out.bodyOffset = glm::mix(from.bodyOffset, to.bodyOffset, weight);
     return out;
 }

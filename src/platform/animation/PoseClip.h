@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <glm/gtc/quaternion.hpp>
-#include <map>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -12,9 +14,31 @@ namespace engine {
 // "UpperLeg.R", "LowerLeg.R") plus a body offset for falls and jumps.
 class PoseClip {
 public:
+    // The limbs in the order a pose holds them.
+    enum Limb : std::size_t {
+        Head,
+        Torso,
+        Hips,
+        UpperArmL,
+        LowerArmL,
+        UpperArmR,
+        LowerArmR,
+        UpperLegL,
+        LowerLegL,
+        UpperLegR,
+        LowerLegR,
+        LimbCount
+    };
+    // Rig part names by limb.
+    static const std::array<std::string_view, LimbCount>& limbNames();
+
     struct Pose {
-        std::map<std::string, glm::quat> limbs;
+        std::array<glm::quat, LimbCount> limbs;
         glm::vec3 bodyOffset{0.0f};
+
+        Pose() { limbs.fill(glm::quat(1.0f, 0.0f, 0.0f, 0.0f)); }
+        // By rig part name; throws for a name that is no limb.
+        const glm::quat& limb(std::string_view name) const;
     };
 
     // Known clips (names match regardless of letter case): idle, walk, run, attack, death1..death7, shoot,

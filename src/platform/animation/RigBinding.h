@@ -1,8 +1,7 @@
 #pragma once
 
+#include <array>
 #include <glm/glm.hpp>
-#include <map>
-#include <string>
 
 #include "platform/animation/PoseClip.h"
 #include "platform/core/Ref.h"
@@ -11,8 +10,8 @@ namespace engine {
 
 class GameObject;
 
-// The parts of the character rig found by name below an animated object, and
-// the rest position of its hips, so poses can be written onto the limbs.
+// The parts of the character rig found by name below an animated object, once,
+// and the rest position of its hips, so poses can be written onto the limbs.
 class RigBinding {
 public:
     void bind(GameObject& root);
@@ -20,7 +19,7 @@ public:
     void apply(const PoseClip::Pose& pose) const;
 
 private:
-    std::map<std::string, Ref<GameObject>> limbs_;
+    std::array<Ref<GameObject>, PoseClip::LimbCount> limbs_;
     glm::vec3 hipsRest_{0.0f};
 };
 

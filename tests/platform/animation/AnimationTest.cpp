@@ -29,7 +29,7 @@ protected:
 
     glm::quat leftLeg() { return limb(*character, "Hips/UpperLeg.L").transform().localRotation; }
     static glm::quat leftLegOf(const std::string& clip, float seconds) {
-        return PoseClip::sample(clip, seconds, PoseClip::loops(clip)).limbs.at("UpperLeg.L");
+        return PoseClip::sample(clip, seconds, PoseClip::loops(clip)).limb("UpperLeg.L");
     }
 
     Engine engine;

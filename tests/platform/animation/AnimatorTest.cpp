@@ -64,7 +64,7 @@ TEST_F(AnimatorTest, StartsInTheDefaultStateAndPosesTheRigOverTime) {
     animator->Play("Walk");
     engine.step(kFrame);
     const glm::quat early = leftLeg();
-    EXPECT_LT(degreesBetween(early, PoseClip::sample("walk", kFrame, true).limbs.at("UpperLeg.L")), 0.01f);
+    EXPECT_LT(degreesBetween(early, PoseClip::sample("walk", kFrame, true).limb("UpperLeg.L")), 0.01f);
     engine.step(kFrame);
     EXPECT_NEAR(animator->stateTime(), 2 * kFrame, 1e-4f);
     EXPECT_GT(degreesBetween(early, leftLeg()), 5.0f);
@@ -104,8 +104,8 @@ TEST_F(AnimatorTest, ResetTriggerCancelsAPendingTrigger) {
 }
 
 TEST_F(AnimatorTest, CrossFadeBlendsThePosesOverTheTransition) {
-    const glm::quat from = PoseClip::sample("idle", 0.0f, true).limbs.at("UpperArm.R");
-    const glm::quat to = PoseClip::sample("attack", 0.0f, true).limbs.at("UpperArm.R");
+    const glm::quat from = PoseClip::sample("idle", 0.0f, true).limb("UpperArm.R");
+    const glm::quat to = PoseClip::sample("attack", 0.0f, true).limb("UpperArm.R");
     ASSERT_GT(degreesBetween(from, to), 20.0f);
     animator->Play("Pose");
     engine.step(kFrame);
@@ -129,8 +129,7 @@ TEST_F(AnimatorTest, PlayJumpsAtOnceEvenMidFade) {
     animator->Play("Walk");
     engine.step(kFrame);
     EXPECT_EQ(animator->currentState(), "Walk");
-    EXPECT_LT(degreesBetween(rightArm(), PoseClip::sample("walk", kFrame, true).limbs.at("UpperArm.R")),
-              0.01f);
+    EXPECT_LT(degreesBetween(rightArm(), PoseClip::sample("walk", kFrame, true).limb("UpperArm.R")), 0.01f);
 }
 
 TEST_F(AnimatorTest, DeathDropsTheHipsAndHoldsTheFall) {
@@ -138,7 +137,7 @@ TEST_F(AnimatorTest, DeathDropsTheHipsAndHoldsTheFall) {
     engine.stepSeconds(3.0f, kFrame);
     const PoseClip::Pose end = PoseClip::sample("death1", 10.0f, false);
     GameObject& hips = limb(*character, "Hips");
-    EXPECT_LT(degreesBetween(hips.transform().localRotation, end.limbs.at("Hips")), 0.01f);
+    EXPECT_LT(degreesBetween(hips.transform().localRotation, end.limb("Hips")), 0.01f);
     EXPECT_NEAR(hips.transform().localPosition.y, 1.0f + end.bodyOffset.y, 1e-4f);
 }
 

@@ -21,11 +21,8 @@ const std::vector<std::string> kLoops = {"idle", "walk", "run", "attack", "shoot
 // Largest limb rotation difference between two poses, in degrees.
 float poseDistance(const PoseClip::Pose& a, const PoseClip::Pose& b) {
     float largest = 0.0f;
-    for (const auto& [limb, rotation] : a.limbs) {
-        const auto other = b.limbs.find(limb);
-        const glm::quat rest(1, 0, 0, 0);
-        largest = std::max(largest, degreesBetween(rotation, other == b.limbs.end() ? rest : other->second));
-    }
+    for (std::size_t limb = 0; limb < PoseClip::LimbCount; ++limb)
+        largest = std::max(largest, degreesBetween(a.limbs[limb], b.limbs[limb]));
     return largest;
 }
 
@@ -35,7 +32,7 @@ PoseClip::Pose at(const std::string& clip, float fraction) {
 
 // Where a limb hanging along -Y points once rotated.
 glm::vec3 pointing(const PoseClip::Pose& pose, const std::string& limb) {
-    return pose.limbs.at(limb) * glm::vec3(0.0f, -1.0f, 0.0f);
+    return pose.limb(limb) * glm::vec3(0.0f, -1.0f, 0.0f);
 }
 
 TEST(PoseClipTest, EveryClipLeavesRestAndDiffersFromEveryOther) {
@@ -76,8 +73,7 @@ TEST(PoseClipTest, RunSwingsLegsWiderAndFasterThanWalk) {
     auto widestStride = [](const std::string& clip) {
         float widest = 0.0f;
         for (float f = 0.0f; f < 1.0f; f += 0.05f)
-            widest =
-                std::max(widest, degreesBetween(at(clip, f).limbs.at("UpperLeg.L"), glm::quat(1, 0, 0, 0)));
+            widest = std::max(widest, degreesBetween(at(clip, f).limb("UpperLeg.L"), glm::quat(1, 0, 0, 0)));
         return widest;
     };
     EXPECT_GT(widestStride("run"), widestStride("walk") + 10.0f);
@@ -109,7 +105,7 @@ TEST(PoseClipTest, DeathsEndLyingDownEachDifferentlyAndHoldTheLastPose) {
         EXPECT_FALSE(PoseClip::loops(clip));
         EXPECT_NEAR(PoseClip::length(clip), 1.2f, 0.01f);
         const PoseClip::Pose end = PoseClip::sample(clip, 1.2f, false);
-        const glm::vec3 bodyUp = end.limbs.at("Hips") * glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::vec3 bodyUp = end.limb("Hips") * glm::vec3(0.0f, 1.0f, 0.0f);
         EXPECT_LT(std::abs(bodyUp.y), 0.2f) << clip << " is not horizontal";
         EXPECT_LT(end.bodyOffset.y, -0.7f) << clip << " is not on the ground";
         EXPECT_LT(poseDistance(end, PoseClip::sample(clip, 9.0f, false)), 0.01f) << clip;
