@@ -52,6 +52,13 @@ bool within(const engine::GameObject* object, const engine::GameObject& root) {
 
 bool carries(const engine::GameObject& rig, const engine::GameObject& object) { return within(&object, rig); }
 
+// The middle of what is drawn for a limb: its collider's box, else its pivot.
+glm::vec3 middleOf(const engine::GameObject& limb) {
+    const engine::Collider* collider = limb.getComponent<engine::Collider>();
+    const glm::vec3 local = collider ? collider->center : glm::vec3(0.0f);
+    return glm::vec3(limb.transform().worldMatrix() * glm::vec4(local, 1.0f));
+}
+
 }  // namespace
 
 PlayerBot::PlayerBot(engine::Engine& engine, Limits limits)
@@ -123,7 +130,7 @@ std::optional<glm::vec2> PlayerBot::onScreen(const engine::Camera& camera, const
 std::optional<PlayerBot::Sighting> PlayerBot::project(const engine::Camera& camera,
                                                       engine::GameObject& body) const {
     engine::GameObject* chest = findChild(body, "Torso");
-    const glm::vec3 point = chest ? chest->transform().position() : body.transform().position();
+    const glm::vec3 point = middleOf(chest ? *chest : body);
     const auto at = onScreen(camera, point, screen());
     if (!at || !inSight(camera, body, point)) return std::nullopt;
     const float depth = glm::dot(point - camera.transform().position(), camera.transform().forward());
