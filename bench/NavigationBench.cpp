@@ -48,7 +48,7 @@ struct Town {
             const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(n);
             const float r = 30.0f + static_cast<float>(i % 7) * 2.0f;
             const glm::vec3 p(r * std::cos(a), 0.0f, r * std::sin(a));
-            found.push_back(world.navigation().nearestPoint(p, 6.0f).value_or(p));
+            found.push_back(world.service<engine::NavigationSystem>().nearestPoint(p, 6.0f).value_or(p));
         }
         return found;
     }
@@ -80,7 +80,7 @@ void BM_NavigationPursuit(benchmark::State& state) {
     auto tick = [&] {
         const glm::vec3 target = targetAt(frame++);
         for (engine::NavMeshAgent* agent : agents) agent->SetDestination(target);
-        town.world.navigation().update(kFrame);
+        town.world.service<engine::NavigationSystem>().update(kFrame);
     };
     tick();
 

@@ -89,7 +89,7 @@ std::vector<engine::GameObject*> buildCrowd(engine::Engine& world) {
 }
 
 bool cast(engine::Engine& world, const Ray& ray) {
-    return world.physics().raycast(ray.from, ray.to - ray.from, 200.0f).has_value();
+    return world.service<engine::PhysicsWorld>().raycast(ray.from, ray.to - ray.from, 200.0f).has_value();
 }
 
 // Ray casts through PhysicsWorld against about 1,500 limb colliders of 100 rigs.
@@ -208,7 +208,7 @@ void BM_PhysicsWorldStep(benchmark::State& state) {
         movers.back()->transform().localPosition = moverAt(i, 0);
         movers.back()->addComponent<engine::BoxCollider>()->size = glm::vec3(0.5f);
     }
-    engine::PhysicsWorld& physics = world.physics();
+    engine::PhysicsWorld& physics = world.service<engine::PhysicsWorld>();
     long step = 0;
     auto advance = [&] {
         ++step;

@@ -4,13 +4,15 @@
 
 #include "app/GameComponents.h"
 #include "app/PlayerBot.h"
+#include "app/ScriptedInput.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipRecipeBook.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/desktop/Window.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
-#include "platform/input/ScriptedInput.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/prefs/SqlitePrefStore.h"
 
 namespace {
@@ -28,7 +30,7 @@ int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostrea
     registerGameComponents(engine.registry());
     std::vector<std::string> problems;
     try {
-        engine::ClipRecipeBook::load(assets, kClipFile, engine.audio());
+        engine::ClipRecipeBook::load(assets, kClipFile, engine.service<engine::AudioSystem>());
         engine.setAssets(assets);
         problems = engine.loader().checkAll();
         for (std::string& problem : engine::AnimatorController::checkAll(assets))
@@ -87,7 +89,7 @@ std::filesystem::path resolveAssets(const std::string& option) {
 
 void prepareEngine(engine::Engine& engine, const std::filesystem::path& assets) {
     registerGameComponents(engine.registry());
-    engine::ClipRecipeBook::load(assets, kClipFile, engine.audio());
+    engine::ClipRecipeBook::load(assets, kClipFile, engine.service<engine::AudioSystem>());
     engine.setAssets(assets);
 }
 

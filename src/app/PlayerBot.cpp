@@ -69,8 +69,8 @@ PlayerBot::PlayerBot(engine::Engine& engine, Limits limits)
 PlayerBot::~PlayerBot() { engine_.hooks().pollInput = previousPoll_; }
 
 glm::vec2 PlayerBot::screen() const {
-    return {static_cast<float>(engine_.gui().screenWidth()),
-            static_cast<float>(engine_.gui().screenHeight())};
+    return {static_cast<float>(engine_.service<engine::Gui>().screenWidth()),
+            static_cast<float>(engine_.service<engine::Gui>().screenHeight())};
 }
 
 void PlayerBot::poll() {
@@ -79,8 +79,9 @@ void PlayerBot::poll() {
     const float seconds = lastPoll_ < 0.0 ? 0.0f : static_cast<float>(now - lastPoll_);
     lastPoll_ = now;
     if (releaseNext_) {
-        engine_.router().mouseButton(*releaseNext_ ? engine::MouseButton::Right : engine::MouseButton::Left,
-                                     false, engine_.router().cursor());
+        engine_.service<engine::InputRouter>().mouseButton(
+            *releaseNext_ ? engine::MouseButton::Right : engine::MouseButton::Left, false,
+            engine_.service<engine::InputRouter>().cursor());
         releaseNext_.reset();
         return;
     }
@@ -93,7 +94,7 @@ void PlayerBot::play(double now, float seconds) {
     engine::Camera* camera = engine::Camera::main(engine_);
     // A paused game, a result screen or another camera's view: nothing to aim.
     if (rig == rigs.end() || !camera || !carries((*rig)->gameObject(), camera->gameObject()) ||
-        engine_.time().timeScale() <= 0.0f || !engine_.router().captured())
+        engine_.time().timeScale() <= 0.0f || !engine_.service<engine::InputRouter>().captured())
         return;
     const std::vector<Sighting> sightings = look(*camera);
     remember(sightings, now);
@@ -145,7 +146,8 @@ bool PlayerBot::inSight(const engine::Camera& camera, const engine::GameObject& 
     const glm::vec3 from = camera.transform().position();
     const glm::vec3 towards = point - from;
     const float distance = glm::length(towards);
-    const auto hit = engine_.physics().raycast(from, towards / distance, distance + 1.0f);
+    const auto hit =
+        engine_.service<engine::PhysicsWorld>().raycast(from, towards / distance, distance + 1.0f);
     return hit && hit->collider && within(&hit->collider->gameObject(), body);
 }
 
@@ -192,7 +194,7 @@ void PlayerBot::engage(const Sighting& target, engine::ShooterInput& rig, engine
     }
     if (gun.scoped() && target.radius < kWantedRadius && gun.zoomLevel() < gun.highestZoomLevel() &&
         now - lastNotch_ >= limits_.secondsBetweenNotches) {
-        engine_.router().wheel(1.0f);
+        engine_.service<engine::InputRouter>().wheel(1.0f);
         lastNotch_ = now;
     }
     if (ready && off < target.radius * kTrigger) click(false, now);
@@ -229,14 +231,15 @@ void PlayerBot::turnBy(const glm::vec2& counts, float seconds) {
     const glm::vec2 sent = glm::trunc(length > most ? counts * (most / length) : counts);
     if (sent == glm::vec2(0.0f)) return;
     if (seconds > 0.0f) fastest_ = std::max(fastest_, glm::length(sent) / seconds);
-    engine_.router().mouseMotion(sent, engine_.router().cursor());
+    engine_.service<engine::InputRouter>().mouseMotion(sent, engine_.service<engine::InputRouter>().cursor());
 }
 
 void PlayerBot::click(bool right, double now) {
     if (now - lastClick_ < limits_.secondsBetweenClicks) return;
     lastClick_ = now;
-    engine_.router().mouseButton(right ? engine::MouseButton::Right : engine::MouseButton::Left, true,
-                                 engine_.router().cursor());
+    engine_.service<engine::InputRouter>().mouseButton(
+        right ? engine::MouseButton::Right : engine::MouseButton::Left, true,
+        engine_.service<engine::InputRouter>().cursor());
     releaseNext_ = right;
     if (!right) ++shots_;
 }

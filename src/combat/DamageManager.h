@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/ui/Slider.h"
 
 // The hit points of a shootable or attackable body. Hit zones and contact relays

@@ -108,5 +108,8 @@ bool Enemy::GroundChecking() {
     glm::vec3 centre;
     if (!bodyCentre(centre)) return false;
     if (characterController && characterController->isGrounded()) return true;
-    return engine().physics().raycast(centre, -kUp, DistanceToGround + kProbeMargin).has_value();
+    return engine()
+        .service<engine::PhysicsWorld>()
+        .raycast(centre, -kUp, DistanceToGround + kProbeMargin)
+        .has_value();
 }

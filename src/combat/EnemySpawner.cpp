@@ -78,6 +78,7 @@ void EnemySpawner::spawn() {
 }
 
 glm::vec3 EnemySpawner::DetectGround(const glm::vec3& position) {
-    const auto hit = engine().physics().raycast(position, {0.0f, -1.0f, 0.0f}, kGroundRayLength);
+    const auto hit =
+        engine().service<engine::PhysicsWorld>().raycast(position, {0.0f, -1.0f, 0.0f}, kGroundRayLength);
     return hit ? hit->point : position;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneLoader.h"
 
 namespace engine {
 class Prefab;

@@ -5,6 +5,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/physics/Rigidbody.h"
 
 // Health of a character that opponents attack at close range: every touch of an

@@ -4,6 +4,7 @@
 
 #include "level/MissionComplete.h"
 #include "missions/OnEnableAndDisableCutScene.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/LoadingScreenLoader.h"
 #include "platform/packages/ShooterInput.h"
@@ -499,14 +500,14 @@ void LevelManager::hideInputPanels() {
 void LevelManager::ShowInstruction() {
     if (PlayerPrefManager::GetEpisod() >= PlayerPrefManager::GetEpisodLength()) return;
     instructionsHold_ = true;
-    engine().audio().setPaused(true);
+    engine().service<engine::AudioSystem>().setPaused(true);
     engine().time().setTimeScale(0.0f);
 }
 
 // Closing the instructions never ends a pause that is still on screen.
 void LevelManager::HideInstruction() {
     instructionsHold_ = false;
-    engine().audio().setPaused(false);
+    engine().service<engine::AudioSystem>().setPaused(false);
     engine().time().setTimeScale(paused_ ? 0.0f : 1.0f);
 }
 

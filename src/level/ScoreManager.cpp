@@ -58,14 +58,14 @@ void ScoreManager::AddScore(int score, float distance, int suffix) {
 }
 
 void ScoreManager::onGui() {
-    if (!skin.empty()) engine().gui().useSkin(skin);
+    if (!skin.empty()) engine().service<engine::Gui>().useSkin(skin);
     drawReadOut();
     // The result panels take the middle of the screen once the level has ended.
     if (showdistance && !LevelManager::LevelEnd) drawNotice();
 }
 
 void ScoreManager::drawReadOut() {
-    engine::Gui& gui = engine().gui();
+    engine::Gui& gui = engine().service<engine::Gui>();
     engine::GuiStyle& style = gui.skin().label;
     style.fontSize = 35;
     style.textColor = kBlack;
@@ -76,7 +76,7 @@ void ScoreManager::drawReadOut() {
 }
 
 void ScoreManager::drawNotice() {
-    engine::Gui& gui = engine().gui();
+    engine::Gui& gui = engine().service<engine::Gui>();
     engine::GuiStyle& style = gui.skin().label;
     style.fontSize = 35;
     style.alignment = engine::TextAnchor::MiddleCenter;

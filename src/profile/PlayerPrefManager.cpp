@@ -1,6 +1,7 @@
 #include "profile/PlayerPrefManager.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/PrefStore.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "profile/Preferences.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/PrefStore.h"
 
 Preferences* Preferences::_instance = nullptr;
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/PlayerBot.h"
+#include "app/ScriptedInput.h"
 #include "combat/DamageManager.h"
 #include "platform/input/InputRouter.h"
-#include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Gui.h"
@@ -27,7 +27,7 @@ class PlayerBotTest : public GameFixture {
 protected:
     void open(const std::string& scene, std::uint32_t seed = 1) {
         engine.random().seed(seed);
-        engine.gui().setScreenSize(1280, 720);
+        engine.service<engine::Gui>().setScreenSize(1280, 720);
         engine.scenes().load(scene);
         engine.step(kFrame);
     }
@@ -96,15 +96,16 @@ TEST_F(PlayerBotTest, ClickingTheOnScreenControlsWhileAimedAtATargetKillsNobody)
                     centre = {widget.rect.x + widget.rect.width / 2, widget.rect.y + widget.rect.height / 2};
         ASSERT_GE(centre.x, 0.0f) << path << " is not drawn";
         engine.hooks().pollInput = [&] {
-            engine.router().mouseMotion(centre - engine.router().cursor(), centre);
-            engine.router().mouseButton(engine::MouseButton::Left, true, centre);
-            engine.router().mouseButton(engine::MouseButton::Left, false, centre);
+            engine.service<engine::InputRouter>().mouseMotion(
+                centre - engine.service<engine::InputRouter>().cursor(), centre);
+            engine.service<engine::InputRouter>().mouseButton(engine::MouseButton::Left, true, centre);
+            engine.service<engine::InputRouter>().mouseButton(engine::MouseButton::Left, false, centre);
         };
         engine.step(kFrame);
         engine.hooks().pollInput = nullptr;
         engine.stepSeconds(0.5f, kFrame);
     };
-    engine.router().key("Left Alt", true);
+    engine.service<engine::InputRouter>().key("Left Alt", true);
     const std::pair<std::string, std::string> controls[] = {
         {"Canvas/InputPanel/PauseButton", "Canvas/PausePanel/ResumeButton"},
         {"Canvas/InputPanel/InstructionButton", "Canvas/Instructions/CloseButton"},
@@ -119,12 +120,14 @@ TEST_F(PlayerBotTest, ClickingTheOnScreenControlsWhileAimedAtATargetKillsNobody)
     }
     EXPECT_FALSE(shown("Canvas/PausePanel"));
     EXPECT_GT(engine.time().timeScale(), 0.0f);
-    engine.router().key("Left Alt", false);
+    engine.service<engine::InputRouter>().key("Left Alt", false);
     engine.stepFrames(2);
-    ASSERT_TRUE(engine.router().captured());
+    ASSERT_TRUE(engine.service<engine::InputRouter>().captured());
     engine.hooks().pollInput = [&] {
-        engine.router().mouseButton(engine::MouseButton::Left, true, engine.router().cursor());
-        engine.router().mouseButton(engine::MouseButton::Left, false, engine.router().cursor());
+        engine.service<engine::InputRouter>().mouseButton(engine::MouseButton::Left, true,
+                                                          engine.service<engine::InputRouter>().cursor());
+        engine.service<engine::InputRouter>().mouseButton(engine::MouseButton::Left, false,
+                                                          engine.service<engine::InputRouter>().cursor());
     };
     engine.step(kFrame);
     engine.hooks().pollInput = nullptr;

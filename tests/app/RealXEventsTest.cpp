@@ -57,7 +57,7 @@ protected:
         ASSERT_TRUE(xdotool("mousemove 640 360"));
         engine.scenes().load("Kill 2 Gangster On RoofTop");
         frames(30);
-        ASSERT_TRUE(engine.router().captured()) << "the level captures the mouse";
+        ASSERT_TRUE(engine.service<engine::InputRouter>().captured()) << "the level captures the mouse";
         gangster = &object("Levels/Level1/Gangster1");
     }
 
@@ -120,7 +120,7 @@ TEST_F(RealXEventsTest, MouseMovesScopeNotchesAndAClickKillAGangsterAndAltClicks
 
     const int full = hp();
     x("keydown alt");
-    EXPECT_FALSE(engine.router().captured()) << "Alt frees the cursor";
+    EXPECT_FALSE(engine.service<engine::InputRouter>().captured()) << "Alt frees the cursor";
     const std::pair<std::string, std::string> controls[] = {
         {"Canvas/InputPanel/ReloadButton", ""},
         {"Canvas/InputPanel/InstructionButton", "Canvas/Instructions/CloseButton"},
@@ -134,7 +134,7 @@ TEST_F(RealXEventsTest, MouseMovesScopeNotchesAndAClickKillAGangsterAndAltClicks
     }
     x("keyup alt");
     frames(10);
-    ASSERT_TRUE(engine.router().captured());
+    ASSERT_TRUE(engine.service<engine::InputRouter>().captured());
     if (!gun().scoped()) x("click 3");
     while (gun().zoomLevel() < 3) x("click 4");
     bringUnderTheCrossHair();

@@ -7,6 +7,7 @@
 #include "combat/CombatFixture.h"
 #include "combat/DamageManager.h"
 #include "level/ScoreManager.h"
+#include "platform/core/PrefStore.h"
 #include "platform/packages/ActionCamera.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Slider.h"
@@ -47,7 +48,7 @@ protected:
     }
 
     std::string notice() {
-        for (const auto& label : engine.gui().drawn())
+        for (const auto& label : engine.service<engine::Gui>().drawn())
             if (label.text.find('\n') != std::string::npos) return label.text;
         return "";
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "profile/GameManager.h"
 

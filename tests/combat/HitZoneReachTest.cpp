@@ -37,7 +37,7 @@ protected:
         for (float side = -0.6f; side <= 0.6f; side += kStep)
             for (float height = 0.0f; height <= 1.8f; height += kStep) {
                 const glm::vec3 direction = glm::normalize(spot + across * side + up * height - eye);
-                const auto hit = engine.physics().raycast(eye, direction, 500.0f);
+                const auto hit = engine.service<engine::PhysicsWorld>().raycast(eye, direction, 500.0f);
                 if (!hit) continue;
                 if (const auto* zone = hit->collider->gameObject().getComponent<engine::HitReceiver>())
                     ++hits[zone->Suffix];

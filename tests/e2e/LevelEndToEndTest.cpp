@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/ScriptedInput.h"
 #include "combat/DamageManager.h"
 #include "level/ScoreManager.h"
-#include "platform/input/ScriptedInput.h"
+#include "platform/core/PrefStore.h"
 #include "platform/ui/Gui.h"
 #include "profile/PlayerPrefManager.h"
 #include "support/GameFixture.h"
@@ -24,7 +25,7 @@ protected:
     }
 
     bool labelDrawn(const std::string& fragment) {
-        for (const auto& label : engine.gui().drawn())
+        for (const auto& label : engine.service<engine::Gui>().drawn())
             if (label.text.find(fragment) != std::string::npos) return true;
         return false;
     }

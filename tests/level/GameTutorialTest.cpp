@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "level/GameTutorial.h"
+#include "platform/core/SceneLoader.h"
 #include "support/GameFixture.h"
 
 namespace {

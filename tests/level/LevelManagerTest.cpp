@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/PrefStore.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/packages/ShooterInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -49,9 +52,9 @@ protected:
 
     void click(const std::string& path) { ASSERT_TRUE(component<engine::Button>(path).click()) << path; }
 
-    int plays(const std::string& clip) { return engine.audio().playCount(clip); }
+    int plays(const std::string& clip) { return engine.service<engine::AudioSystem>().playCount(clip); }
     bool stopped(const std::string& sourcePath) {
-        for (const AudioEvent& e : engine.audio().events())
+        for (const AudioEvent& e : engine.service<engine::AudioSystem>().events())
             if (e.kind == AudioEvent::Kind::Stop && e.source == sourcePath) return true;
         return false;
     }
@@ -271,9 +274,9 @@ TEST_F(LevelManagerTest, TimerTicksOncePerSecondWithCountDownAndTimeOut) {
         auto& label = *fresh.find("Canvas/InputPanel/Timer/TimerText")->getComponent<engine::Text>();
         EXPECT_EQ(label.text, c.shownAfterTick);
         EXPECT_EQ(label.color == glm::vec4(1, 0, 0, 1), c.red);
-        EXPECT_EQ(fresh.audio().playCount("beep") > 0, c.beep);
+        EXPECT_EQ(fresh.service<engine::AudioSystem>().playCount("beep") > 0, c.beep);
         EXPECT_EQ(GameManager::Instance().GameStatus == "Loose", c.lost);
-        EXPECT_EQ(fresh.audio().playCount("failed"), c.lost ? 1 : 0);
+        EXPECT_EQ(fresh.service<engine::AudioSystem>().playCount("failed"), c.lost ? 1 : 0);
     }
 }
 
@@ -313,10 +316,10 @@ TEST_F(LevelManagerTest, InstructionsPauseTimeAndAudioOnlyWithinTheEpisodeTable)
     prefs().setInt("EpisodLength", 1);
     level->ShowInstruction();
     EXPECT_EQ(engine.time().timeScale(), 0.0f);
-    EXPECT_TRUE(engine.audio().paused());
+    EXPECT_TRUE(engine.service<engine::AudioSystem>().paused());
     level->HideInstruction();
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
-    EXPECT_FALSE(engine.audio().paused());
+    EXPECT_FALSE(engine.service<engine::AudioSystem>().paused());
 }
 
 TEST_F(LevelManagerTest, SoundSwitchOffSilencesEveryGate) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "level/ScoreManager.h"
+#include "platform/core/PrefStore.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/ShooterInput.h"
 #include "platform/ui/Button.h"
@@ -28,9 +29,9 @@ protected:
     }
 
     void press(const std::string& key) {
-        engine.hooks().pollInput = [this, key] { engine.input().setKey(key, true); };
+        engine.hooks().pollInput = [this, key] { engine.service<engine::TouchInput>().setKey(key, true); };
         engine.step(kFrame);
-        engine.hooks().pollInput = [this, key] { engine.input().setKey(key, false); };
+        engine.hooks().pollInput = [this, key] { engine.service<engine::TouchInput>().setKey(key, false); };
         engine.step(kFrame);
         engine.hooks().pollInput = nullptr;
     }
@@ -112,7 +113,7 @@ TEST_F(LevelScreensTest, TheEndClosesTheScopeForGoodStopsTheRigAndClearsTheKillT
     EXPECT_FALSE(shown("Canvas/ScopeImage")) << "nothing opens the display over the results";
 
     std::vector<std::string> texts;
-    for (const auto& drawn : engine.gui().drawn()) texts.push_back(drawn.text);
+    for (const auto& drawn : engine.service<engine::Gui>().drawn()) texts.push_back(drawn.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"SCORE 260", "BEST 250 M."}))
         << "the kill notice, still within its 3 seconds, is gone";
 }

@@ -9,6 +9,7 @@
 #include "level/LevelManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "profile/GameManager.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "level/MissionComplete.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/MemoryPrefStore.h"
 
@@ -51,14 +52,14 @@ protected:
 
     // Steps in small frames, noting the first moment of every new label value, star and sound.
     void run(float seconds) {
-        std::size_t seenEvents = engine.audio().events().size();
+        std::size_t seenEvents = engine.service<engine::AudioSystem>().events().size();
         for (int frame = 0; frame < static_cast<int>(seconds / kFrame); ++frame) {
             engine.step(kFrame);
             for (std::size_t i = 0; i < screen->starFX.size(); ++i)
                 if (screen->starFX[i]->activeSelf() && !starShown.count(i)) starShown[i] = now();
             note(screen->GoldText->text, goldShown, goldValues);
             note(screen->MoneyText->text, moneyShown, moneyValues);
-            const auto& events = engine.audio().events();
+            const auto& events = engine.service<engine::AudioSystem>().events();
             for (; seenEvents < events.size(); ++seenEvents)
                 if (events[seenEvents].kind == AudioEvent::Kind::PlayOneShot)
                     sounds[events[seenEvents].clip].push_back(now());

@@ -14,12 +14,12 @@ class ScoreManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         LevelManager::LevelEnd = false;
-        engine.gui().setScreenSize(1280, 720);
+        engine.service<engine::Gui>().setScreenSize(1280, 720);
         score = engine.createObject("Score").addComponent<ScoreManager>();
         engine.stepFrames(1);
     }
 
-    const std::vector<engine::Gui::DrawnLabel>& labels() { return engine.gui().drawn(); }
+    const std::vector<engine::Gui::DrawnLabel>& labels() { return engine.service<engine::Gui>().drawn(); }
     std::string notice() {
         for (const auto& label : labels())
             if (label.text.find('\n') != std::string::npos) return label.text;
@@ -117,12 +117,12 @@ TEST_F(ScoreManagerTest, NewKillReplacesNoticeAndRestartsItsThreeSeconds) {
 }
 
 TEST_F(ScoreManagerTest, NamedSkinBecomesCurrentAndCarriesTheStyle) {
-    engine.gui().skin().label.fontSize = 11;
+    engine.service<engine::Gui>().skin().label.fontSize = 11;
     score->skin = "ScoreSkin";
     engine.stepFrames(1);
-    EXPECT_EQ(engine.gui().skin().label.fontSize, 20) << "the overlay's skin stays current";
-    engine.gui().useSkin("");
-    EXPECT_EQ(engine.gui().skin().label.fontSize, 11) << "the default skin is not restyled";
+    EXPECT_EQ(engine.service<engine::Gui>().skin().label.fontSize, 20) << "the overlay's skin stays current";
+    engine.service<engine::Gui>().useSkin("");
+    EXPECT_EQ(engine.service<engine::Gui>().skin().label.fontSize, 11) << "the default skin is not restyled";
 }
 
 }  // namespace

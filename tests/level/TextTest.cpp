@@ -11,7 +11,9 @@
 
 #include "level/StatmentHandler.h"
 #include "level/TextTyper.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "support/TempDir.h"
 
@@ -79,7 +81,8 @@ protected:
         engine.registry().add<engine::Text>();
         engine.registry().add<engine::AudioSource>();
         engine.registry().add<TextTyper>();
-        engine.audio().addClip(std::make_shared<engine::AudioClip>("key", std::vector<float>{0.0f}));
+        engine.service<engine::AudioSystem>().addClip(
+            std::make_shared<engine::AudioClip>("key", std::vector<float>{0.0f}));
         engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
         engine.setAssets(dir.path());
         engine.loader().loadScene("scenes/typer.json");
@@ -93,7 +96,7 @@ protected:
         std::ofstream(dir.path() / file, std::ios::trunc) << text;
     }
     void wait(float seconds) { engine.stepSeconds(seconds, 0.01f); }
-    int clicks() { return engine.audio().playCount("key"); }
+    int clicks() { return engine.service<engine::AudioSystem>().playCount("key"); }
 
     TempDir dir;
     engine::Engine engine;

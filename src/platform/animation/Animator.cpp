@@ -5,6 +5,7 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/PoseClip.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 
 namespace engine {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/SceneLoader.h"
+
 namespace engine {
 
 // One controller file: parameters, states with their clips, and transitions

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSource.h"
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 
 namespace engine {
@@ -18,32 +19,34 @@ void AudioSource::onCreated() {
 void AudioSource::Play() {
     playing_ = clip != nullptr;
     position_ = 0.0f;
-    engine().audio().stopVoices(this, false);
-    engine().audio().startVoice({clip, 1.0f, volume, 0, loop, false, this});
+    engine().service<engine::AudioSystem>().stopVoices(this, false);
+    engine().service<engine::AudioSystem>().startVoice({clip, 1.0f, volume, 0, loop, false, this});
     sentVolume_ = volume;
-    engine().audio().record({AudioEvent::Kind::Play, gameObject().path(), clip ? clip->name() : "", volume});
+    engine().service<engine::AudioSystem>().record(
+        {AudioEvent::Kind::Play, gameObject().path(), clip ? clip->name() : "", volume});
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
     if (!shot) return;
-    engine().audio().startVoice({shot, volumeScale, volume, 0, false, true, this});
-    engine().audio().record(
+    engine().service<engine::AudioSystem>().startVoice({shot, volumeScale, volume, 0, false, true, this});
+    engine().service<engine::AudioSystem>().record(
         {AudioEvent::Kind::PlayOneShot, gameObject().path(), shot->name(), volume * volumeScale});
 }
 
 void AudioSource::Stop() {
     playing_ = false;
     position_ = 0.0f;
-    engine().audio().stopVoices(this, true);
-    engine().audio().record({AudioEvent::Kind::Stop, gameObject().path(), clip ? clip->name() : "", volume});
+    engine().service<engine::AudioSystem>().stopVoices(this, true);
+    engine().service<engine::AudioSystem>().record(
+        {AudioEvent::Kind::Stop, gameObject().path(), clip ? clip->name() : "", volume});
 }
 
 void AudioSource::onUpdate() {
     if (volume != sentVolume_) {
-        engine().audio().setSourceVolume(this, volume);
+        engine().service<engine::AudioSystem>().setSourceVolume(this, volume);
         sentVolume_ = volume;
     }
-    if (!playing_ || engine().audio().paused()) return;
+    if (!playing_ || engine().service<engine::AudioSystem>().paused()) return;
     // Sound runs on the wall clock: a paused game still lets a jingle finish.
     position_ += engine().time().unscaledDeltaTime();
     if (position_ < clip->length()) return;
@@ -55,7 +58,7 @@ void AudioSource::onUpdate() {
 
 void AudioSource::onDisable() {
     playing_ = false;
-    engine().audio().stopVoices(this, true);
+    engine().service<engine::AudioSystem>().stopVoices(this, true);
 }
 
 }  // namespace engine

@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+
 namespace engine {
+
+AudioSystem::AudioSystem(Engine& engine) : engine_(engine) {
+    engine_.setClipLookup([this](const std::string& name) { return clip(name); });
+}
+
+AudioSystem::~AudioSystem() { engine_.setClipLookup(nullptr); }
 
 namespace {
 constexpr std::size_t kKeptEvents = 20000;

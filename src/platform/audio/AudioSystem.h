@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/Service.h"
 
 namespace engine {
 
 class AudioSource;
+class Engine;
 
 // What an audio source did, as tests and the headless backend see it.
 struct AudioEvent {
@@ -35,9 +37,13 @@ struct Voice {
 };
 
 // Clips by name, the global volume and pause, the record of every play and stop,
-// and the playing voices, which a device mixer reads from its own thread.
-class AudioSystem {
+// and the playing voices, which a device mixer reads from its own thread. Scene
+// files find their clips here.
+class AudioSystem : public Service {
 public:
+    explicit AudioSystem(Engine& engine);
+    ~AudioSystem() override;
+
     void addClip(std::shared_ptr<AudioClip> clip);
     // Null when no clip of that name exists.
     std::shared_ptr<AudioClip> clip(const std::string& name) const;
@@ -63,6 +69,7 @@ public:
     void mix(float* out, std::size_t frames);
 
 private:
+    Engine& engine_;
     mutable std::mutex voicesMutex_;
     std::vector<Voice> voices_;
     std::map<std::string, std::shared_ptr<AudioClip>> clips_;

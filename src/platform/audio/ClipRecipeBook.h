@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/core/SceneLoader.h"
 
 namespace engine {
 

@@ -5,12 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/input/InputRouter.h"
-#include "platform/input/TouchInput.h"
-#include "platform/navigation/NavigationSystem.h"
-#include "platform/particles/ParticleSystem.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/ui/Gui.h"
+#include "platform/core/PrefStore.h"
+#include "platform/core/SceneLoader.h"
 
 namespace engine {
 
@@ -25,8 +21,7 @@ Engine::~Engine() {
     scheduler_.clear();
     components_.clear();
     objects_.clear();
-    navigation_.reset();
-    physics_.reset();
+    while (!services_.empty()) services_.pop_back();
     g_current = previous_;
 }
 
@@ -36,6 +31,8 @@ Engine& Engine::current() {
 }
 
 bool Engine::hasCurrent() { return g_current != nullptr; }
+
+void Engine::setPrefs(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
 
 PrefStore& Engine::prefs() {
     if (!prefs_) throw std::logic_error("no profile store was set");
@@ -47,34 +44,26 @@ void Engine::setAssets(const std::filesystem::path& root) {
     scenes_.setBuildOrder(loader_->readBuildOrder());
 }
 
-PhysicsWorld& Engine::physics() {
-    if (!physics_) physics_ = std::make_unique<PhysicsWorld>(*this);
-    return *physics_;
+std::shared_ptr<AudioClip> Engine::clipNamed(const std::string& name) const {
+    return clipLookup_ ? clipLookup_(name) : nullptr;
 }
 
-NavigationSystem& Engine::navigation() {
-    if (!navigation_) navigation_ = std::make_unique<NavigationSystem>(*this);
-    return *navigation_;
+Service* Engine::findService(std::type_index type) const {
+    for (const auto& [key, service] : services_)
+        if (key == type) return service.get();
+    return nullptr;
 }
 
-ParticleSystem& Engine::particles() {
-    if (!particles_) particles_ = std::make_unique<ParticleSystem>();
-    return *particles_;
+void Engine::adoptService(std::type_index type, std::unique_ptr<Service> service) {
+    if (findService(type)) throw std::logic_error(std::string("service added twice: ") + type.name());
+    services_.emplace_back(type, std::move(service));
 }
 
-TouchInput& Engine::input() {
-    if (!input_) input_ = std::make_unique<TouchInput>();
-    return *input_;
-}
-
-InputRouter& Engine::router() {
-    if (!router_) router_ = std::make_unique<InputRouter>(*this);
-    return *router_;
-}
-
-Gui& Engine::gui() {
-    if (!gui_) gui_ = std::make_unique<Gui>();
-    return *gui_;
+// Services added by a hook wait for the next frame.
+template <class Hook>
+void Engine::forEachService(Hook hook) {
+    const std::size_t count = services_.size();
+    for (std::size_t i = 0; i < count; ++i) hook(*services_[i].second);
 }
 
 SceneLoader& Engine::loader() {
@@ -232,9 +221,8 @@ void Engine::runFixedSteps() {
     while (physicsAccumulator_ + kStepTolerance >= Time::kFixedDeltaTime) {
         physicsAccumulator_ -= Time::kFixedDeltaTime;
         forEachRunning([](Component& c) { c.onFixedUpdate(); });
-        if (!physics_) continue;
         const auto start = std::chrono::steady_clock::now();
-        physics_->step(Time::kFixedDeltaTime);
+        forEachService([](Service& s) { s.fixedStep(Time::kFixedDeltaTime); });
         profile_.physicsSeconds +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
@@ -249,20 +237,18 @@ void Engine::step(float seconds) {
 }
 
 void Engine::runFrame(float seconds) {
-    input().beginFrame();
-    router().beginFrame();
+    forEachService([](Service& s) { s.frameStarted(); });
     if (hooks_.pollInput) hooks_.pollInput();
     performPendingLoad();
     time_.advance(seconds);
     startPending();
     runFixedSteps();
     forEachRunning([](Component& c) { c.onUpdate(); });
-    if (navigation_) navigation_->update(time_.deltaTime());
-    if (particles_) particles_->update(time_.deltaTime());
+    forEachService([this](Service& s) { s.update(time_.deltaTime()); });
     scheduler_.tick();
     forEachRunning([](Component& c) { c.onLateUpdate(); });
     if (hooks_.draw) hooks_.draw();
-    gui().beginFrame();
+    forEachService([](Service& s) { s.guiStarted(); });
     forEachRunning([](Component& c) { c.onGui(); });
     destroyDue();
     collectGarbage();

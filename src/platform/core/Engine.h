@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/DebugLog.h"
 #include "platform/core/GameObject.h"
@@ -15,17 +17,15 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Scheduler.h"
+#include "platform/core/Service.h"
 #include "platform/core/Time.h"
-#include "platform/prefs/PrefStore.h"
 
 namespace engine {
 
-class Gui;
-class InputRouter;
-class NavigationSystem;
-class ParticleSystem;
-class PhysicsWorld;
-class TouchInput;
+class AudioClip;
+class PrefStore;
+class Prefab;
+class SceneLoader;
 
 // Device-facing work of a frame, supplied by the backend (headless or desktop).
 struct FrameHooks {
@@ -37,11 +37,13 @@ struct FrameHooks {
 
 // Where the time of the last frame went, for profiling.
 struct FrameProfile {
-    double physicsSeconds = 0.0;
-    double stepSeconds = 0.0;  // the whole engine step, physics included
+    double physicsSeconds = 0.0;  // the services' fixed steps
+    double stepSeconds = 0.0;     // the whole engine step, physics included
 };
 
-// Owns every scene object and service and runs the frame loop.
+// Owns every scene object and service and runs the frame loop. It knows the
+// services only as `Service`: the app adds the ones it wants, and a service
+// asked for before anyone added it is made then (tests rely on that).
 class Engine {
 public:
     Engine();
@@ -57,21 +59,40 @@ public:
     Scheduler& scheduler() { return scheduler_; }
     Random& random() { return random_; }
     DebugLog& log() { return log_; }
-    AudioSystem& audio() { return audio_; }
     SceneManager& scenes() { return scenes_; }
     ComponentRegistry& registry() { return registry_; }
     PrefStore& prefs();
-    void setPrefs(std::unique_ptr<PrefStore> store) { prefs_ = std::move(store); }
+    void setPrefs(std::unique_ptr<PrefStore> store);
     FrameHooks& hooks() { return hooks_; }
     const FrameProfile& lastFrame() const { return profile_; }
-    // Services made on first use.
-    PhysicsWorld& physics();
-    NavigationSystem& navigation();
-    ParticleSystem& particles();
-    TouchInput& input();
-    // Device events enter here; it decides between the canvas and the world.
-    InputRouter& router();
-    Gui& gui();
+    // The service of type T, made on first use from the engine (or by default).
+    template <class T>
+    T& service() {
+        static_assert(std::is_base_of_v<Service, T>);
+        if (Service* found = findService(typeid(T))) return static_cast<T&>(*found);
+        return addService<T>();
+    }
+    // Adds a service; its hooks run after those of the services added before it.
+    template <class T, class... Args>
+    T& addService(Args&&... args) {
+        std::unique_ptr<T> made;
+        if constexpr (sizeof...(Args) == 0 && std::is_constructible_v<T, Engine&>)
+            made = std::make_unique<T>(*this);
+        else
+            made = std::make_unique<T>(std::forward<Args>(args)...);
+        T& added = *made;
+        adoptService(typeid(T), std::move(made));
+        return added;
+    }
+    template <class T>
+    bool hasService() const {
+        return findService(typeid(T)) != nullptr;
+    }
+
+    // Scene files name sound clips; the service that keeps them answers.
+    using ClipLookup = std::function<std::shared_ptr<AudioClip>(const std::string&)>;
+    void setClipLookup(ClipLookup lookup) { clipLookup_ = std::move(lookup); }
+    std::shared_ptr<AudioClip> clipNamed(const std::string& name) const;
 
     // Scene files and templates come from this directory; reads its build order.
     void setAssets(const std::filesystem::path& root);
@@ -131,24 +152,23 @@ private:
     void forEachRunning(Hook hook);
     void destroyDue();
     void collectGarbage();
+    Service* findService(std::type_index type) const;
+    void adoptService(std::type_index type, std::unique_ptr<Service> service);
+    template <class Hook>
+    void forEachService(Hook hook);
 
     Time time_;
     Scheduler scheduler_{time_};
     Random random_;
     DebugLog log_;
-    AudioSystem audio_;
     SceneManager scenes_;
     ComponentRegistry registry_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<SceneLoader> loader_;
     FrameHooks hooks_;
+    ClipLookup clipLookup_;
     FrameProfile profile_;
-    std::unique_ptr<PhysicsWorld> physics_;
-    std::unique_ptr<NavigationSystem> navigation_;
-    std::unique_ptr<ParticleSystem> particles_;
-    std::unique_ptr<TouchInput> input_;
-    std::unique_ptr<InputRouter> router_;
-    std::unique_ptr<Gui> gui_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;

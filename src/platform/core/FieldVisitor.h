@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Ref.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/SpriteName.h"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/FieldVisitor.h"
+#include "platform/core/SceneLoader.h"
 
 namespace engine {
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneBuild.h"
+#include "platform/core/SceneLoader.h"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/ControlEvent.h"
 #include "platform/core/FieldVisitor.h"
+#include "platform/core/SceneLoader.h"
 
 namespace engine {
 

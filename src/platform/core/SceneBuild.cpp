@@ -8,7 +8,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFieldReader.h"
-#include "platform/ui/SpriteCatalogue.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/core/SpriteCatalogue.h"
 
 namespace engine {
 
@@ -226,9 +227,7 @@ GameObject* SceneBuild::find(std::string_view path) const {
     return nullptr;
 }
 
-std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const {
-    return engine_.audio().clip(name);
-}
+std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const { return engine_.clipNamed(name); }
 
 bool SceneBuild::knowsSprite(const std::string& name) { return SpriteCatalogue::knows(name); }
 

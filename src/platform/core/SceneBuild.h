@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/SceneLoader.h"
+
 namespace engine {
 
 class AudioClip;

@@ -22,7 +22,7 @@ void InputRouter::beginFrame() {
 }
 
 glm::vec2 InputRouter::screen() const {
-    const Gui& gui = engine_.gui();
+    const Gui& gui = engine_.service<engine::Gui>();
     return {static_cast<float>(gui.screenWidth()), static_cast<float>(gui.screenHeight())};
 }
 
@@ -31,7 +31,7 @@ glm::vec2 InputRouter::fromLowerLeft(const glm::vec2& topLeft) const {
 }
 
 void InputRouter::mouseMotion(const glm::vec2& counts, const glm::vec2& at) {
-    TouchInput& input = engine_.input();
+    TouchInput& input = engine_.service<engine::TouchInput>();
     input.addAxis("Mouse X", counts.x * kAxisPerCount);
     input.addAxis("Mouse Y", -counts.y * kAxisPerCount);
     if (captured_) {
@@ -46,14 +46,14 @@ void InputRouter::mouseMotion(const glm::vec2& counts, const glm::vec2& at) {
 void InputRouter::mouseButton(MouseButton button, bool down, const glm::vec2& at) {
     if (!captured_) {
         cursor_ = glm::clamp(at, glm::vec2(0.0f), screen());
-        engine_.input().setMousePosition(fromLowerLeft(cursor_));
+        engine_.service<engine::TouchInput>().setMousePosition(fromLowerLeft(cursor_));
     }
     switch (button) {
         case MouseButton::Left:
             leftButton(down, cursor_);
             break;
         case MouseButton::Right:
-            engine_.input().setButton("Fire2", down);
+            engine_.service<engine::TouchInput>().setButton("Fire2", down);
             break;
         case MouseButton::Middle:
             break;
@@ -68,16 +68,16 @@ void InputRouter::leftButton(bool down, const glm::vec2& at) {
         if (leftOnCanvas_)
             canvas_.release(kMousePointer, at);
         else
-            engine_.input().setButton("Fire1", false);
+            engine_.service<engine::TouchInput>().setButton("Fire1", false);
         leftOnCanvas_ = false;
         return;
     }
     leftOnCanvas_ = !captured_ && canvas_.press(kMousePointer, at, screen());
-    if (!leftOnCanvas_) engine_.input().setButton("Fire1", true);
+    if (!leftOnCanvas_) engine_.service<engine::TouchInput>().setButton("Fire1", true);
 }
 
 void InputRouter::wheel(float notches) {
-    engine_.input().addAxis("Mouse ScrollWheel", notches * kAxisPerNotch);
+    engine_.service<engine::TouchInput>().addAxis("Mouse ScrollWheel", notches * kAxisPerNotch);
     // Smooth-scrolling devices send fractions; a zoom step waits for a whole notch.
     wheelCarry_ += notches;
     const float whole = std::trunc(wheelCarry_);
@@ -88,7 +88,7 @@ void InputRouter::wheel(float notches) {
 bool InputRouter::isAlt(const std::string& name) { return name == "Left Alt" || name == "Right Alt"; }
 
 void InputRouter::key(const std::string& name, bool down) {
-    TouchInput& input = engine_.input();
+    TouchInput& input = engine_.service<engine::TouchInput>();
     if (isAlt(name) && down != input.GetKey(name)) altsHeld_ = std::max(0, altsHeld_ + (down ? 1 : -1));
     input.setKey(name, down);
     // Alt frees the cursor at once, so the very next motion reaches the controls.
@@ -96,7 +96,7 @@ void InputRouter::key(const std::string& name, bool down) {
 }
 
 void InputRouter::touch(int finger, TouchPhase phase, const glm::vec2& at) {
-    engine_.input().setPointer(finger, fromLowerLeft(at), phase != TouchPhase::Up);
+    engine_.service<engine::TouchInput>().setPointer(finger, fromLowerLeft(at), phase != TouchPhase::Up);
     auto world = worldTouches_.find(finger);
     switch (phase) {
         case TouchPhase::Down:
@@ -120,7 +120,7 @@ void InputRouter::touch(int finger, TouchPhase phase, const glm::vec2& at) {
     }
 }
 
-void InputRouter::text(const std::string& typed) { engine_.input().typeText(typed); }
+void InputRouter::text(const std::string& typed) { engine_.service<engine::TouchInput>().typeText(typed); }
 
 void InputRouter::focus(bool focused) {
     focused_ = focused;
@@ -132,9 +132,9 @@ void InputRouter::focus(bool focused) {
 // Keys and buttons held when the window loses the focus never see their
 // release; they are let go here so nothing fires or turns on its own.
 void InputRouter::releaseAll() {
-    if (!leftOnCanvas_) engine_.input().setButton("Fire1", false);
-    engine_.input().setButton("Fire2", false);
-    engine_.input().releaseKeys();
+    if (!leftOnCanvas_) engine_.service<engine::TouchInput>().setButton("Fire1", false);
+    engine_.service<engine::TouchInput>().setButton("Fire2", false);
+    engine_.service<engine::TouchInput>().releaseKeys();
     altsHeld_ = 0;
     worldTouches_.clear();
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "platform/core/Service.h"
 #include "platform/ui/CanvasPointer.h"
 
 namespace engine {
@@ -20,7 +21,7 @@ enum class TouchPhase { Down, Move, Up };
 // the world is "Fire1". While a rig aims with the mouse, the cursor is captured:
 // relative motion turns the view and every left press is a shot. Alt held,
 // a lost focus or no rig asking to aim frees the cursor for the controls.
-class InputRouter {
+class InputRouter : public Service {
 public:
     // Axis units per mouse count and per wheel notch, for readers of the raw axes.
     static constexpr float kAxisPerCount = 0.1f;
@@ -31,6 +32,7 @@ public:
     // Starts a frame before the device events arrive: the capture follows what
     // the rigs asked for during the last frame.
     void beginFrame();
+    void frameStarted() override { beginFrame(); }
 
     void mouseMotion(const glm::vec2& counts, const glm::vec2& at);
     void mouseButton(MouseButton button, bool down, const glm::vec2& at);

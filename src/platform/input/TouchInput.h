@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Service.h"
+
 namespace engine {
 
 // The touch-input package: axes, keys, buttons (physical or on-screen virtual
 // ones) and pointers. Backends and input scripts feed it in the poll phase of
 // a frame; components read it during the frame.
-class TouchInput {
+class TouchInput : public Service {
 public:
     struct Pointer {
         int id;
@@ -21,6 +23,7 @@ public:
 
     // Starts a frame: edges of the last frame and per-frame axes are cleared.
     void beginFrame();
+    void frameStarted() override { beginFrame(); }
 
     float GetAxis(const std::string& name) const;
     bool GetButton(const std::string& name) const;

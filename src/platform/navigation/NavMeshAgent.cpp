@@ -18,9 +18,9 @@ void NavMeshAgent::reflect(FieldVisitor& v) {
     field(v, "isStopped", isStopped);
 }
 
-void NavMeshAgent::onEnable() { engine().navigation().add(*this); }
+void NavMeshAgent::onEnable() { engine().service<engine::NavigationSystem>().add(*this); }
 
-void NavMeshAgent::onDisable() { engine().navigation().remove(*this); }
+void NavMeshAgent::onDisable() { engine().service<engine::NavigationSystem>().remove(*this); }
 
 void NavMeshAgent::SetDestination(const glm::vec3& target) {
     if (!hasDestination_ || glm::distance(target, destination_) > kNoticeableMove) {

@@ -14,7 +14,7 @@ void NavMeshSurface::reflect(FieldVisitor& v) {
 }
 
 void NavMeshSurface::onStart() {
-    if (!engine().navigation().build(*this))
+    if (!engine().service<engine::NavigationSystem>().build(*this))
         engine().log().write("Navigation: no walkable geometry in the scene");
 }
 

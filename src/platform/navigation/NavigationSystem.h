@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/Service.h"
+
 namespace engine {
 
 class Engine;
@@ -12,7 +14,7 @@ class NavMeshAgent;
 class NavMeshSurface;
 
 // The navigation mesh of the open scene and the path queries of its agents.
-class NavigationSystem {
+class NavigationSystem : public Service {
 public:
     explicit NavigationSystem(Engine& engine);
     ~NavigationSystem();
@@ -31,7 +33,7 @@ public:
     void remove(NavMeshAgent& agent);
 
     // Moves every agent one frame along its path; the engine calls it after the every-frame hooks.
-    void update(float seconds);
+    void update(float seconds) override;
 
     class Impl;
 

@@ -70,7 +70,7 @@ void ActionCamera::Play() {
     camera.depth = (player ? player->depth : 0) + 1;
     camera.fieldOfView = fieldOfView;
     camera.setEnabled(true);
-    engine().gui().setOverlayHidden(true);
+    engine().service<engine::Gui>().setOverlayHidden(true);
     const float scale = engine().time().timeScale();
     baseScale_ = scale;
     if (scale > 0.0f) engine().time().setTimeScale(std::min(scale, slowMotionScale));
@@ -170,7 +170,7 @@ void ActionCamera::hold(float progress) {
 void ActionCamera::finish() {
     playing_ = false;
     view().setEnabled(false);
-    engine().gui().setOverlayHidden(false);
+    engine().service<engine::Gui>().setOverlayHidden(false);
     if (GameObject* model = bulletModel.get()) model->setActive(false);
     restoreTimeScale();
     shotTracked_ = false;

@@ -3,6 +3,8 @@
 #include <glm/glm.hpp>
 #include <memory>
 
+#include "platform/core/SceneLoader.h"
+
 namespace engine {
 
 class Prefab;

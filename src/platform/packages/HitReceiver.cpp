@@ -3,6 +3,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 
 namespace engine {
 

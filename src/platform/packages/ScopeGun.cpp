@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PrefStore.h"
 #include "platform/packages/ActionCamera.h"
 #include "platform/packages/HitReceiver.h"
 #include "platform/packages/ScopeControls.h"
@@ -125,7 +126,8 @@ Bullet ScopeGun::aimedBullet() const {
 }
 
 void ScopeGun::deliver(const Bullet& bullet) {
-    const auto hit = engine().physics().raycast(bullet.pointShoot, bullet.direction, bullet.range);
+    const auto hit =
+        engine().service<engine::PhysicsWorld>().raycast(bullet.pointShoot, bullet.direction, bullet.range);
     if (!hit || !hit->collider) return;
     HitReceiver* receiver = hit->collider->gameObject().getComponent<HitReceiver>();
     if (!receiver) {
@@ -264,7 +266,7 @@ void ScopeGun::onGui() {
 }
 
 void ScopeGun::drawCentred(const std::string& sprite, float size) {
-    Gui& gui = engine().gui();
+    Gui& gui = engine().service<engine::Gui>();
     const float x = (static_cast<float>(gui.screenWidth()) - size) * 0.5f;
     const float y = (static_cast<float>(gui.screenHeight()) - size) * 0.5f;
     gui.DrawTexture({x, y, size, size}, sprite);

@@ -7,6 +7,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Component.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/core/Task.h"
 #include "platform/packages/Bullet.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/PrefStore.h"
 #include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/ActionCamera.h"
@@ -61,7 +62,7 @@ bool ShooterInput::takesInput() const {
 
 void ShooterInput::onUpdate() {
     if (!takesInput()) return;
-    engine().router().requestAim();
+    engine().service<engine::InputRouter>().requestAim();
     readFire();
     readZoom();
     readLook();
@@ -74,7 +75,7 @@ void ShooterInput::onLateUpdate() {
 }
 
 void ShooterInput::readFire() {
-    TouchInput& input = engine().input();
+    TouchInput& input = engine().service<engine::TouchInput>();
     ScopeGun* rifle = gun.get();
     // A click shorter than a frame is pressed and released before anyone looks.
     if (input.GetButton("Fire1") || input.GetButtonDown("Fire1")) Fire();
@@ -92,7 +93,7 @@ void ShooterInput::Reload() {
 
 void ShooterInput::readZoom() {
     ScopeGun* rifle = gun.get();
-    const int notches = engine().router().zoomNotches();
+    const int notches = engine().service<engine::InputRouter>().zoomNotches();
     if (notches == 0 || !rifle) return;
     ZoomSlider(std::clamp(zoomIndex_ + notches, 0, std::max(0, rifle->highestZoomLevel())));
 }
@@ -112,7 +113,7 @@ float ShooterInput::degreesPerCount() const {
 }
 
 void ShooterInput::readLook() {
-    const glm::vec2 counts = engine().router().look();
+    const glm::vec2 counts = engine().service<engine::InputRouter>().look();
     if (counts == glm::vec2(0.0f)) return;
     const float degrees = degreesPerCount();
     // Screen rows grow downwards, and so does the pitch.

@@ -76,10 +76,10 @@ void ParticleEmitter::onStart() {
     if (playOnStart) startCycle();
 }
 
-void ParticleEmitter::onEnable() { engine().particles().add(*this); }
+void ParticleEmitter::onEnable() { engine().service<engine::ParticleSystem>().add(*this); }
 
 void ParticleEmitter::onDisable() {
-    engine().particles().remove(*this);
+    engine().service<engine::ParticleSystem>().remove(*this);
     playing_ = false;
     particles_.clear();
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/core/Service.h"
 
 namespace engine {
 
@@ -10,13 +11,13 @@ class ParticleEmitter;
 
 // Moves every active emitter's particles once a frame. Headless runs simulate
 // and count the same particles the window draws.
-class ParticleSystem {
+class ParticleSystem : public Service {
 public:
     void add(ParticleEmitter& emitter);
     void remove(ParticleEmitter& emitter);
 
     // The engine calls it after the every-frame hooks with the scaled frame time.
-    void update(float seconds);
+    void update(float seconds) override;
 
     std::vector<ParticleEmitter*> emitters() const;
     int liveCount() const;

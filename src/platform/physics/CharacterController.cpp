@@ -12,14 +12,14 @@ void CharacterController::reflect(FieldVisitor& v) {
     field(v, "stepOffset", stepOffset);
 }
 
-void CharacterController::onEnable() { engine().physics().add(*this); }
+void CharacterController::onEnable() { engine().service<engine::PhysicsWorld>().add(*this); }
 
 void CharacterController::onDisable() {
-    if (handle) engine().physics().remove(*this);
+    if (handle) engine().service<engine::PhysicsWorld>().remove(*this);
 }
 
 bool CharacterController::Move(const glm::vec3& motion) {
-    grounded_ = handle && engine().physics().moveCharacter(*this, motion);
+    grounded_ = handle && engine().service<engine::PhysicsWorld>().moveCharacter(*this, motion);
     return grounded_;
 }
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/core/Service.h"
+
 namespace engine {
 
 class CharacterController;
@@ -21,7 +23,7 @@ struct RaycastHit {
 // The simulation behind colliders and bodies. The engine steps it on the scaled
 // clock (fixed 0.02 s) and dispatches the trigger entries and contact begins it
 // finds, once per new pair, to the components of both objects.
-class PhysicsWorld {
+class PhysicsWorld : public Service {
 public:
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld();
@@ -32,6 +34,7 @@ public:
     void setGravity(const glm::vec3& gravity);
 
     void step(float seconds);
+    void fixedStep(float seconds) override { step(seconds); }
     // The nearest hit along the ray; triggers are skipped unless asked for.
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       bool hitTriggers = false) const;

@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include "platform/core/Engine.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/PhysicsWorldImpl.h"
 
 namespace engine {
@@ -25,9 +26,9 @@ void Rigidbody::reflect(FieldVisitor& v) {
     field(v, "isKinematic", kinematic_);
 }
 
-void Rigidbody::onEnable() { engine().physics().add(*this); }
+void Rigidbody::onEnable() { engine().service<engine::PhysicsWorld>().add(*this); }
 
-void Rigidbody::onDisable() { engine().physics().remove(*this); }
+void Rigidbody::onDisable() { engine().service<engine::PhysicsWorld>().remove(*this); }
 
 void Rigidbody::setKinematic(bool on) {
     if (kinematic_ == on) return;

@@ -4,7 +4,7 @@
 #include <unordered_map>
 #include <variant>
 
-#include "platform/prefs/PrefStore.h"
+#include "platform/core/PrefStore.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/prefs/PrefStore.h"
+#include "platform/core/PrefStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Service.h"
+
 namespace engine {
 
 struct GuiRect {
@@ -26,7 +28,7 @@ struct GuiSkin {
 // The immediate-mode GUI: components draw labels and textures from their onGui
 // hook. Everything drawn in the frame is recorded, so headless runs and tests
 // can read it and the desktop backend draws it.
-class Gui {
+class Gui : public Service {
 public:
     struct DrawnLabel {
         GuiRect rect;
@@ -51,6 +53,7 @@ public:
     bool overlayHidden() const { return overlayHidden_; }
     void setOverlayHidden(bool hidden) { overlayHidden_ = hidden; }
 
+    void guiStarted() override { beginFrame(); }
     void beginFrame() {
         drawn_.clear();
         textures_.clear();

@@ -27,7 +27,7 @@ void InputField::reflect(FieldVisitor& v) {
 
 void InputField::onUpdate() {
     if (!focused_) return;
-    TouchInput& input = engine().input();
+    TouchInput& input = engine().service<engine::TouchInput>();
     if (!input.focusedText().empty()) {
         const std::string typed = input.focusedText();
         input.clearFocusedText();
@@ -42,7 +42,7 @@ void InputField::onDisable() { endEdit(); }
 void InputField::focus() {
     if (focused_ || !isActiveAndEnabled()) return;
     focused_ = true;
-    engine().input().clearFocusedText();
+    engine().service<engine::TouchInput>().clearFocusedText();
 }
 
 void InputField::endEdit() {

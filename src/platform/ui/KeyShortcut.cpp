@@ -11,7 +11,7 @@ void KeyShortcut::reflect(FieldVisitor& v) {
 }
 
 void KeyShortcut::onUpdate() {
-    if (engine().input().GetKeyDown(key)) onPress.invoke();
+    if (engine().service<engine::TouchInput>().GetKeyDown(key)) onPress.invoke();
 }
 
 }  // namespace engine

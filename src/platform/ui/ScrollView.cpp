@@ -31,7 +31,8 @@ std::optional<ScrollView::Frames> ScrollView::frames() const {
     const Canvas* canvas = owningCanvas(gameObject());
     GameObject* inner = content.get();
     if (!canvas || !inner) return std::nullopt;
-    const glm::vec2 screen(engine().gui().screenWidth(), engine().gui().screenHeight());
+    const glm::vec2 screen(engine().service<engine::Gui>().screenWidth(),
+                           engine().service<engine::Gui>().screenHeight());
     std::optional<CanvasRect> view, shown;
     for (const CanvasWidget& widget : canvas->layout(screen)) {
         if (widget.object == &gameObject()) view = widget.rect;
@@ -59,12 +60,13 @@ void ScrollView::drag(const glm::vec2& delta) {
 }
 
 void ScrollView::onUpdate() {
-    const float wheel = engine().input().GetAxis("Mouse ScrollWheel");
+    const float wheel = engine().service<engine::TouchInput>().GetAxis("Mouse ScrollWheel");
     if (wheel == 0.0f) return;
     const std::optional<Frames> f = frames();
     if (!f) return;
-    const glm::vec2 mouse = engine().input().mousePosition();
-    const glm::vec2 topLeft{mouse.x, static_cast<float>(engine().gui().screenHeight()) - mouse.y};
+    const glm::vec2 mouse = engine().service<engine::TouchInput>().mousePosition();
+    const glm::vec2 topLeft{mouse.x,
+                            static_cast<float>(engine().service<engine::Gui>().screenHeight()) - mouse.y};
     if (!f->view.contains(topLeft)) return;
     const float pixels = wheel * scrollSensitivity;
     drag(vertical ? glm::vec2{0.0f, pixels} : glm::vec2{pixels, 0.0f});

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/backend/desktop/AudioOutput.h"
 #include "platform/core/Engine.h"
 
@@ -42,7 +43,7 @@ protected:
     }
     std::vector<float> mix(std::size_t frames) {
         std::vector<float> out(frames, 9.0f);
-        engine.audio().mix(out.data(), frames);
+        engine.service<engine::AudioSystem>().mix(out.data(), frames);
         return out;
     }
 
@@ -52,7 +53,7 @@ protected:
 TEST_F(AudioMix, ScalesEachVoiceBySourceShotAndGlobalVolume) {
     const auto clip = std::make_shared<AudioClip>("flat", std::vector<float>(100, 0.5f));
     AudioSource& speaker = source(clip, 0.8f);
-    engine.audio().setVolume(0.5f);
+    engine.service<engine::AudioSystem>().setVolume(0.5f);
     speaker.Play();
     speaker.PlayOneShot(clip, 0.5f);
     EXPECT_FLOAT_EQ(mix(1)[0], 0.5f * 0.8f * 0.5f + 0.5f * 0.8f * 0.5f * 0.5f);
@@ -67,7 +68,7 @@ TEST_F(AudioMix, VoicesEndWithTheirClipUnlessLoopingAndTheSumIsClamped) {
     source(shortClip, 1.0f, true).Play();
     const std::vector<float> out = mix(8);
     EXPECT_EQ(out, (std::vector<float>{1.0f, 1.0f, 1.0f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f}));
-    EXPECT_EQ(engine.audio().voices().size(), 1u);
+    EXPECT_EQ(engine.service<engine::AudioSystem>().voices().size(), 1u);
 }
 
 TEST_F(AudioMix, StopPauseAndDisableSilenceTheSource) {
@@ -75,15 +76,16 @@ TEST_F(AudioMix, StopPauseAndDisableSilenceTheSource) {
     speaker.Play();
     speaker.PlayOneShot(tone("shot", 1000));
     EXPECT_GT(peak(mix(64), 0, 64), 0.1f);
-    engine.audio().setPaused(true);
+    engine.service<engine::AudioSystem>().setPaused(true);
     EXPECT_EQ(peak(mix(64), 0, 64), 0.0f);
-    engine.audio().setPaused(false);
-    EXPECT_EQ(engine.audio().voices()[0].position, 64u) << "a pause holds the voices where they were";
+    engine.service<engine::AudioSystem>().setPaused(false);
+    EXPECT_EQ(engine.service<engine::AudioSystem>().voices()[0].position, 64u)
+        << "a pause holds the voices where they were";
     speaker.Stop();
     EXPECT_EQ(peak(mix(64), 0, 64), 0.0f);
     speaker.Play();
     speaker.gameObject().setActive(false);
-    EXPECT_TRUE(engine.audio().voices().empty());
+    EXPECT_TRUE(engine.service<engine::AudioSystem>().voices().empty());
 }
 
 TEST_F(AudioMix, PlayRestartsTheClipButKeepsOneShots) {
@@ -92,7 +94,7 @@ TEST_F(AudioMix, PlayRestartsTheClipButKeepsOneShots) {
     speaker.PlayOneShot(tone("shot", 1000));
     mix(100);
     speaker.Play();
-    const std::vector<Voice> voices = engine.audio().voices();
+    const std::vector<Voice> voices = engine.service<engine::AudioSystem>().voices();
     ASSERT_EQ(voices.size(), 2u);
     EXPECT_TRUE(voices[0].oneShot);
     EXPECT_EQ(voices[0].position, 100u);
@@ -108,7 +110,7 @@ protected:
         std::filesystem::remove(file);
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        output = std::make_unique<AudioOutput>(engine.audio(), engine.log());
+        output = std::make_unique<AudioOutput>(engine.service<engine::AudioSystem>(), engine.log());
         if (!output->open()) GTEST_SKIP() << "this SDL has no disk audio driver";
         speaker = engine.createObject("Speaker").addComponent<AudioSource>();
         speaker->clip = tone("hum", 22050);
@@ -165,7 +167,7 @@ TEST_F(DiskAudio, WritesTheSourceWhilePlayingAndSilenceOnceStopped) {
 TEST_F(DiskAudio, GlobalPauseSilencesTheStream) {
     speaker->Play();
     const std::size_t playing = waitFor(4 * kBuffer);
-    engine.audio().setPaused(true);
+    engine.service<engine::AudioSystem>().setPaused(true);
     const std::size_t paused = waitFor(8 * kBuffer);
     const std::vector<float> data = samples();
     EXPECT_GT(peak(data, playing - 2 * kBuffer, playing), 0.3f);
@@ -176,7 +178,7 @@ TEST(AudioDevice, MissingDeviceMeansSilentPlayWithOneLogLine) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Engine engine;
     {
-        AudioOutput output(engine.audio(), engine.log());
+        AudioOutput output(engine.service<engine::AudioSystem>(), engine.log());
         EXPECT_FALSE(output.open());
     }
     unsetenv("SDL_AUDIODRIVER");

@@ -44,10 +44,10 @@ class Labeller : public Component {
 
 public:
     void onGui() override {
-        engine().gui().skin().label.fontSize = 24;
-        engine().gui().skin().label.textColor = {1, 1, 0, 1};
-        engine().gui().Label({10, 300, 300, 40}, "Time 00:42");
-        engine().gui().DrawTexture({560, 280, 60, 60}, "star");
+        engine().service<engine::Gui>().skin().label.fontSize = 24;
+        engine().service<engine::Gui>().skin().label.textColor = {1, 1, 0, 1};
+        engine().service<engine::Gui>().Label({10, 300, 300, 40}, "Time 00:42");
+        engine().service<engine::Gui>().DrawTexture({560, 280, 60, 60}, "star");
     }
 };
 
@@ -237,7 +237,7 @@ TEST_F(DesktopBackendTest, MouseAndKeysReachTheInputByName) {
     key.key.keysym.sym = SDLK_ESCAPE;
     push(key);
     step();
-    const TouchInput& input = engine.input();
+    const TouchInput& input = engine.service<engine::TouchInput>();
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 1.0f);
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), 0.4f);
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), 0.2f);
@@ -256,10 +256,10 @@ TEST_F(DesktopBackendTest, TouchesBecomePointersByFingerId) {
     finger.tfinger.y = 0.5f;
     push(finger);
     step();
-    ASSERT_EQ(engine.input().pointers().size(), 1u);
-    EXPECT_EQ(engine.input().pointers()[0].id, 7);
-    EXPECT_EQ(engine.input().pointers()[0].position, glm::vec2(160, 180));
-    EXPECT_TRUE(engine.input().pointers()[0].down);
+    ASSERT_EQ(engine.service<engine::TouchInput>().pointers().size(), 1u);
+    EXPECT_EQ(engine.service<engine::TouchInput>().pointers()[0].id, 7);
+    EXPECT_EQ(engine.service<engine::TouchInput>().pointers()[0].position, glm::vec2(160, 180));
+    EXPECT_TRUE(engine.service<engine::TouchInput>().pointers()[0].down);
 }
 
 // Canvas at 640x360 is half the reference size, so canvas (200, 100) is pixel

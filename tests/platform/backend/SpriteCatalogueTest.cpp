@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/backend/desktop/SpriteLibrary.h"
+#include "platform/core/SpriteCatalogue.h"
 #include "platform/packages/ScopeGun.h"
-#include "platform/ui/SpriteCatalogue.h"
 
 namespace engine {
 namespace {

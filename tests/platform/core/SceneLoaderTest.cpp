@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/ControlEvent.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -160,7 +162,8 @@ public:
         hookLog().clear();
         engine.registry().add<Target>();
         engine.registry().add<Probe>();
-        engine.audio().addClip(std::make_shared<AudioClip>("bang", std::vector<float>{0.0f}));
+        engine.service<engine::AudioSystem>().addClip(
+            std::make_shared<AudioClip>("bang", std::vector<float>{0.0f}));
         write("build.json", R"({"scenes": [{"name": "Test", "file": "scenes/test.json"}]})");
         write("scenes/test.json", baseScene().dump());
         write("prefabs/Bullet.json", kBullet);
@@ -227,7 +230,7 @@ TEST(SceneLoaderRoundTrip, EveryFieldKindAndReferenceIsReadBeforeHooksRun) {
     EXPECT_EQ(probe.anchor.get(), &spot);
     EXPECT_EQ(probe.aim.get(), world.child(1)->getComponent<Target>());  // the first "Dummy"
     EXPECT_FALSE(probe.backup);
-    EXPECT_EQ(probe.shot, game.engine.audio().clip("bang"));
+    EXPECT_EQ(probe.shot, game.engine.service<engine::AudioSystem>().clip("bang"));
     EXPECT_EQ(probe.spawn, game.loader().prefab("Bullet"));
     EXPECT_EQ(probe.icon, "crosshair");
     EXPECT_TRUE(probe.plain.empty()) << "the empty name is a plain box";

@@ -21,7 +21,7 @@ class InputRouterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.setPrefs(std::make_unique<MemoryPrefStore>());
-        engine.gui().setScreenSize(1280, 720);
+        engine.service<engine::Gui>().setScreenSize(1280, 720);
         GameObject& canvas = engine.createObject("Canvas");
         canvas.addComponent<Canvas>();
         GameObject& object = engine.createObject("Pause", &canvas);
@@ -36,11 +36,11 @@ protected:
     // One frame: the feed runs in the poll phase; `aiming` says whether a rig
     // asks for the mouse during it (and so whether the next frame captures).
     void frame(const std::function<void(InputRouter&)>& feed, bool aiming = false) {
-        engine.hooks().pollInput = [&] { feed(engine.router()); };
+        engine.hooks().pollInput = [&] { feed(engine.service<engine::InputRouter>()); };
         engine.step(kFrame);
         engine.hooks().pollInput = nullptr;
-        if (aiming) engine.router().requestAim();
-        fired = fired || engine.input().GetButtonDown("Fire1");
+        if (aiming) engine.service<engine::InputRouter>().requestAim();
+        fired = fired || engine.service<engine::TouchInput>().GetButtonDown("Fire1");
     }
     void aim() {
         frame([](InputRouter&) {}, true);
@@ -86,42 +86,46 @@ TEST_F(InputRouterTest, AReleaseFollowsItsPress) {
     EXPECT_FALSE(fired) << "a press on a control released over the world never fires";
     EXPECT_EQ(clicks, 0) << "and does not click either";
     frame([](InputRouter& in) { in.mouseButton(MouseButton::Left, true, {600, 600}); });
-    EXPECT_TRUE(engine.input().GetButton("Fire1"));
+    EXPECT_TRUE(engine.service<engine::TouchInput>().GetButton("Fire1"));
     frame([](InputRouter& in) { in.mouseButton(MouseButton::Left, false, {200, 100}); });
-    EXPECT_FALSE(engine.input().GetButton("Fire1")) << "a shot released over a control ends";
+    EXPECT_FALSE(engine.service<engine::TouchInput>().GetButton("Fire1"))
+        << "a shot released over a control ends";
     EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(InputRouterTest, TheCursorIsCapturedOnlyWhileARigAimsWithFocusAndNoAlt) {
-    EXPECT_FALSE(engine.router().captured()) << "nobody asked";
+    EXPECT_FALSE(engine.service<engine::InputRouter>().captured()) << "nobody asked";
     aim();
     aim();
-    EXPECT_TRUE(engine.router().captured());
+    EXPECT_TRUE(engine.service<engine::InputRouter>().captured());
     frame([](InputRouter& in) { in.key("Left Alt", true); }, true);
-    EXPECT_FALSE(engine.router().captured()) << "Alt frees the cursor at once";
+    EXPECT_FALSE(engine.service<engine::InputRouter>().captured()) << "Alt frees the cursor at once";
     clickAt({200, 100}, true);
     EXPECT_EQ(clicks, 1) << "so Alt and a click reach a control";
     EXPECT_FALSE(fired);
     frame([](InputRouter& in) { in.key("Left Alt", false); }, true);
     aim();
-    EXPECT_TRUE(engine.router().captured());
+    EXPECT_TRUE(engine.service<engine::InputRouter>().captured());
     frame([](InputRouter& in) { in.focus(false); }, true);
     aim();
-    EXPECT_FALSE(engine.router().captured()) << "a window without focus never holds the mouse";
+    EXPECT_FALSE(engine.service<engine::InputRouter>().captured())
+        << "a window without focus never holds the mouse";
     frame([](InputRouter& in) { in.focus(true); }, true);
     aim();
-    EXPECT_TRUE(engine.router().captured());
+    EXPECT_TRUE(engine.service<engine::InputRouter>().captured());
     frame([](InputRouter&) {});
     frame([](InputRouter&) {});
-    EXPECT_FALSE(engine.router().captured()) << "a rig that stops aiming frees it";
+    EXPECT_FALSE(engine.service<engine::InputRouter>().captured()) << "a rig that stops aiming frees it";
 }
 
 TEST_F(InputRouterTest, OnlyCapturedMotionTurnsTheViewButTheRawAxesAlwaysMove) {
     frame([](InputRouter& in) { in.mouseMotion({40, -10}, {500, 300}); });
-    EXPECT_EQ(engine.router().look(), glm::vec2(0.0f));
-    EXPECT_FLOAT_EQ(engine.input().GetAxis("Mouse X"), 4.0f);
-    EXPECT_FLOAT_EQ(engine.input().GetAxis("Mouse Y"), 1.0f) << "the axis grows upwards";
-    EXPECT_EQ(engine.input().mousePosition(), glm::vec2(500, 420)) << "from the lower left";
+    EXPECT_EQ(engine.service<engine::InputRouter>().look(), glm::vec2(0.0f));
+    EXPECT_FLOAT_EQ(engine.service<engine::TouchInput>().GetAxis("Mouse X"), 4.0f);
+    EXPECT_FLOAT_EQ(engine.service<engine::TouchInput>().GetAxis("Mouse Y"), 1.0f)
+        << "the axis grows upwards";
+    EXPECT_EQ(engine.service<engine::TouchInput>().mousePosition(), glm::vec2(500, 420))
+        << "from the lower left";
     aim();
     aim();
     frame(
@@ -130,17 +134,17 @@ TEST_F(InputRouterTest, OnlyCapturedMotionTurnsTheViewButTheRawAxesAlwaysMove) {
             in.mouseMotion({2, 3}, {});
         },
         true);
-    EXPECT_EQ(engine.router().look(), glm::vec2(42, -7));
+    EXPECT_EQ(engine.service<engine::InputRouter>().look(), glm::vec2(42, -7));
 }
 
 TEST_F(InputRouterTest, ATouchOnTheWorldAimsByDraggingAndATouchOnAControlDoesNot) {
     frame([](InputRouter& in) { in.touch(3, TouchPhase::Down, {600, 400}); });
     frame([](InputRouter& in) { in.touch(3, TouchPhase::Move, {650, 380}); });
-    EXPECT_EQ(engine.router().look(), glm::vec2(50, -20));
+    EXPECT_EQ(engine.service<engine::InputRouter>().look(), glm::vec2(50, -20));
     frame([](InputRouter& in) { in.touch(3, TouchPhase::Up, {650, 380}); });
     frame([](InputRouter& in) { in.touch(4, TouchPhase::Down, {200, 100}); });
     frame([](InputRouter& in) { in.touch(4, TouchPhase::Move, {210, 105}); });
-    EXPECT_EQ(engine.router().look(), glm::vec2(0.0f));
+    EXPECT_EQ(engine.service<engine::InputRouter>().look(), glm::vec2(0.0f));
     frame([](InputRouter& in) { in.touch(4, TouchPhase::Up, {210, 105}); });
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(fired) << "touches never fire by themselves";
@@ -153,9 +157,9 @@ TEST_F(InputRouterTest, LosingTheFocusLetsGoOfEverythingHeld) {
         in.key("R", true);
     });
     frame([](InputRouter& in) { in.focus(false); });
-    EXPECT_FALSE(engine.input().GetButton("Fire1"));
-    EXPECT_FALSE(engine.input().GetButton("Fire2"));
-    EXPECT_FALSE(engine.input().GetKey("R"));
+    EXPECT_FALSE(engine.service<engine::TouchInput>().GetButton("Fire1"));
+    EXPECT_FALSE(engine.service<engine::TouchInput>().GetButton("Fire2"));
+    EXPECT_FALSE(engine.service<engine::TouchInput>().GetKey("R"));
 }
 
 }  // namespace

@@ -202,10 +202,11 @@ TEST_F(NavigationTest, WithoutASurfaceThereIsNoMeshAndAgentsStayPut) {
     NavMeshAgent& walker = agent({0.0f, 0.0f, 0.0f});
     walker.SetDestination({5.0f, 0.0f, 0.0f});
     engine.stepSeconds(1.0f);
-    EXPECT_FALSE(engine.navigation().hasMesh());
+    EXPECT_FALSE(engine.service<engine::NavigationSystem>().hasMesh());
     EXPECT_EQ(where(walker), glm::vec3(0.0f));
     EXPECT_TRUE(std::isinf(walker.remainingDistance()));
-    EXPECT_TRUE(engine.navigation().findPath({0.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}).empty());
+    EXPECT_TRUE(
+        engine.service<engine::NavigationSystem>().findPath({0.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}).empty());
 }
 
 TEST_F(NavigationTest, AgentsThatAreOffOrGoneDoNotMoveAndReenabledOnesCarryOn) {
@@ -308,7 +309,8 @@ TEST_F(NavigationTest, MeshIsCutOnlyBySolidShapesThatNothingMoves) {
         world.createObject("Surface").addComponent<NavMeshSurface>();
         world.step(kFrame);
 
-        const auto path = world.navigation().findPath({-4.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f});
+        const auto path =
+            world.service<engine::NavigationSystem>().findPath({-4.0f, 0.0f, 0.0f}, {4.0f, 0.0f, 0.0f});
         ASSERT_GE(path.size(), 2u);
         EXPECT_LT(flatDistance(path.front(), {-4.0f, 0.0f, 0.0f}), 0.05f);
         EXPECT_LT(flatDistance(path.back(), {4.0f, 0.0f, 0.0f}), 0.05f);
@@ -346,7 +348,9 @@ TEST_F(NavigationTest, AnUnreachableTargetIsApproachedAsFarAsTheMeshGoes) {
         EXPECT_EQ(walkers[i]->remainingDistance(), 0.0f);
         EXPECT_LT(flatDistance(where(*walkers[i]), cases[i].reached), 0.3f);
         EXPECT_NEAR(where(*walkers[i]).y, 0.0f, 0.15f);
-        EXPECT_TRUE(engine.navigation().findPath({-6.0f, 0.0f, 0.0f}, cases[i].target).empty());
+        EXPECT_TRUE(engine.service<engine::NavigationSystem>()
+                        .findPath({-6.0f, 0.0f, 0.0f}, cases[i].target)
+                        .empty());
     }
 }
 

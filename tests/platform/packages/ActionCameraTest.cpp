@@ -56,7 +56,7 @@ TEST_F(ActionCameraTest, ReplayRidesTheShotInSlowMotionThenHandsTheViewAndTimeBa
     EXPECT_FLOAT_EQ(scale(), replay->slowMotionScale);
     EXPECT_EQ(Camera::drawn(engine), replayView());
     EXPECT_EQ(Camera::main(engine), player) << "the player's camera still aims";
-    EXPECT_TRUE(engine.gui().overlayHidden());
+    EXPECT_TRUE(engine.service<engine::Gui>().overlayHidden());
 
     float lastGap = 1e9f;
     for (int part = 1; part <= 4; ++part) {
@@ -80,7 +80,7 @@ TEST_F(ActionCameraTest, ReplayRidesTheShotInSlowMotionThenHandsTheViewAndTimeBa
     EXPECT_FALSE(replay->isPlaying());
     EXPECT_FLOAT_EQ(scale(), 1.0f);
     EXPECT_EQ(Camera::drawn(engine), player);
-    EXPECT_FALSE(engine.gui().overlayHidden());
+    EXPECT_FALSE(engine.service<engine::Gui>().overlayHidden());
 }
 
 TEST_F(ActionCameraTest, APauseFreezesTheReplayAndAResumeGetsSlowMotionBack) {
@@ -115,7 +115,7 @@ TEST_F(ActionCameraTest, UnloadingDuringTheReplayUndoesTheSlowMotion) {
     run(0.3f);
     engine.destroy(replay->gameObject());
     EXPECT_FLOAT_EQ(scale(), 0.5f);
-    EXPECT_FALSE(engine.gui().overlayHidden());
+    EXPECT_FALSE(engine.service<engine::Gui>().overlayHidden());
     EXPECT_EQ(Camera::drawn(engine), player);
     EXPECT_FALSE(ActionCamera::anyPlaying(engine));
 }

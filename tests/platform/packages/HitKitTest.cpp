@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/packages/ActionCamera.h"
 #include "platform/packages/HitReceiver.h"
 #include "platform/packages/HitSound.h"
@@ -35,7 +37,8 @@ protected:
         engine.registry().add<PlainZone>();
         engine.setAssets(root);
         for (const char* name : {"thud", "crack", "ping"})
-            engine.audio().addClip(std::make_shared<AudioClip>(name, std::vector<float>(10, 0.5f)));
+            engine.service<engine::AudioSystem>().addClip(
+                std::make_shared<AudioClip>(name, std::vector<float>(10, 0.5f)));
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -44,7 +47,9 @@ protected:
         std::ofstream(root / file) << text;
     }
     std::vector<std::shared_ptr<AudioClip>> sounds() {
-        return {engine.audio().clip("thud"), engine.audio().clip("crack"), engine.audio().clip("ping")};
+        return {engine.service<engine::AudioSystem>().clip("thud"),
+                engine.service<engine::AudioSystem>().clip("crack"),
+                engine.service<engine::AudioSystem>().clip("ping")};
     }
     int count(const std::string& name) const {
         int n = 0;
@@ -93,22 +98,22 @@ TEST_F(HitKitTest, HitSoundPlaysOneClipPickedAtRandom) {
     limb.transform().localRotation = glm::angleAxis(1.2f, glm::vec3(0.0f, 1.0f, 0.0f));
     std::set<std::string> picked;
     for (int i = 0; i < 20; ++i) {
-        engine.audio().clearEvents();
+        engine.service<engine::AudioSystem>().clearEvents();
         GameObject& sound = HitSound::spawn(engine, {2.0f, 3.0f, 4.0f}, sounds(), &limb);
         EXPECT_EQ(sound.name(), "SoundHit");
         EXPECT_EQ(sound.parent(), &limb);
         EXPECT_LT(glm::length(sound.transform().position() - glm::vec3(2.0f, 3.0f, 4.0f)), 1e-5f);
         EXPECT_NEAR(std::abs(sound.transform().rotation().w), 1.0f, 1e-5f) << "no rotation in the world";
-        ASSERT_EQ(engine.audio().events().size(), 1u);
-        EXPECT_EQ(engine.audio().events()[0].kind, AudioEvent::Kind::Play);
-        picked.insert(engine.audio().events()[0].clip);
+        ASSERT_EQ(engine.service<engine::AudioSystem>().events().size(), 1u);
+        EXPECT_EQ(engine.service<engine::AudioSystem>().events()[0].kind, AudioEvent::Kind::Play);
+        picked.insert(engine.service<engine::AudioSystem>().events()[0].clip);
     }
     EXPECT_EQ(picked, (std::set<std::string>{"thud", "crack", "ping"}));
 }
 
 TEST_F(HitKitTest, HitSoundWithoutClipsIsSilent) {
     HitSound::spawn(engine, {}, {});
-    EXPECT_TRUE(engine.audio().events().empty());
+    EXPECT_TRUE(engine.service<engine::AudioSystem>().events().empty());
     EXPECT_EQ(count("SoundHit"), 1);
 }
 

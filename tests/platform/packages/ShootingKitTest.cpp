@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptedInput.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputRouter.h"
-#include "platform/input/ScriptedInput.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/HitReceiver.h"
 #include "platform/packages/ScopeControls.h"
@@ -85,21 +85,22 @@ protected:
 
     void clips() {
         for (const char* name : {"fire", "bolt", "reload"})
-            engine.audio().addClip(std::make_shared<AudioClip>(name, std::vector<float>(100, 0.1f)));
-        gun->fireSound = engine.audio().clip("fire");
-        gun->boltSound = engine.audio().clip("bolt");
-        gun->reloadSound = engine.audio().clip("reload");
+            engine.service<engine::AudioSystem>().addClip(
+                std::make_shared<AudioClip>(name, std::vector<float>(100, 0.1f)));
+        gun->fireSound = engine.service<engine::AudioSystem>().clip("fire");
+        gun->boltSound = engine.service<engine::AudioSystem>().clip("bolt");
+        gun->reloadSound = engine.service<engine::AudioSystem>().clip("reload");
     }
     void advance(float seconds) { engine.stepSeconds(seconds, kFrame); }
     // One frame whose input is fed in the poll phase, as a backend does.
     void frameWith(const std::function<void(TouchInput&)>& feed, float seconds = kFrame) {
-        engine.hooks().pollInput = [&] { feed(engine.input()); };
+        engine.hooks().pollInput = [&] { feed(engine.service<engine::TouchInput>()); };
         engine.step(seconds);
         engine.hooks().pollInput = nullptr;
     }
     // One frame of device events through the router, as the window sends them.
     void devices(const std::function<void(InputRouter&)>& feed) {
-        engine.hooks().pollInput = [&] { feed(engine.router()); };
+        engine.hooks().pollInput = [&] { feed(engine.service<engine::InputRouter>()); };
         engine.step(kFrame);
         engine.hooks().pollInput = nullptr;
     }
@@ -202,15 +203,15 @@ TEST_F(ShootingKitTest, SoundSwitchDecidesWhetherTheGunIsHeard) {
     clips();
     for (int soundSwitch : {0, 1}) {
         engine.prefs().setInt("PlayerState", soundSwitch);
-        engine.audio().clearEvents();
+        engine.service<engine::AudioSystem>().clearEvents();
         for (int shot = 0; shot < 3; ++shot) {
             ASSERT_TRUE(gun->Shoot());
             advance(3.2f);
         }
         const int expected = soundSwitch == 0 ? 1 : 0;
-        EXPECT_EQ(engine.audio().playCount("fire"), 3 * expected) << soundSwitch;
-        EXPECT_EQ(engine.audio().playCount("bolt"), 3 * expected) << soundSwitch;
-        EXPECT_EQ(engine.audio().playCount("reload"), expected) << soundSwitch;
+        EXPECT_EQ(engine.service<engine::AudioSystem>().playCount("fire"), 3 * expected) << soundSwitch;
+        EXPECT_EQ(engine.service<engine::AudioSystem>().playCount("bolt"), 3 * expected) << soundSwitch;
+        EXPECT_EQ(engine.service<engine::AudioSystem>().playCount("reload"), expected) << soundSwitch;
     }
 }
 
@@ -222,12 +223,14 @@ TEST_F(ShootingKitTest, CrossHairOnlyWhenAllowedAndUnzoomed) {
         controls->allowCrossHair = c.allowed;
         if (gun->scoped() != c.scoped) gun->ToggleScope();
         engine.step(kFrame);
-        const auto& textures = engine.gui().textures();
+        const auto& textures = engine.service<engine::Gui>().textures();
         ASSERT_EQ(textures.size(), c.drawn ? 1u : 0u) << c.allowed << c.scoped;
         if (!c.drawn) continue;
         EXPECT_EQ(textures[0].sprite, "crosshair");
-        EXPECT_FLOAT_EQ(textures[0].rect.x + textures[0].rect.width / 2, engine.gui().screenWidth() / 2.0f);
-        EXPECT_FLOAT_EQ(textures[0].rect.y + textures[0].rect.height / 2, engine.gui().screenHeight() / 2.0f);
+        EXPECT_FLOAT_EQ(textures[0].rect.x + textures[0].rect.width / 2,
+                        engine.service<engine::Gui>().screenWidth() / 2.0f);
+        EXPECT_FLOAT_EQ(textures[0].rect.y + textures[0].rect.height / 2,
+                        engine.service<engine::Gui>().screenHeight() / 2.0f);
     }
 }
 
@@ -236,7 +239,7 @@ TEST_F(ShootingKitTest, HeldFire1ShootsAtTheFireRate) {
     gun->boltTime = 0.2f;
     ASSERT_TRUE(gun->Reload()) << "the larger clip is filled";
     advance(2.5f);
-    engine.input().setButton("Fire1", true);
+    engine.service<engine::TouchInput>().setButton("Fire1", true);
     advance(1.9f);
     EXPECT_EQ(zone->bullets.size(), 4u);
 }
@@ -329,13 +332,13 @@ TEST_F(ShootingKitTest, AClickShorterThanAFrameStillFiresOnce) {
 
 TEST_F(ShootingKitTest, APausedRigNeitherShootsNorAsksForTheMouse) {
     engine.step(kFrame);
-    EXPECT_TRUE(engine.router().captured());
+    EXPECT_TRUE(engine.service<engine::InputRouter>().captured());
     engine.time().setTimeScale(0.0f);
     devices([](InputRouter& in) { in.mouseButton(MouseButton::Left, true, {}); });
     input->Fire();
     engine.step(kFrame);
     EXPECT_TRUE(zone->bullets.empty());
-    EXPECT_FALSE(engine.router().captured());
+    EXPECT_FALSE(engine.service<engine::InputRouter>().captured());
 }
 
 TEST_F(ShootingKitTest, RKeyReloads) {

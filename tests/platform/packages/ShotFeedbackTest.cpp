@@ -8,6 +8,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/packages/HitReceiver.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/particles/ParticleEmitter.h"
@@ -48,7 +49,8 @@ protected:
         engine.setAssets(dir.path());
         engine.setPrefs(std::make_unique<MemoryPrefStore>());
         for (const char* clip : {"hit", "head", "miss"})
-            engine.audio().addClip(std::make_shared<AudioClip>(clip, std::vector<float>(10, 0.1f)));
+            engine.service<engine::AudioSystem>().addClip(
+                std::make_shared<AudioClip>(clip, std::vector<float>(10, 0.1f)));
 
         GameObject& rig = engine.createObject("Player");
         view = &engine.createObject("Camera", &rig);
@@ -62,9 +64,9 @@ protected:
         gun->muzzleFlash = flash;
         gun->hitEffect = engine.loader().prefab("Gore");
         gun->missEffect = engine.loader().prefab("Puff");
-        gun->hitSound = engine.audio().clip("hit");
-        gun->headShotSound = engine.audio().clip("head");
-        gun->missSound = engine.audio().clip("miss");
+        gun->hitSound = engine.service<engine::AudioSystem>().clip("hit");
+        gun->headShotSound = engine.service<engine::AudioSystem>().clip("head");
+        gun->missSound = engine.service<engine::AudioSystem>().clip("miss");
         body = &target<BodyZone>("Body", {0.0f, 0.0f, 20.0f});
         target<HeadZone>("Head", {0.0f, 3.0f, 20.0f});
         GameObject& wall = engine.createObject("Wall");
@@ -89,7 +91,7 @@ protected:
         view->parent()->transform().lookAt(point - view->transform().localPosition);
         for (int frame = 0; frame < 600 && (gun->bolting() || gun->reloading()); ++frame) engine.step(kFrame);
         engine.stepSeconds(gun->fireRate, kFrame);
-        engine.audio().clearEvents();
+        engine.service<engine::AudioSystem>().clearEvents();
         ASSERT_TRUE(gun->Shoot());
     }
     std::vector<GameObject*> named(const std::string& name) const {
@@ -100,13 +102,14 @@ protected:
     }
     std::vector<std::string> oneShots() {
         std::vector<std::string> clips;
-        for (const AudioEvent& event : engine.audio().events())
+        for (const AudioEvent& event : engine.service<engine::AudioSystem>().events())
             if (event.kind == AudioEvent::Kind::PlayOneShot) clips.push_back(event.clip);
         return clips;
     }
     std::vector<std::string> sprites() {
         std::vector<std::string> drawn;
-        for (const Gui::DrawnTexture& texture : engine.gui().textures()) drawn.push_back(texture.sprite);
+        for (const Gui::DrawnTexture& texture : engine.service<engine::Gui>().textures())
+            drawn.push_back(texture.sprite);
         return drawn;
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
 #include "platform/particles/ParticleEmitter.h"
 #include "platform/particles/ParticleSystem.h"
 #include "support/TempDir.h"
@@ -46,7 +47,7 @@ TEST_F(ParticleEmitterTest, BurstAndRateEmitForOneCycleThenStop) {
     EXPECT_FALSE(e.isPlaying());
     engine.stepSeconds(1.0f, kFrame);
     EXPECT_NEAR(e.liveCount(), 60, 1);
-    EXPECT_EQ(engine.particles().liveCount(), e.liveCount());
+    EXPECT_EQ(engine.service<engine::ParticleSystem>().liveCount(), e.liveCount());
 }
 
 TEST_F(ParticleEmitterTest, ParticlesExpireAtTheEndOfTheirLifetime) {
@@ -141,9 +142,9 @@ TEST_F(ParticleEmitterTest, PlayStartsEmittersBelowAndDeactivationClearsThem) {
     parent.burstCount = 2;
     parent.Play();
     EXPECT_EQ(sparks->liveCount(), 3);
-    EXPECT_EQ(engine.particles().liveCount(), 5);
+    EXPECT_EQ(engine.service<engine::ParticleSystem>().liveCount(), 5);
     parent.gameObject().setActive(false);
-    EXPECT_EQ(engine.particles().liveCount(), 0);
+    EXPECT_EQ(engine.service<engine::ParticleSystem>().liveCount(), 0);
     EXPECT_FALSE(sparks->isPlaying());
     parent.Play();
     EXPECT_EQ(parent.liveCount(), 0) << "an inactive emitter does not start";

@@ -39,7 +39,7 @@ protected:
 
     std::optional<engine::RaycastHit> ray(const glm::vec3& origin, const glm::vec3& direction,
                                           float maxDistance = 100.0f, bool hitTriggers = false) {
-        return engine.physics().raycast(origin, direction, maxDistance, hitTriggers);
+        return engine.service<engine::PhysicsWorld>().raycast(origin, direction, maxDistance, hitTriggers);
     }
 
     std::string hitName(const std::optional<engine::RaycastHit>& hit) {

@@ -27,7 +27,7 @@ TEST(SceneControls, ButtonsAndKeysSwitchPanelsThroughTheirBindings) {
     button->click();
 
     // Keys arrive in the poll phase, as a backend delivers them.
-    engine.hooks().pollInput = [&engine] { engine.input().setKey("Escape", true); };
+    engine.hooks().pollInput = [&engine] { engine.service<engine::TouchInput>().setKey("Escape", true); };
     engine.step(1.0f / 60.0f);
     EXPECT_FALSE(panel.activeSelf()) << "Escape hides the panel";
     button->click();

@@ -19,7 +19,7 @@ class WidgetsTest : public ::testing::Test {
 protected:
     void frame(std::function<void(TouchInput&)> feed = nullptr) {
         engine.hooks().pollInput = [this, feed] {
-            if (feed) feed(engine.input());
+            if (feed) feed(engine.service<engine::TouchInput>());
         };
         engine.step(1.0f / 60.0f);
     }
@@ -52,7 +52,8 @@ TEST_F(WidgetsTest, InputFieldTakesTypedTextOnlyWhileFocusedUpToItsLimit) {
         frame([&](TouchInput& in) { in.typeText(c.typed); });
         EXPECT_EQ(field.text, c.expected) << c.what;
         EXPECT_EQ(changes, c.changes) << c.what;
-        EXPECT_TRUE(engine.input().focusedText().empty()) << c.what << ": the field consumed the text";
+        EXPECT_TRUE(engine.service<engine::TouchInput>().focusedText().empty())
+            << c.what << ": the field consumed the text";
         field.endEdit();
     }
 }

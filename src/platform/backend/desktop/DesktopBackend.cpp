@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/backend/desktop/AudioOutput.h"
 #include "platform/backend/desktop/CanvasRenderer.h"
 #include "platform/backend/desktop/GuiRenderer.h"
@@ -21,10 +22,10 @@ DesktopBackend::DesktopBackend(Engine& engine, DesktopOptions options)
     gui_ = std::make_unique<GuiRenderer>(*window_, engine_.log());
     canvases_ = std::make_unique<CanvasRenderer>(*gui_, renderer_->textures());
     input_ = std::make_unique<InputMapper>(engine_, *window_);
-    audio_ = std::make_unique<AudioOutput>(engine_.audio(), engine_.log());
+    audio_ = std::make_unique<AudioOutput>(engine_.service<engine::AudioSystem>(), engine_.log());
     engine_.hooks().pollInput = [this] { input_->poll(); };
     const glm::ivec2 size = drawableSize();
-    engine_.gui().setScreenSize(size.x, size.y);
+    engine_.service<engine::Gui>().setScreenSize(size.x, size.y);
 }
 
 DesktopBackend::~DesktopBackend() {
@@ -60,7 +61,7 @@ void DesktopBackend::run(std::optional<double> quitAfter) {
 
 void DesktopBackend::frame(float seconds) {
     const glm::ivec2 size = drawableSize();
-    engine_.gui().setScreenSize(size.x, size.y);
+    engine_.service<engine::Gui>().setScreenSize(size.x, size.y);
     engine_.step(seconds);
     draw();
     takeScreenshots();
@@ -71,9 +72,9 @@ void DesktopBackend::draw() {
     const glm::ivec2 size = drawableSize();
     renderer_->draw(engine_, size);
     gui_->beginFrame();
-    if (!engine_.gui().overlayHidden()) {
+    if (!engine_.service<engine::Gui>().overlayHidden()) {
         canvases_->draw(engine_, glm::vec2(size));
-        gui_->drawRecorded(engine_.gui());
+        gui_->drawRecorded(engine_.service<engine::Gui>());
     }
     gui_->endFrame();
 }

@@ -23,7 +23,7 @@ void InputMapper::poll() {
 
 // Alt or a lost focus can free the cursor halfway through the events.
 void InputMapper::applyCapture() {
-    const bool wanted = engine_.router().captured();
+    const bool wanted = engine_.service<engine::InputRouter>().captured();
     if (wanted == captured_) return;
     captured_ = wanted;
     SDL_SetRelativeMouseMode(wanted ? SDL_TRUE : SDL_FALSE);
@@ -38,7 +38,7 @@ glm::vec2 InputMapper::pixels(float x, float y) const {
 }
 
 void InputMapper::handle(const SDL_Event& event) {
-    InputRouter& router = engine_.router();
+    InputRouter& router = engine_.service<engine::InputRouter>();
     switch (event.type) {
         case SDL_QUIT:
             engine_.quit();
@@ -83,13 +83,13 @@ void InputMapper::mouseButton(const SDL_Event& event, bool down) {
     const glm::vec2 at = pixels(static_cast<float>(event.button.x), static_cast<float>(event.button.y));
     switch (event.button.button) {
         case SDL_BUTTON_LEFT:
-            engine_.router().mouseButton(MouseButton::Left, down, at);
+            engine_.service<engine::InputRouter>().mouseButton(MouseButton::Left, down, at);
             break;
         case SDL_BUTTON_RIGHT:
-            engine_.router().mouseButton(MouseButton::Right, down, at);
+            engine_.service<engine::InputRouter>().mouseButton(MouseButton::Right, down, at);
             break;
         case SDL_BUTTON_MIDDLE:
-            engine_.router().mouseButton(MouseButton::Middle, down, at);
+            engine_.service<engine::InputRouter>().mouseButton(MouseButton::Middle, down, at);
             break;
         default:
             break;
@@ -103,7 +103,7 @@ void InputMapper::touch(const SDL_Event& event) {
     const TouchPhase phase = event.type == SDL_FINGERDOWN ? TouchPhase::Down
                              : event.type == SDL_FINGERUP ? TouchPhase::Up
                                                           : TouchPhase::Move;
-    engine_.router().touch(id, phase, at);
+    engine_.service<engine::InputRouter>().touch(id, phase, at);
 }
 
 void InputMapper::key(const SDL_Event& event, bool down) {
@@ -111,13 +111,14 @@ void InputMapper::key(const SDL_Event& event, bool down) {
     const SDL_Keycode code = event.key.keysym.sym;
     if (code == SDLK_F11 && down) window_.toggleFullscreen();
     const char* name = SDL_GetKeyName(code);
-    if (name && *name) engine_.router().key(name, down);
+    if (name && *name) engine_.service<engine::InputRouter>().key(name, down);
     applyCapture();
 }
 
 void InputMapper::window(const SDL_Event& event) {
-    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.router().focus(false);
-    if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.router().focus(true);
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.service<engine::InputRouter>().focus(false);
+    if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        engine_.service<engine::InputRouter>().focus(true);
     applyCapture();
 }
 

@@ -81,7 +81,7 @@ ParticleRenderer::~ParticleRenderer() {
 void ParticleRenderer::collect(Engine& engine, const glm::vec3& eye) {
     covering_.clear();
     glowing_.clear();
-    for (const ParticleEmitter* emitter : engine.particles().emitters()) {
+    for (const ParticleEmitter* emitter : engine.service<engine::ParticleSystem>().emitters()) {
         auto& into = emitter->additive ? glowing_ : covering_;
         for (const Particle& particle : emitter->particles())
             into.push_back({particle.position, emitter->sizeAt(particle), emitter->colorAt(particle),

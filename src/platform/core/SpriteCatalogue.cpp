@@ -1,4 +1,4 @@
-#include "platform/ui/SpriteCatalogue.h"
+#include "platform/core/SpriteCatalogue.h"
 
 #include <algorithm>
 

@@ -1,9 +1,10 @@
-#include "platform/input/ScriptedInput.h"
+#include "app/ScriptedInput.h"
 
 #include <algorithm>
 #include <charconv>
 
 #include "platform/core/Engine.h"
+#include "platform/core/PrefStore.h"
 #include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/ShooterInput.h"
@@ -107,9 +108,9 @@ bool ScriptedInput::dragBusy(double time) {
         duration > 0.0f && time + kSlack < until_ ? static_cast<float>((time - started_) / duration) : 1.0f;
     const glm::vec2 from{n[0], n[1]}, to{n[2], n[3]};
     const glm::vec2 position = progress >= 1.0f ? to : from + (to - from) * progress;
-    engine_.router().touch(kDragFinger, TouchPhase::Move, position);
+    engine_.service<engine::InputRouter>().touch(kDragFinger, TouchPhase::Move, position);
     if (progress >= 1.0f) {
-        engine_.router().touch(kDragFinger, TouchPhase::Up, position);
+        engine_.service<engine::InputRouter>().touch(kDragFinger, TouchPhase::Up, position);
         activity_ = Activity::None;
     }
     return true;
@@ -117,7 +118,7 @@ bool ScriptedInput::dragBusy(double time) {
 
 bool ScriptedInput::run(const Command& command) {
     using Kind = InputScript::Kind;
-    InputRouter& router = engine_.router();
+    InputRouter& router = engine_.service<engine::InputRouter>();
     const auto& n = command.numbers;
     current_ = &command;
     switch (command.kind) {
@@ -199,7 +200,8 @@ bool ScriptedInput::startDrag(const Command& command) {
     activity_ = Activity::Drag;
     started_ = now();
     until_ = started_ + command.numbers[4];
-    engine_.router().touch(kDragFinger, TouchPhase::Down, {command.numbers[0], command.numbers[1]});
+    engine_.service<engine::InputRouter>().touch(kDragFinger, TouchPhase::Down,
+                                                 {command.numbers[0], command.numbers[1]});
     return true;
 }
 
@@ -210,7 +212,7 @@ TouchPhase ScriptedInput::touchPhase(InputScript::Kind kind) {
 
 // A press and its release in one frame: the shortest click a mouse can make.
 void ScriptedInput::clickAt(const glm::vec2& at) {
-    InputRouter& router = engine_.router();
+    InputRouter& router = engine_.service<engine::InputRouter>();
     router.mouseMotion(at - router.cursor(), at);
     router.mouseButton(MouseButton::Left, true, at);
     router.mouseButton(MouseButton::Left, false, at);
@@ -218,7 +220,7 @@ void ScriptedInput::clickAt(const glm::vec2& at) {
 
 // "Fire1" and "Fire2" are the mouse buttons; everything else is a key.
 void ScriptedInput::press(const std::string& name, bool down) {
-    InputRouter& router = engine_.router();
+    InputRouter& router = engine_.service<engine::InputRouter>();
     if (name == "Fire1")
         router.mouseButton(MouseButton::Left, down, router.cursor());
     else if (name == "Fire2")

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input/InputScript.h"
+#include "app/InputScript.h"
 
 namespace engine {
 namespace {

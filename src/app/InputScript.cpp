@@ -1,4 +1,4 @@
-#include "platform/input/InputScript.h"
+#include "app/InputScript.h"
 
 #include <array>
 #include <cctype>

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "app/InputScript.h"
 #include "platform/input/InputRouter.h"
-#include "platform/input/InputScript.h"
 
 namespace engine {
 

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/ScriptedInput.h"
 #include "platform/core/Engine.h"
-#include "platform/input/ScriptedInput.h"
+#include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -30,7 +31,7 @@ public:
     std::vector<Seen> frames;
 
     void onUpdate() override {
-        TouchInput& input = engine().input();
+        TouchInput& input = engine().service<engine::TouchInput>();
         if (name == "Fire1" || name == "Fire2")
             frames.push_back({input.GetButton(name), input.GetButtonDown(name), input.GetButtonUp(name)});
         else
@@ -78,7 +79,8 @@ TEST_F(ScriptedInputTest, ClickReachesTheFirstActiveObjectAtThePath) {
     engine.step(1.0f / 60.0f);
     EXPECT_EQ(hiddenClicks, 0);
     EXPECT_EQ(shownClicks, 1);
-    EXPECT_EQ(engine.input().focusedText(), "ok") << "a click does not use up the frame";
+    EXPECT_EQ(engine.service<engine::TouchInput>().focusedText(), "ok")
+        << "a click does not use up the frame";
     EXPECT_TRUE(run.finished());
     EXPECT_FALSE(run.failed());
 }
@@ -95,13 +97,13 @@ TEST_F(ScriptedInputTest, FailedCommandsNameFileAndLineAndStopTheScript) {
                           Case{"click Menu/Fire", "input/t.txt:2: button \"Menu/Fire\" refused the click"},
                           Case{"aim Nowhere", "input/t.txt:2: no active object at \"Nowhere\""},
                           Case{"aim Menu", "input/t.txt:2: no player rig or main camera to aim"}}) {
-        engine.input().clearFocusedText();
+        engine.service<engine::TouchInput>().clearFocusedText();
         auto& run = play("# first\n" + c.line + "\ntype never");
         engine.step(1.0f / 60.0f);
         EXPECT_TRUE(run.failed()) << c.line;
         EXPECT_TRUE(run.finished());
         EXPECT_EQ(run.failure(), c.failure);
-        EXPECT_EQ(engine.input().focusedText(), "") << c.line;
+        EXPECT_EQ(engine.service<engine::TouchInput>().focusedText(), "") << c.line;
         EXPECT_TRUE(engine.quitRequested());
     }
     EXPECT_EQ(clicks, 0);
@@ -143,16 +145,18 @@ TEST_F(ScriptedInputTest, WaitRunsOnTheUnscaledClock) {
 TEST_F(ScriptedInputTest, PointerScrollAndTypeFeedTheInput) {
     play("pointer 10 20\ntype hello\nscroll 2");
     engine.step(1.0f / 60.0f);
-    const float height = static_cast<float>(engine.gui().screenHeight());
-    EXPECT_EQ(engine.input().mousePosition(), glm::vec2(10.0f, height - 20.0f))
+    const float height = static_cast<float>(engine.service<engine::Gui>().screenHeight());
+    EXPECT_EQ(engine.service<engine::TouchInput>().mousePosition(), glm::vec2(10.0f, height - 20.0f))
         << "script pixels count from the top, the input state from the bottom";
-    EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 0.0f);
+    EXPECT_EQ(engine.service<engine::TouchInput>().GetAxis("Mouse ScrollWheel"), 0.0f);
     engine.step(1.0f / 60.0f);
-    EXPECT_FLOAT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 0.2f) << "a tenth per notch";
-    EXPECT_EQ(engine.router().zoomNotches(), 2);
-    EXPECT_EQ(engine.input().focusedText(), "hello");
+    EXPECT_FLOAT_EQ(engine.service<engine::TouchInput>().GetAxis("Mouse ScrollWheel"), 0.2f)
+        << "a tenth per notch";
+    EXPECT_EQ(engine.service<engine::InputRouter>().zoomNotches(), 2);
+    EXPECT_EQ(engine.service<engine::TouchInput>().focusedText(), "hello");
     engine.step(1.0f / 60.0f);
-    EXPECT_EQ(engine.input().GetAxis("Mouse ScrollWheel"), 0.0f) << "the axis lasts one frame";
+    EXPECT_EQ(engine.service<engine::TouchInput>().GetAxis("Mouse ScrollWheel"), 0.0f)
+        << "the axis lasts one frame";
 }
 
 TEST_F(ScriptedInputTest, DragIsATouchThatAimsWhereItLandsOnTheWorld) {
@@ -161,15 +165,16 @@ TEST_F(ScriptedInputTest, DragIsATouchThatAimsWhereItLandsOnTheWorld) {
     int downFrames = 0;
     while (!run.finished()) {
         engine.step(1.0f / 60.0f);
-        total += engine.router().look();
-        const auto& pointers = engine.input().pointers();
+        total += engine.service<engine::InputRouter>().look();
+        const auto& pointers = engine.service<engine::TouchInput>().pointers();
         ASSERT_EQ(pointers.size(), 1u);
         downFrames += pointers[0].down ? 1 : 0;
         ASSERT_LT(downFrames, 100);
     }
     EXPECT_NEAR(total.x, 60.0f, 1e-3f);
     EXPECT_NEAR(total.y, -30.0f, 1e-3f) << "window rows grow down";
-    EXPECT_EQ(engine.input().pointers()[0].position, glm::vec2(160.0f, engine.gui().screenHeight() - 70.0f))
+    EXPECT_EQ(engine.service<engine::TouchInput>().pointers()[0].position,
+              glm::vec2(160.0f, engine.service<engine::Gui>().screenHeight() - 70.0f))
         << "pointers count from the lower left";
     EXPECT_EQ(downFrames, 30);
 }
@@ -186,7 +191,7 @@ TEST_F(ScriptedInputTest, AimedCameraRayHitsTheTarget) {
     engine.step(1.0f / 60.0f);
     ASSERT_FALSE(run.failed()) << run.failure();
     const Ray ray = Camera::main(engine)->viewportPointToRay({0.5f, 0.5f}, 16.0f / 9.0f);
-    const auto hit = engine.physics().raycast(ray.origin, ray.direction, 100.0f);
+    const auto hit = engine.service<engine::PhysicsWorld>().raycast(ray.origin, ray.direction, 100.0f);
     ASSERT_TRUE(hit.has_value());
     EXPECT_EQ(&hit->collider->gameObject(), &target);
 }
