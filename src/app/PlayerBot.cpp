@@ -5,13 +5,13 @@
 
 #include "combat/DamageManager.h"
 #include "platform/core/Engine.h"
-#include "platform/input/InputRouter.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/InputRouter.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
-#include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/ShooterInput.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/InputRouter.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/InputScript.h"
-#include "platform/input/InputRouter.h"
+#include "platform/ui/InputRouter.h"
 
 namespace engine {
 

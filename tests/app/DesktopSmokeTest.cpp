@@ -43,9 +43,11 @@ std::size_t colours(const fs::path& png) {
     return seen.size();
 }
 
+// Both on a display of their own: a window of a test beside them would take the
+// focus and with it the mouse.
 TEST(DesktopSmoke, RooftopLevelIsWonInAWindowAndTheFramesAreDrawn) {
-    if (!std::getenv("DISPLAY"))
-        GTEST_SKIP() << "no display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
+    testsupport::PrivateDisplay display;
+    if (!display.ready()) GTEST_SKIP() << "Xvfb is not installed";
     testsupport::TempDir dir;
     const fs::path profile = dir.path() / "profile.db";
     const std::string script = std::string(SNIPER_TEST_ASSETS) + "/../tests/e2e/rooftop_win.input";
@@ -61,8 +63,6 @@ TEST(DesktopSmoke, RooftopLevelIsWonInAWindowAndTheFramesAreDrawn) {
     EXPECT_EQ(store.getInt("gold"), 10);
 }
 
-// On a display of its own: a window of a test beside it would take the focus
-// and with it the mouse.
 TEST(DesktopSmoke, ThePlayerBotWinsEachLevelInAWindowThroughTheWindowsInput) {
     testsupport::PrivateDisplay display;
     if (!display.ready()) GTEST_SKIP() << "Xvfb is not installed";

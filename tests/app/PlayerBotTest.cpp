@@ -5,10 +5,10 @@
 #include "app/PlayerBot.h"
 #include "app/ScriptedInput.h"
 #include "combat/DamageManager.h"
-#include "platform/input/InputRouter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/InputRouter.h"
 #include "profile/PlayerPrefManager.h"
 #include "support/GameFixture.h"
 

@@ -12,11 +12,11 @@
 #include "combat/DamageManager.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/desktop/Window.h"
-#include "platform/input/InputRouter.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/InputRouter.h"
 #include "support/GameFixture.h"
 #include "support/PrivateDisplay.h"
 

@@ -6,7 +6,6 @@
 
 #include "app/ScriptedInput.h"
 #include "platform/core/Engine.h"
-#include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -14,6 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/InputRouter.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/core/Ref.h"
-#include "platform/core/SceneLoader.h"
 #include "platform/core/SpriteName.h"
 
 namespace engine {

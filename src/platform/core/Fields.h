@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "platform/core/FieldVisitor.h"
-#include "platform/core/SceneLoader.h"
 
 namespace engine {
+
+class Prefab;
 
 class Component;
 

@@ -6,11 +6,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
-#include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/ActionCamera.h"
 #include "platform/packages/ScopeControls.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/InputRouter.h"
 #include "platform/ui/Slider.h"
 
 namespace engine {

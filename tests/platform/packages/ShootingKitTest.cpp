@@ -8,7 +8,6 @@
 #include "app/ScriptedInput.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/HitReceiver.h"
 #include "platform/packages/ScopeControls.h"
@@ -18,6 +17,7 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/InputRouter.h"
 #include "platform/ui/Slider.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 
 #include "platform/backend/desktop/Window.h"
 #include "platform/core/Engine.h"
-#include "platform/input/InputRouter.h"
+#include "platform/ui/InputRouter.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "platform/input/InputRouter.h"
+#include "platform/ui/InputRouter.h"
 
 #include <algorithm>
 #include <cmath>

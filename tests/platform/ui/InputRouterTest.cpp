@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
-#include "platform/input/InputRouter.h"
 #include "platform/input/TouchInput.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/InputRouter.h"
 #include "platform/ui/RectTransform.h"
 
 namespace engine {
