@@ -13,11 +13,30 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/input/TouchInput.h"
+#include "platform/navigation/NavigationSystem.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/InputRouter.h"
 
 namespace {
 
 const char* const kClipFile = "audio/clips.json";
+
+// The services the game runs, in the order their frame hooks go: input state
+// first, then the router that feeds it, sound, physics, the agents that walk
+// on the physics world, particles, and the immediate-mode GUI.
+void addServices(engine::Engine& engine) {
+    engine.addService<engine::TouchInput>();
+    engine.addService<engine::InputRouter>();
+    engine.addService<engine::AudioSystem>();
+    engine.addService<engine::PhysicsWorld>();
+    engine.addService<engine::NavigationSystem>();
+    engine.addService<engine::ParticleSystem>();
+    engine.addService<engine::Gui>();
+}
 
 std::filesystem::path executableDirectory() {
     std::error_code error;
@@ -27,6 +46,7 @@ std::filesystem::path executableDirectory() {
 
 int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostream& err) {
     engine::Engine engine;
+    addServices(engine);
     registerGameComponents(engine.registry());
     std::vector<std::string> problems;
     try {
@@ -88,6 +108,7 @@ std::filesystem::path resolveAssets(const std::string& option) {
 }
 
 void prepareEngine(engine::Engine& engine, const std::filesystem::path& assets) {
+    addServices(engine);
     registerGameComponents(engine.registry());
     engine::ClipRecipeBook::load(assets, kClipFile, engine.service<engine::AudioSystem>());
     engine.setAssets(assets);
