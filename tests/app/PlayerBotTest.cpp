@@ -17,10 +17,12 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct Level {
+    const char* name;
     const char* scene;
     int opponents;
 };
-const Level kLevels[] = {{"Kill 2 Gangster On RoofTop", 2}, {"Save Woman Before Get Killed", 3}};
+const Level kLevels[] = {{"Rooftop", "Kill 2 Gangster On RoofTop", 2},
+                         {"Street", "Save Woman Before Get Killed", 3}};
 
 // Whole levels played headless, with the input entering where the window's does.
 class PlayerBotTest : public GameFixture {
@@ -73,7 +75,11 @@ TEST_P(EachLevel, DoingNothingLoses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, EachLevel,
-                         ::testing::Combine(::testing::ValuesIn(kLevels), ::testing::Values(1u, 7u)));
+                         ::testing::Combine(::testing::ValuesIn(kLevels), ::testing::Values(1u, 7u)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "Seed" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 // The cross-hair rests on a gangster; every control of the level is then
 // clicked where it is drawn, and what it opened is closed by its own button.
