@@ -31,7 +31,30 @@ void BM_EngineStep(benchmark::State& state) {
     benchmark::DoNotOptimize(tickers.front()->ticks);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_EngineStep)->RangeMultiplier(10)->Range(100, 10000);
+BENCHMARK(BM_EngineStep)->RangeMultiplier(10)->Range(100, 100000);
+
+// A component that overrides no frame hook, like most renderers and colliders.
+class Idle : public engine::Component {
+    SNIPER_COMPONENT(Idle)
+};
+
+// The same frame of N tickers with 4,000 idle components beside them; the idle ones should cost close to
+// nothing.
+void BM_EngineStepMostlyIdle(benchmark::State& state) {
+    const auto n = static_cast<int>(state.range(0));
+    constexpr int kIdle = 4000;
+    engine::Engine world;
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < kIdle; ++i) world.createObject("Idle").addComponent<Idle>();
+    for (int i = 0; i < n; ++i) tickers.push_back(world.createObject("Ticker").addComponent<Ticker>());
+    world.step(kFrame);
+
+    for (auto _ : state) world.step(kFrame);
+
+    benchmark::DoNotOptimize(tickers.front()->ticks);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_EngineStepMostlyIdle)->Arg(100)->Arg(1000);
 
 // Baseline: the same N increments through a plain list of callables.
 void BM_FunctionLoop(benchmark::State& state) {
@@ -48,7 +71,7 @@ void BM_FunctionLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(ticks.front());
     state.SetItemsProcessed(state.iterations() * static_cast<long>(n));
 }
-BENCHMARK(BM_FunctionLoop)->RangeMultiplier(10)->Range(100, 10000);
+BENCHMARK(BM_FunctionLoop)->RangeMultiplier(10)->Range(100, 100000);
 
 // Schedules N delayed calls spread over 30 frames, then steps until every one has fired.
 void BM_ScheduleAndFire(benchmark::State& state) {

@@ -38,6 +38,11 @@ private:
 
 }  // namespace
 
+void Component::leavePass(FramePass pass) {
+    plainHooks_ |= passBit(pass);
+    if (owner_) engine().passNeedsCompacting(pass);
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 Engine& Component::engine() const { return owner_->engine(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,13 @@ namespace engine {
 class Engine;
 class GameObject;
 class Transform;
+
+// The per-frame passes; each visits only the components listed for it.
+enum class FramePass : std::uint8_t { FixedUpdate, Update, LateUpdate, Gui };
+inline constexpr std::size_t kFramePassCount = 4;
+constexpr std::uint8_t passBit(FramePass pass) {
+    return static_cast<std::uint8_t>(1u << static_cast<unsigned>(pass));
+}
 
 // Declares the registry name of a component class, letter for letter as scenes use it.
 #define SNIPER_COMPONENT(Class)                     \
@@ -56,12 +64,13 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
-    virtual void onFixedUpdate() {}
+    // The defaults take the component off their pass, so overrides must not call them.
+    virtual void onUpdate() { leavePass(FramePass::Update); }
+    virtual void onLateUpdate() { leavePass(FramePass::LateUpdate); }
+    virtual void onFixedUpdate() { leavePass(FramePass::FixedUpdate); }
     virtual void onTriggerEnter(GameObject& /*other*/) {}
     virtual void onCollisionEnter(GameObject& /*other*/) {}
-    virtual void onGui() {}
+    virtual void onGui() { leavePass(FramePass::Gui); }
     virtual void onDestroy() {}
 
 protected:
@@ -71,12 +80,18 @@ private:
     friend class GameObject;
     friend class Engine;
 
+    void leavePass(FramePass pass);
+
     GameObject* owner_ = nullptr;
     Lifetime lifetime_;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
-    bool active_ = false;  // the last activity the enable/disable hooks reported
+    bool active_ = false;           // the last activity the enable/disable hooks reported
+    bool queued_ = false;           // waiting for its start call
+    std::uint8_t plainHooks_ = 0;   // passes whose hook turned out not overridden
+    std::uint8_t listedHooks_ = 0;  // passes that list it
+    std::uint64_t order_ = 0;       // registration order, which every pass follows
 };
 
 }  // namespace engine

@@ -114,16 +114,115 @@ void Engine::updateActivity(Component& c) {
     const bool running = c.owner_->activeInHierarchy() && c.enabled_;
     if (running == c.active_) return;
     c.active_ = running;
-    if (running)
+    if (running) {
+        enterPasses(c);
         c.onEnable();
-    else
+    } else {
+        markPassesDirty(c);
         c.onDisable();
+    }
+}
+
+void Engine::registerComponent(Component& component) {
+    component.order_ = nextOrder_++;
+    components_.push_back(&component);
+}
+
+void Engine::enterPasses(Component& c) {
+    if (!c.started_) {
+        if (!c.queued_) join(startQueue_, c);
+        c.queued_ = true;
+        return;
+    }
+    for (std::size_t i = 0; i < kFramePassCount; ++i) {
+        const auto bit = passBit(static_cast<FramePass>(i));
+        if ((c.plainHooks_ | c.listedHooks_) & bit) continue;
+        c.listedHooks_ |= bit;
+        join(passes_[i], c);
+    }
+}
+
+// Leaving components stay listed until the frame-end compaction.
+void Engine::markPassesDirty(const Component& c) {
+    for (std::size_t i = 0; i < kFramePassCount; ++i)
+        if (c.listedHooks_ & passBit(static_cast<FramePass>(i))) passes_[i].dirty = true;
+}
+
+void Engine::join(PassList& list, Component& c) {
+    const auto at =
+        std::upper_bound(list.joining.begin(), list.joining.end(), c.order_,
+                         [](std::uint64_t order, const Component* other) { return order < other->order_; });
+    if (&list == running_ && static_cast<std::size_t>(at - list.joining.begin()) < list.nextJoiner)
+        ++list.nextJoiner;
+    list.joining.insert(at, &c);
+}
+
+void Engine::merge(PassList& list) {
+    if (list.joining.empty()) return;
+    const auto byOrder = [](const Component* a, const Component* b) { return a->order_ < b->order_; };
+    const auto middle = static_cast<std::ptrdiff_t>(list.items.size());
+    list.items.insert(list.items.end(), list.joining.begin(), list.joining.end());
+    list.joining.clear();
+    std::inplace_merge(list.items.begin(), list.items.begin() + middle, list.items.end(), byOrder);
+}
+
+// Visits in registration order; a component joining mid-pass is visited if the pass has not passed its place.
+template <class Visit>
+void Engine::runPass(PassList& list, std::uint64_t before, Visit visit) {
+    merge(list);
+    running_ = &list;
+    list.nextJoiner = 0;
+    cursor_ = 0;
+    const std::size_t count = list.items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component& c = *list.items[i];
+        if (!list.joining.empty()) visitJoiners(list, c.order_, visit);
+        cursor_ = c.order_;
+        visit(c);
+    }
+    visitJoiners(list, before, visit);
+    running_ = nullptr;
+}
+
+template <class Visit>
+void Engine::visitJoiners(PassList& list, std::uint64_t before, Visit& visit) {
+    while (list.nextJoiner < list.joining.size()) {
+        Component& c = *list.joining[list.nextJoiner];
+        if (c.order_ >= before) return;
+        ++list.nextJoiner;
+        if (c.order_ < cursor_) continue;
+        cursor_ = c.order_;
+        visit(c);
+    }
+}
+
+template <class Hook>
+void Engine::runHook(FramePass pass, Hook hook) {
+    runPass(passes_[static_cast<std::size_t>(pass)], nextOrder_, [&hook](Component& c) {
+        if (c.active_) hook(c);
+    });
+}
+
+void Engine::compactPasses() {
+    for (std::size_t i = 0; i < kFramePassCount; ++i) {
+        PassList& list = passes_[i];
+        if (!list.dirty) continue;
+        list.dirty = false;
+        merge(list);
+        const auto bit = passBit(static_cast<FramePass>(i));
+        std::erase_if(list.items, [bit](Component* c) {
+            if (c->active_ && !(c->plainHooks_ & bit)) return false;
+            c->listedHooks_ &= static_cast<std::uint8_t>(~bit);
+            return true;
+        });
+    }
 }
 
 void Engine::endComponent(Component& c) {
     if (c.destroyed()) return;
     if (c.active_) {
         c.active_ = false;
+        markPassesDirty(c);
         c.onDisable();
     }
     if (c.created_) c.onDestroy();
@@ -196,31 +295,24 @@ std::vector<GameObject*> Engine::roots() const {
     return found;
 }
 
-template <class Hook>
-void Engine::forEachRunning(Hook hook) {
-    // Components added during this pass wait for the next frame.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component& c = *components_[i];
-        if (!c.destroyed() && c.active_ && c.started_) hook(c);
-    }
-}
-
+// Components registered during this pass start on the next frame.
 void Engine::startPending() {
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component& c = *components_[i];
-        if (c.destroyed() || !c.active_ || c.started_) continue;
+    runPass(startQueue_, nextOrder_, [this](Component& c) {
+        c.queued_ = false;
+        if (!c.active_ || c.started_) return;
         c.started_ = true;
         c.onStart();
-    }
+        if (c.active_) enterPasses(c);
+    });
+    startQueue_.items.clear();
+    std::erase_if(startQueue_.joining, [](const Component* c) { return !c->queued_; });
 }
 
 void Engine::runFixedSteps() {
     physicsAccumulator_ += time_.deltaTime();
     while (physicsAccumulator_ + kStepTolerance >= Time::kFixedDeltaTime) {
         physicsAccumulator_ -= Time::kFixedDeltaTime;
-        forEachRunning([](Component& c) { c.onFixedUpdate(); });
+        runHook(FramePass::FixedUpdate, [](Component& c) { c.onFixedUpdate(); });
         const auto start = std::chrono::steady_clock::now();
         forEachService([](Service& s) { s.fixedStep(Time::kFixedDeltaTime); });
         profile_.physicsSeconds +=
@@ -243,13 +335,13 @@ void Engine::runFrame(float seconds) {
     time_.advance(seconds);
     startPending();
     runFixedSteps();
-    forEachRunning([](Component& c) { c.onUpdate(); });
+    runHook(FramePass::Update, [](Component& c) { c.onUpdate(); });
     forEachService([this](Service& s) { s.update(time_.deltaTime()); });
     scheduler_.tick();
-    forEachRunning([](Component& c) { c.onLateUpdate(); });
+    runHook(FramePass::LateUpdate, [](Component& c) { c.onLateUpdate(); });
     if (hooks_.draw) hooks_.draw();
     forEachService([](Service& s) { s.guiStarted(); });
-    forEachRunning([](Component& c) { c.onGui(); });
+    runHook(FramePass::Gui, [](Component& c) { c.onGui(); });
     destroyDue();
     collectGarbage();
 }
@@ -296,8 +388,10 @@ void Engine::destroyDue() {
 }
 
 void Engine::collectGarbage() {
+    compactPasses();
     if (!garbage_) return;
     garbage_ = false;
+    std::erase_if(startQueue_.joining, [](const Component* c) { return c->destroyed(); });
     std::erase_if(components_, [](Component* c) { return c->destroyed(); });
     std::erase_if(kept_, [](GameObject* o) { return o->destroyed(); });
     for (const auto& object : objects_)

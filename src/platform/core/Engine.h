@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -138,8 +140,29 @@ private:
     friend class GameObject;
     friend class Component;
 
-    void registerComponent(Component& component) { components_.push_back(&component); }
+    // Components of one pass in registration order; those that join wait, kept in order, until the next
+    // merge.
+    struct PassList {
+        std::vector<Component*> items;
+        std::vector<Component*> joining;
+        std::size_t nextJoiner = 0;  // the first joiner the running pass has not reached
+        bool dirty = false;          // holds components that left it
+    };
+
+    void registerComponent(Component& component);
     void updateActivity(Component& component);
+    void enterPasses(Component& component);
+    void markPassesDirty(const Component& component);
+    void passNeedsCompacting(FramePass pass) { passes_[static_cast<std::size_t>(pass)].dirty = true; }
+    void join(PassList& list, Component& component);
+    static void merge(PassList& list);
+    template <class Visit>
+    void runPass(PassList& list, std::uint64_t before, Visit visit);
+    template <class Visit>
+    void visitJoiners(PassList& list, std::uint64_t before, Visit& visit);
+    template <class Hook>
+    void runHook(FramePass pass, Hook hook);
+    void compactPasses();
     void destroyTree(GameObject& object);
     void endComponent(Component& component);
     void performPendingLoad();
@@ -147,8 +170,6 @@ private:
     void startPending();
     void runFixedSteps();
     void runFrame(float seconds);
-    template <class Hook>
-    void forEachRunning(Hook hook);
     void destroyDue();
     void collectGarbage();
     Service* findService(std::type_index type) const;
@@ -171,6 +192,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    PassList startQueue_;
+    std::array<PassList, kFramePassCount> passes_;
+    const PassList* running_ = nullptr;
+    std::uint64_t cursor_ = 0;  // order of the component the running pass visited last
+    std::uint64_t nextOrder_ = 1;
     std::vector<GameObject*> kept_;
     std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
     float physicsAccumulator_ = 0.0f;
