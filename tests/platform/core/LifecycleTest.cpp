@@ -21,6 +21,7 @@ class Recorder : public Component {
 
     Recorder(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
 
+    std::function<void()> duringStart;
     std::function<void()> duringUpdate;
     std::function<void()> duringTrigger;
     std::function<void()> duringDestroy;
@@ -28,7 +29,10 @@ class Recorder : public Component {
     void onCreated() override { note("created"); }
     void onEnable() override { note("enable"); }
     void onDisable() override { note("disable"); }
-    void onStart() override { note("start"); }
+    void onStart() override {
+        note("start");
+        if (duringStart) duringStart();
+    }
     void onFixedUpdate() override { note("fixed"); }
     void onUpdate() override {
         note("update");
@@ -57,6 +61,15 @@ private:
 // A second type, for the type queries.
 class Marker : public Component {
     SNIPER_COMPONENT(Marker)
+};
+
+// Overrides a single frame hook, so it sits out the other passes.
+class LateOnly : public Component {
+    SNIPER_COMPONENT(LateOnly)
+
+    void onLateUpdate() override { ++lates; }
+
+    int lates = 0;
 };
 
 class Door : public Component {
@@ -136,6 +149,102 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsOnTheNextFrame) {
                            "A.update",  "B.update", "A.late",  "B.late",  "A.gui",    "B.gui"};
     EXPECT_EQ(journal, expected);
 }
+
+TEST_F(LifecycleTest, ReenabledComponentKeepsItsPlaceInEveryPass) {
+    Recorder& a = record(engine.createObject("First"), "A");
+    record(engine.createObject("Second"), "B");
+    engine.step(kFixed);
+    a.setEnabled(false);
+    engine.step(kFixed);
+    a.setEnabled(true);
+    journal.clear();
+
+    engine.step(kFixed);
+
+    EXPECT_EQ(journal,
+              (Journal{"A.fixed", "B.fixed", "A.update", "B.update", "A.late", "B.late", "A.gui", "B.gui"}));
+}
+
+TEST_F(LifecycleTest, ComponentOverridingOneHookGetsItAcrossDeactivation) {
+    GameObject& object = engine.createObject("Object");
+    auto& late = *object.addComponent<LateOnly>();
+    engine.stepFrames(3, kFixed);
+    object.setActive(false);
+    engine.step(kFixed);
+    object.setActive(true);
+    engine.stepFrames(2, kFixed);
+
+    EXPECT_EQ(late.lates, 5);
+}
+
+TEST_F(LifecycleTest, WaitingComponentStartsOnceOrNotAtAll) {
+    GameObject& toggled = engine.createObject("Toggled");
+    record(toggled, "A");
+    GameObject& doomed = engine.createObject("Doomed");
+    record(doomed, "B");
+    toggled.setActive(false);
+    toggled.setActive(true);
+    engine.destroy(doomed);
+
+    engine.stepFrames(2, kFixed);
+
+    EXPECT_EQ(count("A.start"), 1);
+    EXPECT_EQ(count("A.update"), 2);
+    EXPECT_EQ(entriesOf("B"), (Journal{"B.created", "B.enable", "B.disable", "B.destroy"}));
+}
+
+// Whether the component switched on mid-pass comes before the one that switches it on.
+class MidPassActivationTest : public LifecycleTest, public ::testing::WithParamInterface<bool> {
+protected:
+    // Registers both in the order the passes visit them.
+    void build() {
+        Recorder& first = record(engine.createObject("First"), GetParam() ? "T" : "S");
+        Recorder& second = record(engine.createObject("Second"), GetParam() ? "S" : "T");
+        target = GetParam() ? &first : &second;
+        switcher = GetParam() ? &second : &first;
+    }
+    // The pass reaches a component switched on during it only if it has not passed its place yet.
+    int expectedThisFrame() const { return GetParam() ? 0 : 1; }
+
+    Recorder* target = nullptr;
+    Recorder* switcher = nullptr;
+};
+
+TEST_P(MidPassActivationTest, ReenabledDuringUpdateRunsInThatPassOnlyIfNotYetPassed) {
+    build();
+    engine.step(kFixed);
+    target->setEnabled(false);
+    engine.step(kFixed);
+    switcher->duringUpdate = [this] { target->setEnabled(true); };
+    journal.clear();
+
+    engine.step(kFixed);
+
+    EXPECT_EQ(count("T.update"), expectedThisFrame());
+    EXPECT_EQ(count("T.late"), 1);
+    EXPECT_EQ(count("T.gui"), 1);
+}
+
+TEST_P(MidPassActivationTest, ActivatedDuringStartStartsInThatPassOnlyIfNotYetPassed) {
+    build();
+    GameObject& hidden = target->gameObject();
+    hidden.setActive(false);
+    switcher->duringStart = [&] { hidden.setActive(true); };
+
+    engine.step(kFixed);
+    EXPECT_EQ(count("T.start"), expectedThisFrame());
+    EXPECT_EQ(count("T.update"), expectedThisFrame());
+
+    engine.step(kFixed);
+    EXPECT_EQ(count("T.start"), 1);
+    EXPECT_EQ(count("T.update"), 1 + expectedThisFrame());
+}
+
+std::string orderName(const ::testing::TestParamInfo<bool>& order) {
+    return order.param ? "SwitchedOnComesFirst" : "SwitchedOnComesLater";
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, MidPassActivationTest, ::testing::Bool(), orderName);
 
 struct FixedCase {
     float frameSeconds;
