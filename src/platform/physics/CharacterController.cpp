@@ -1,5 +1,7 @@
 #include "platform/physics/CharacterController.h"
 
+#include <utility>
+
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -12,14 +14,14 @@ void CharacterController::reflect(FieldVisitor& v) {
     field(v, "stepOffset", stepOffset);
 }
 
-void CharacterController::onEnable() { engine().service<engine::PhysicsWorld>().add(*this); }
+void CharacterController::onEnable() { id_ = engine().service<engine::PhysicsWorld>().add(*this); }
 
 void CharacterController::onDisable() {
-    if (handle) engine().service<engine::PhysicsWorld>().remove(*this);
+    if (id_) engine().service<engine::PhysicsWorld>().remove(std::exchange(id_, {}));
 }
 
 bool CharacterController::Move(const glm::vec3& motion) {
-    grounded_ = handle && engine().service<engine::PhysicsWorld>().moveCharacter(*this, motion);
+    grounded_ = id_ && engine().service<engine::PhysicsWorld>().moveCharacter(id_, motion, stepOffset);
     return grounded_;
 }
 

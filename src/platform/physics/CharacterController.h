@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/physics/PhysicsId.h"
 
 namespace engine {
 
@@ -24,10 +25,11 @@ public:
     // Moves by a world-space displacement; returns true when something below was touched.
     bool Move(const glm::vec3& motion);
     bool isGrounded() const { return grounded_; }
-
-    void* handle = nullptr;
+    // Empty while the controller is not registered with the physics world.
+    ShapeId physicsId() const { return id_; }
 
 private:
+    ShapeId id_;
     bool grounded_ = false;
 };
 

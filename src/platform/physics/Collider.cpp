@@ -12,10 +12,10 @@ void Collider::reflect(FieldVisitor& v) {
     field(v, "center", center);
 }
 
-void Collider::onEnable() { engine().service<engine::PhysicsWorld>().add(*this); }
+void Collider::onEnable() { id_ = engine().service<engine::PhysicsWorld>().add(*this); }
 
 void Collider::onDisable() {
-    if (handle) engine().service<engine::PhysicsWorld>().remove(*this);
+    if (id_) engine().service<engine::PhysicsWorld>().remove(std::exchange(id_, {}));
 }
 
 void Collider::bounds(glm::vec3& min, glm::vec3& max) const {

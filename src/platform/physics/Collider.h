@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/physics/ColliderShape.h"
+#include "platform/physics/PhysicsId.h"
 
 namespace engine {
 
@@ -26,11 +27,14 @@ public:
     // The shape's world dimensions under the object's scale.
     virtual ShapeDesc shape(const glm::vec3& scale) const = 0;
 
-    // Set by the physics world while the collider is registered.
-    void* handle = nullptr;
+    // Empty while the collider is not registered with the physics world.
+    ShapeId physicsId() const { return id_; }
 
 protected:
     Collider() = default;
+
+private:
+    ShapeId id_;
 };
 
 }  // namespace engine

@@ -112,7 +112,6 @@ void PhysicsWorld::Impl::unwatch(PhysicsEntry& e) {
 PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     PhysicsEntry& e = *entry;
     e.id = nextId_++;
-    e.world = this;
     e.transform = &e.object->transform();
     e.objectLife = e.object->lifetime().watch();
     const glm::mat4 world = e.transform->worldMatrix();
@@ -131,79 +130,99 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     return e;
 }
 
-void PhysicsWorld::Impl::addCollider(Collider& collider) {
+ShapeId PhysicsWorld::Impl::addCollider(Collider& collider) {
     auto entry = std::make_unique<PhysicsEntry>();
     entry->object = &collider.gameObject();
     entry->collider = &collider;
     entry->localCenter = collider.center;
     PhysicsEntry& e = insert(std::move(entry));
-    collider.handle = &e;
-    for (Rigidbody* body : bodies_)
-        if (!body->handle && &body->gameObject() == e.object) return bindBody(e, *body);
+    std::uint64_t waiting = 0;
+    for (const auto& [id, record] : bodies_)
+        if (!record.entry && &record.body->gameObject() == e.object && (!waiting || id < waiting))
+            waiting = id;
+    if (waiting) bindBody(e, waiting);
+    return ShapeId(e.id);
 }
 
-void PhysicsWorld::Impl::addController(CharacterController& controller) {
+ShapeId PhysicsWorld::Impl::addController(CharacterController& controller) {
     auto entry = std::make_unique<PhysicsEntry>();
     entry->object = &controller.gameObject();
     entry->controller = &controller;
     entry->localCenter = controller.center;
-    controller.handle = &insert(std::move(entry));
+    return ShapeId(insert(std::move(entry)).id);
 }
 
-void PhysicsWorld::Impl::removeEntry(void*& handle) {
-    auto* e = static_cast<PhysicsEntry*>(handle);
-    handle = nullptr;
+void PhysicsWorld::Impl::removeEntry(ShapeId shape) {
+    PhysicsEntry* e = find(shape.value());
     if (!e) return;
-    Rigidbody* body = e->body;
-    if (body) body->handle = nullptr;
+    const std::uint64_t bodyId = e->bodyId;
+    if (bodyId) bodies_.at(bodyId).entry = 0;
     world_.removeRigidBody(e->rigid.get());
     unwatch(*e);
     entries_.erase(e->id);
     // The body moves on to another collider of its object, if there is one.
-    if (body) bindToCollider(*body);
+    if (bodyId) bindToCollider(bodyId);
 }
 
-void PhysicsWorld::Impl::addBody(Rigidbody& body) {
-    if (std::find(bodies_.begin(), bodies_.end(), &body) == bodies_.end()) bodies_.push_back(&body);
-    bindToCollider(body);
+BodyId PhysicsWorld::Impl::addBody(Rigidbody& body) {
+    for (const auto& [id, record] : bodies_)
+        if (record.body == &body) return BodyId(id);
+    const std::uint64_t id = nextId_++;
+    bodies_.emplace(id, BodyRecord{&body, 0});
+    bindToCollider(id);
+    return BodyId(id);
 }
 
-void PhysicsWorld::Impl::bindToCollider(Rigidbody& body) {
+void PhysicsWorld::Impl::bindToCollider(std::uint64_t bodyId) {
+    const GameObject* object = &bodies_.at(bodyId).body->gameObject();
     PhysicsEntry* chosen = nullptr;
     for (auto& [id, entry] : entries_)
-        if (entry->collider && !entry->body && entry->object == &body.gameObject() &&
-            (!chosen || entry->id < chosen->id))
+        if (entry->collider && !entry->body && entry->object == object && (!chosen || entry->id < chosen->id))
             chosen = entry.get();
-    if (chosen) bindBody(*chosen, body);
+    if (chosen) bindBody(*chosen, bodyId);
 }
 
-void PhysicsWorld::Impl::removeBody(Rigidbody& body) {
-    std::erase(bodies_, &body);
-    if (auto* e = static_cast<PhysicsEntry*>(body.handle)) unbindBody(*e);
+void PhysicsWorld::Impl::removeBody(BodyId body) {
+    if (PhysicsEntry* e = boundEntry(body)) unbindBody(*e);
+    bodies_.erase(body.value());
 }
 
-void PhysicsWorld::Impl::refreshBody(Rigidbody& body) {
-    if (auto* e = static_cast<PhysicsEntry*>(body.handle)) setMode(*e, wantedMode(*e));
+void PhysicsWorld::Impl::refreshBody(BodyId body) {
+    if (PhysicsEntry* e = boundEntry(body)) setMode(*e, wantedMode(*e));
 }
 
-btRigidBody* PhysicsWorld::Impl::simulated(Rigidbody& body) {
-    auto* e = static_cast<PhysicsEntry*>(body.handle);
+PhysicsEntry* PhysicsWorld::Impl::boundEntry(BodyId body) const {
+    const auto it = bodies_.find(body.value());
+    return it == bodies_.end() ? nullptr : find(it->second.entry);
+}
+
+btRigidBody* PhysicsWorld::Impl::simulated(BodyId body) {
+    PhysicsEntry* e = boundEntry(body);
     if (!e) return nullptr;
     sync(*e);
     return e->mode == PhysicsEntry::Mode::Dynamic ? e->rigid.get() : nullptr;
 }
 
+glm::vec3 PhysicsWorld::Impl::velocity(BodyId body) const {
+    const PhysicsEntry* e = boundEntry(body);
+    if (!e || e->mode != PhysicsEntry::Mode::Dynamic) return glm::vec3(0.0f);
+    return toGlm(e->rigid->getLinearVelocity());
+}
+
 // Body settings are usually written right after the body is added, so the entry is looked at again.
-void PhysicsWorld::Impl::bindBody(PhysicsEntry& entry, Rigidbody& body) {
-    entry.body = &body;
-    body.handle = &entry;
+void PhysicsWorld::Impl::bindBody(PhysicsEntry& entry, std::uint64_t bodyId) {
+    BodyRecord& record = bodies_.at(bodyId);
+    record.entry = entry.id;
+    entry.body = record.body;
+    entry.bodyId = bodyId;
     setMode(entry, wantedMode(entry));
     fresh_.push_back(entry.id);
 }
 
 void PhysicsWorld::Impl::unbindBody(PhysicsEntry& entry) {
-    entry.body->handle = nullptr;
+    bodies_.at(entry.bodyId).entry = 0;
     entry.body = nullptr;
+    entry.bodyId = 0;
     setMode(entry, PhysicsEntry::Mode::Kinematic);
 }
 
@@ -377,8 +396,8 @@ void PhysicsWorld::Impl::step(float seconds) {
     syncChanged();
     stepping_ = false;
     world_.stepSimulation(seconds, 0);
-    for (Rigidbody* body : bodies_)
-        if (auto* entry = static_cast<PhysicsEntry*>(body->handle)) writeBack(*entry);
+    for (const auto& [id, record] : bodies_)
+        if (PhysicsEntry* entry = find(record.entry)) writeBack(*entry);
     if (gatherTouchingPairs()) dispatchNewPairs();
 }
 
@@ -401,14 +420,13 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const glm::vec3& origin, c
     return hit;
 }
 
-bool PhysicsWorld::Impl::moveCharacter(CharacterController& controller, const glm::vec3& motion) {
-    auto* e = static_cast<PhysicsEntry*>(controller.handle);
-    if (!e) return false;
+bool PhysicsWorld::Impl::moveCharacter(ShapeId controller, const glm::vec3& motion, float stepOffset) {
+    PhysicsEntry* e = find(controller.value());
+    if (!e || !e->controller) return false;
     syncChanged();
     sync(*e);
     const glm::vec3 from = toGlm(e->rigid->getWorldTransform().getOrigin());
-    const CharacterSweep::Result result =
-        CharacterSweep(world_, *e).move(from, motion, controller.stepOffset);
+    const CharacterSweep::Result result = CharacterSweep(world_, *e).move(from, motion, stepOffset);
     Transform& transform = *e->transform;
     transform.setPosition(transform.position() + (result.position - from));
     place(*e, transform.worldMatrix());
@@ -426,15 +444,37 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
     return impl_->raycast(origin, direction, maxDistance, hitTriggers);
 }
 
-void PhysicsWorld::add(Collider& collider) { impl_->addCollider(collider); }
-void PhysicsWorld::remove(Collider& collider) { impl_->removeEntry(collider.handle); }
-void PhysicsWorld::add(Rigidbody& body) { impl_->addBody(body); }
-void PhysicsWorld::remove(Rigidbody& body) { impl_->removeBody(body); }
-void PhysicsWorld::add(CharacterController& controller) { impl_->addController(controller); }
-void PhysicsWorld::remove(CharacterController& controller) { impl_->removeEntry(controller.handle); }
+ShapeId PhysicsWorld::add(Collider& collider) { return impl_->addCollider(collider); }
+ShapeId PhysicsWorld::add(CharacterController& controller) { return impl_->addController(controller); }
+void PhysicsWorld::remove(ShapeId shape) { impl_->removeEntry(shape); }
+BodyId PhysicsWorld::add(Rigidbody& body) { return impl_->addBody(body); }
+void PhysicsWorld::remove(BodyId body) { impl_->removeBody(body); }
+void PhysicsWorld::refresh(BodyId body) { impl_->refreshBody(body); }
+glm::vec3 PhysicsWorld::velocity(BodyId body) const { return impl_->velocity(body); }
 
-bool PhysicsWorld::moveCharacter(CharacterController& controller, const glm::vec3& motion) {
-    return impl_->moveCharacter(controller, motion);
+void PhysicsWorld::setVelocity(BodyId body, const glm::vec3& velocity) {
+    btRigidBody* simulated = impl_->simulated(body);
+    if (!simulated) return;
+    simulated->activate(true);
+    simulated->setLinearVelocity(toBt(velocity));
+}
+
+void PhysicsWorld::applyForce(BodyId body, const glm::vec3& force) {
+    btRigidBody* simulated = impl_->simulated(body);
+    if (!simulated) return;
+    simulated->activate(true);
+    simulated->applyCentralForce(toBt(force));
+}
+
+void PhysicsWorld::applyImpulse(BodyId body, const glm::vec3& impulse) {
+    btRigidBody* simulated = impl_->simulated(body);
+    if (!simulated) return;
+    simulated->activate(true);
+    simulated->applyCentralImpulse(toBt(impulse));
+}
+
+bool PhysicsWorld::moveCharacter(ShapeId controller, const glm::vec3& motion, float stepOffset) {
+    return impl_->moveCharacter(controller, motion, stepOffset);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/Service.h"
+#include "platform/physics/PhysicsId.h"
 
 namespace engine {
 
@@ -39,18 +40,23 @@ public:
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       bool hitTriggers = false) const;
 
-    // Registration, used by the physics components themselves.
-    void add(Collider& collider);
-    void remove(Collider& collider);
-    void add(Rigidbody& body);
-    void remove(Rigidbody& body);
-    void add(CharacterController& controller);
-    void remove(CharacterController& controller);
-    bool moveCharacter(CharacterController& controller, const glm::vec3& motion);
-
-    class Impl;
+    // Registration, used by the physics components themselves; ids no longer registered are ignored.
+    ShapeId add(Collider& collider);
+    ShapeId add(CharacterController& controller);
+    void remove(ShapeId shape);
+    BodyId add(Rigidbody& body);
+    void remove(BodyId body);
+    // Re-reads the body's kinematic switch.
+    void refresh(BodyId body);
+    glm::vec3 velocity(BodyId body) const;
+    void setVelocity(BodyId body, const glm::vec3& velocity);
+    void applyForce(BodyId body, const glm::vec3& force);
+    void applyImpulse(BodyId body, const glm::vec3& impulse);
+    // Sweeps a controller's capsule; true when it ends on the ground.
+    bool moveCharacter(ShapeId controller, const glm::vec3& motion, float stepOffset);
 
 private:
+    class Impl;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -21,13 +21,13 @@ struct PhysicsEntry {
     enum class Mode { Static, Kinematic, Dynamic };
 
     std::uint64_t id = 0;
-    PhysicsWorld::Impl* world = nullptr;
     GameObject* object = nullptr;
     Transform* transform = nullptr;  // the object's, read without counting as a move
     std::weak_ptr<const void> objectLife;
     Collider* collider = nullptr;
     CharacterController* controller = nullptr;
     Rigidbody* body = nullptr;  // the Rigidbody this collider is the shape of
+    std::uint64_t bodyId = 0;
     Mode mode = Mode::Static;
     ShapeDesc desc;
     glm::vec3 localCenter{0.0f};
@@ -51,29 +51,36 @@ public:
 
     void moved(Transform& transform) override;
 
-    void addCollider(Collider& collider);
-    void addController(CharacterController& controller);
-    void removeEntry(void*& handle);
-    void addBody(Rigidbody& body);
-    void removeBody(Rigidbody& body);
-    void refreshBody(Rigidbody& body);
+    ShapeId addCollider(Collider& collider);
+    ShapeId addController(CharacterController& controller);
+    void removeEntry(ShapeId shape);
+    BodyId addBody(Rigidbody& body);
+    void removeBody(BodyId body);
+    void refreshBody(BodyId body);
     // The simulated body behind a Rigidbody, brought up to date with its settings; null unless dynamic.
-    btRigidBody* simulated(Rigidbody& body);
+    btRigidBody* simulated(BodyId body);
+    glm::vec3 velocity(BodyId body) const;
 
     void setGravity(const glm::vec3& gravity);
     glm::vec3 gravity() const { return gravity_; }
     void step(float seconds);
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       bool hitTriggers);
-    bool moveCharacter(CharacterController& controller, const glm::vec3& motion);
+    bool moveCharacter(ShapeId controller, const glm::vec3& motion, float stepOffset);
 
 private:
     // The two entry ids, lower one in the high half, so pairs sort as plain numbers.
     using Pair = std::uint64_t;
 
+    struct BodyRecord {
+        Rigidbody* body = nullptr;
+        std::uint64_t entry = 0;  // the shape it is bound to, 0 while its object has no free collider
+    };
+
     PhysicsEntry& insert(std::unique_ptr<PhysicsEntry> entry);
-    void bindToCollider(Rigidbody& body);
-    void bindBody(PhysicsEntry& entry, Rigidbody& body);
+    void bindToCollider(std::uint64_t bodyId);
+    void bindBody(PhysicsEntry& entry, std::uint64_t bodyId);
+    PhysicsEntry* boundEntry(BodyId body) const;
     void unbindBody(PhysicsEntry& entry);
     PhysicsEntry::Mode wantedMode(const PhysicsEntry& entry) const;
     void configure(PhysicsEntry& entry);
@@ -97,7 +104,7 @@ private:
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     std::unordered_map<std::uint64_t, std::unique_ptr<PhysicsEntry>> entries_;
-    std::vector<Rigidbody*> bodies_;
+    std::unordered_map<std::uint64_t, BodyRecord> bodies_;
     std::vector<Pair> touching_;  // sorted
     std::vector<Pair> gathered_;  // the last step's, in manifold order
     std::vector<Pair> touchingNow_;
@@ -106,7 +113,7 @@ private:
     std::vector<Transform*> moved_;     // may name transforms no longer watched; checked before use
     std::vector<std::uint64_t> fresh_;  // registered or rebound since the last sync
     bool stepping_ = false;
-    std::uint64_t nextId_ = 1;  // below 2^32 for any real session, as pairs pack two ids
+    std::uint64_t nextId_ = 1;  // shapes and bodies; below 2^32 for any real session, as pairs pack two ids
 };
 
 }  // namespace engine

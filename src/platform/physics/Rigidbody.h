@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
+#include "platform/physics/PhysicsId.h"
 
 namespace engine {
 
@@ -27,10 +28,11 @@ public:
     void AddForce(const glm::vec3& force, ForceMode mode = ForceMode::Force);
     glm::vec3 velocity() const;
     void setVelocity(const glm::vec3& velocity);
-
-    void* handle = nullptr;
+    // Empty while the body is not registered with the physics world.
+    BodyId physicsId() const { return id_; }
 
 private:
+    BodyId id_;
     bool kinematic_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace {
 
@@ -136,6 +137,35 @@ TEST_F(RigidbodyTest, DisabledBodyLeavesItsColliderInPlace) {
     fixedSteps(10);
     EXPECT_EQ(crate.transform().position(), stopped);
     EXPECT_EQ(hitName(ray({0.0f, 10.0f, 0.0f}, {0.0f, -1.0f, 0.0f})), "Crate");
+}
+
+// Ids are never reused, so a component's old id must stay harmless after its registration ended.
+TEST_F(RigidbodyTest, BodyMovesOnToTheNextColliderAndEndedIdsNameNothing) {
+    GameObject& crate = engine.createObject("Crate");
+    crate.transform().localPosition = {0.0f, 5.0f, 0.0f};
+    auto* first = crate.addComponent<engine::BoxCollider>();
+    crate.addComponent<engine::SphereCollider>();
+    auto* body = crate.addComponent<Rigidbody>();
+    const engine::ShapeId firstShape = first->physicsId();
+    const engine::BodyId firstBody = body->physicsId();
+    ASSERT_TRUE(firstShape);
+    ASSERT_TRUE(firstBody);
+    first->setEnabled(false);
+    EXPECT_FALSE(first->physicsId());
+    auto& world = engine.service<engine::PhysicsWorld>();
+    world.remove(firstShape);
+    fixedSteps(25);
+    EXPECT_LT(height(crate), 4.0f) << "the sphere carries the body";
+
+    body->setEnabled(false);
+    body->setEnabled(true);
+    ASSERT_TRUE(body->physicsId());
+    EXPECT_NE(body->physicsId(), firstBody);
+    body->setVelocity({3.0f, 0.0f, 0.0f});
+    world.setVelocity(firstBody, {0.0f, 50.0f, 0.0f});
+    world.remove(firstBody);
+    EXPECT_EQ(world.velocity(firstBody), glm::vec3(0.0f));
+    EXPECT_EQ(body->velocity(), glm::vec3(3.0f, 0.0f, 0.0f)) << "the new registration alone moves it";
 }
 
 }  // namespace
