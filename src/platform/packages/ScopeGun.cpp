@@ -242,9 +242,13 @@ bool ScopeGun::Reload() {
     return true;
 }
 
-ScopeControls* ScopeGun::controls() const {
+ScopeControls* ScopeGun::controls() {
+    const Component* owner = controlsOwner_.get();
+    if (owner && owner->gameObject().activeInHierarchy()) return controls_;
     const auto found = engine().findObjectsOfType<ScopeControls>();
-    return found.empty() ? nullptr : found.front();
+    controls_ = found.empty() ? nullptr : found.front();
+    controlsOwner_ = dynamic_cast<Component*>(controls_);
+    return controls_;
 }
 
 bool ScopeGun::soundOn() { return engine().prefs().getInt(soundSwitchKey, 0) == 0; }

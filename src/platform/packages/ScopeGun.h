@@ -105,7 +105,8 @@ private:
     void applyFieldOfView();
     void playSound(const std::shared_ptr<AudioClip>& clip);
     bool soundOn();
-    ScopeControls* controls() const;
+    // The level's controls, kept once found and looked for again only once they are gone or inactive.
+    ScopeControls* controls();
     void startBolt();
     void finishBolt();
     Task boltSequence();
@@ -118,6 +119,8 @@ private:
     bool reloading_ = false;
     double nextShotTime_ = 0.0;
     Ref<GameObject> kickedView_;
+    Ref<Component> controlsOwner_;
+    ScopeControls* controls_ = nullptr;
     glm::quat viewRest_{1.0f, 0.0f, 0.0f, 0.0f};
     double kickStart_ = 0.0;
     double markerUntil_ = -1.0;

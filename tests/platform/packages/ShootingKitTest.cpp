@@ -234,6 +234,27 @@ TEST_F(ShootingKitTest, CrossHairOnlyWhenAllowedAndUnzoomed) {
     }
 }
 
+// The gun keeps the controls it found; it must notice them leaving and their successor arriving.
+TEST_F(ShootingKitTest, CrossHairFollowsTheLevelControlsThatAreThere) {
+    const auto drawn = [&] {
+        engine.step(kFrame);
+        return engine.service<engine::Gui>().textures().size();
+    };
+    ASSERT_EQ(drawn(), 1u);
+    controls->gameObject().setActive(false);
+    EXPECT_EQ(drawn(), 0u) << "inactive controls allow nothing";
+    FakeControls* forbidding = engine.createObject("OtherController").addComponent<FakeControls>();
+    forbidding->allowCrossHair = false;
+    EXPECT_EQ(drawn(), 0u) << "the active controls forbid it";
+    forbidding->allowCrossHair = true;
+    EXPECT_EQ(drawn(), 1u);
+    engine.destroy(forbidding->gameObject());
+    EXPECT_EQ(drawn(), 0u) << "destroyed controls allow nothing";
+    controls->allowCrossHair = true;
+    controls->gameObject().setActive(true);
+    EXPECT_EQ(drawn(), 1u) << "the first controls are found again";
+}
+
 TEST_F(ShootingKitTest, HeldFire1ShootsAtTheFireRate) {
     gun->clipSize = 10;
     gun->boltTime = 0.2f;
