@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +8,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/TempDir.h"
 
 namespace {
 
@@ -107,7 +108,8 @@ TEST(LayerGraphTest, EveryIncludeOfTheSourcesFollowsTheGraphOfTheArchitectureNot
 }
 
 TEST(LayerGraphTest, AnIncludeAgainstTheGraphIsFound) {
-    const fs::path dir = fs::temp_directory_path() / ("layer-graph-" + std::to_string(::getpid()));
+    const testsupport::TempDir scratch;
+    const fs::path& dir = scratch.path();
     fs::create_directories(dir / "platform" / "core");
     fs::create_directories(dir / "platform" / "physics");
     std::ofstream(dir / "platform" / "core" / "Engine.h") << "#include \"platform/physics/PhysicsWorld.h\"\n";
@@ -118,7 +120,6 @@ TEST(LayerGraphTest, AnIncludeAgainstTheGraphIsFound) {
         "## Layers\n```\nplatform/core ->\nplatform/physics -> platform/core\nonly platform/physics: "
         "<bt\n```\n");
     const std::vector<std::string> found = violations(readGraph(notes), dir);
-    fs::remove_all(dir);
     const std::set<std::string> got(found.begin(), found.end());
     EXPECT_EQ(
         got,

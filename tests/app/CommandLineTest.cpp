@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/SqlitePrefStore.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -50,16 +51,10 @@ GameRun runGame(const std::vector<std::string>& args) {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("sniper-cli-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
     std::string profile() const { return (dir / "profile.db").string(); }
 
-    fs::path dir;
+    testsupport::TempDir scratch;
+    const fs::path& dir = scratch.path();
 };
 
 TEST_F(CommandLineTest, RefusesBadOptionsAndUnknownScenes) {

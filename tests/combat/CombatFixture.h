@@ -1,39 +1,28 @@
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "combat/LockAtPlayer.h"
 #include "level/LevelManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/prefs/MemoryPrefStore.h"
-#include "profile/GameManager.h"
+#include "support/GameFixture.h"
+#include "support/TempDir.h"
 
 // A headless engine over a tiny asset directory of its own (one animator
 // controller carrying every parameter the combat components drive), an
 // in-memory profile and a fresh session.
-class CombatFixture : public ::testing::Test {
+class CombatFixture : public GameFixture {
 protected:
     static constexpr const char* kController = "combat";
 
-    void SetUp() override {
-        GameManager& session = GameManager::Instance();
-        session.GameStatus.clear();
-        session.SessionStatus = 0;
-        LevelManager::LevelEnd = false;
-        LockAtPlayer::Died = false;
+    void prepare() override {
         engine.setAssets(assetRoot());
-        engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
         engine.registry().add<engine::BoxCollider>();
         engine.registry().add<engine::Rigidbody>();
         engine.random().seed(7);
@@ -69,36 +58,24 @@ protected:
 
     int pref(const std::string& key) { return engine.prefs().getInt(key); }
 
-    engine::Engine engine;
-
 private:
     // Written once per test run and removed when the run ends.
-    struct AssetDirectory {
-        std::filesystem::path root = writeAssets();
-        ~AssetDirectory() {
-            std::error_code ignored;
-            std::filesystem::remove_all(root, ignored);
+    struct AssetDirectory : testsupport::TempDir {
+        AssetDirectory() {
+            write("build.json", R"({"scenes": []})");
+            nlohmann::json parameters = {{"IsMove", "bool"}, {"IsAttack", "bool"}, {"IsDie", "trigger"}};
+            for (int i = 1; i <= 7; ++i) parameters["Death" + std::to_string(i)] = "trigger";
+            const nlohmann::json controller = {
+                {"parameters", parameters},
+                {"defaultState", "Walk"},
+                {"states", {{"Walk", {{"clip", "walk"}}}, {"Zombie_Idle", {{"clip", "idle"}}}}},
+                {"transitions", nlohmann::json::array()}};
+            write("controllers/" + std::string(kController) + ".json", controller.dump());
         }
     };
 
     static const std::filesystem::path& assetRoot() {
         static const AssetDirectory directory;
-        return directory.root;
-    }
-
-    static std::filesystem::path writeAssets() {
-        const auto root =
-            std::filesystem::temp_directory_path() / ("sniper-combat-assets-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "controllers");
-        std::ofstream(root / "build.json") << R"({"scenes": []})";
-        nlohmann::json parameters = {{"IsMove", "bool"}, {"IsAttack", "bool"}, {"IsDie", "trigger"}};
-        for (int i = 1; i <= 7; ++i) parameters["Death" + std::to_string(i)] = "trigger";
-        const nlohmann::json controller = {
-            {"parameters", parameters},
-            {"defaultState", "Walk"},
-            {"states", {{"Walk", {{"clip", "walk"}}}, {"Zombie_Idle", {{"clip", "idle"}}}}},
-            {"transitions", nlohmann::json::array()}};
-        std::ofstream(root / "controllers" / (std::string(kController) + ".json")) << controller.dump();
-        return root;
+        return directory.path();
     }
 };

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,18 +7,15 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/prefs/MemoryPrefStore.h"
-#include "profile/GameManager.h"
+#include "support/GameFixture.h"
 
 // A small headless engine for the enemy components: templates are made in
 // code, the random source is seeded and the session is fresh.
-class EnemyTestWorld : public ::testing::Test {
+class EnemyTestWorld : public GameFixture {
 protected:
-    void SetUp() override {
+    void prepare() override {
         engine.setAssets(SNIPER_TEST_ASSETS);
-        engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
         engine.random().seed(20240611);
-        GameManager::Instance().SessionStatus = 0;
     }
 
     engine::GameObject& make(const std::string& name, const glm::vec3& position = glm::vec3(0.0f),
@@ -48,6 +43,4 @@ protected:
         const glm::vec3 to = point - object.transform().position();
         return glm::dot(object.transform().forward(), glm::normalize(to));
     }
-
-    engine::Engine engine;
 };

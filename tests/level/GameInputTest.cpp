@@ -4,15 +4,15 @@
 
 #include "level/GameInput.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/MemoryPrefStore.h"
+#include "support/GameFixture.h"
 
 namespace {
 
 // The in-level input panel built in code.
-class GameInputTest : public ::testing::Test {
+class GameInputTest : public GameFixture {
 protected:
     void SetUp() override {
-        engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
+        GameFixture::SetUp();
         slider = engine.createObject("ZoomSlider").addComponent<engine::Slider>();
         slider->maxValue = 4.0f;
         input = engine.createObject("InputPanel").addComponent<GameInput>();
@@ -33,7 +33,6 @@ protected:
     bool sliderShown() const { return slider->gameObject().activeSelf(); }
     void call(const std::string& operation) { ASSERT_TRUE(input->callOperation(operation)) << operation; }
 
-    engine::Engine engine;
     engine::Slider* slider = nullptr;
     GameInput* input = nullptr;
 };

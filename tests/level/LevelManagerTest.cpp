@@ -170,10 +170,7 @@ TEST_F(LevelManagerTest, FirstCompletionStarsDependOnTheLevelAndReplaysChangeNot
         SCOPED_TRACE("level " + std::to_string(c.levelIndex) + ", completed " +
                      std::to_string(c.completedBefore));
         engine::Engine fresh;
-        prepareEngine(fresh, SNIPER_TEST_ASSETS);
-        fresh.setPrefs(std::make_unique<engine::MemoryPrefStore>());
-        LevelManager::LevelEnd = false;
-        GameManager::Instance().GameStatus.clear();
+        testsupport::prepareHeadlessGame(fresh);
         enterFromSelection(fresh.prefs(), c.levelIndex, 0, 0);
         fresh.prefs().setInt("CompletedLevel", c.completedBefore);
         fresh.loader().loadScene("scenes/rooftop.json");
@@ -263,9 +260,7 @@ TEST_F(LevelManagerTest, TimerTicksOncePerSecondWithCountDownAndTimeOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE("timer at " + std::to_string(c.startTime));
         engine::Engine fresh;
-        prepareEngine(fresh, SNIPER_TEST_ASSETS);
-        fresh.setPrefs(std::make_unique<engine::MemoryPrefStore>());
-        GameManager::Instance().GameStatus.clear();
+        testsupport::prepareHeadlessGame(fresh);
         fresh.loader().loadScene("scenes/rooftop.json");
         fresh.stepFrames(1);
         LevelManager& controller = *LevelManager::_instance;

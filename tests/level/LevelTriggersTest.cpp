@@ -3,15 +3,14 @@
 #include <memory>
 #include <string>
 
-#include "app/Game.h"
 #include "level/DeadTriiger.h"
 #include "level/GameFailedCaller.h"
 #include "level/LevelManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/prefs/MemoryPrefStore.h"
 #include "profile/GameManager.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -19,12 +18,7 @@ namespace {
 class PlayedLevel {
 public:
     PlayedLevel() {
-        GameManager& session = GameManager::Instance();
-        session.GameStatus.clear();
-        session.SessionStatus = 0;
-        LevelManager::LevelEnd = false;
-        prepareEngine(engine, SNIPER_TEST_ASSETS);
-        engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
+        testsupport::prepareHeadlessGame(engine);
         engine.loader().loadScene("scenes/rooftop.json");
         engine.stepFrames(1);
         level = LevelManager::_instance.get();

@@ -8,7 +8,7 @@
 #include "level/MissionComplete.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/prefs/MemoryPrefStore.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -18,10 +18,10 @@ constexpr float kFrame = 0.005f;
 constexpr double kSlack = 0.0075;
 
 // A reward screen built in code, with a recorder of when each visible change happened.
-class MissionCompleteTest : public ::testing::Test {
+class MissionCompleteTest : public GameFixture {
 protected:
     void SetUp() override {
-        engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
+        GameFixture::SetUp();
         engine::GameObject& root = engine.createObject("Reward");
         root.addComponent<engine::AudioSource>();
         screen = root.addComponent<MissionComplete>();
@@ -80,7 +80,6 @@ protected:
 
     void soundOff() { engine.prefs().setInt("PlayerState", 1); }
 
-    engine::Engine engine;
     MissionComplete* screen = nullptr;
     double start = 0.0;
     std::map<std::size_t, double> starShown;

@@ -7,13 +7,14 @@
 #include "level/ScoreManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Gui.h"
+#include "support/GameFixture.h"
 
 namespace {
 
-class ScoreManagerTest : public ::testing::Test {
+class ScoreManagerTest : public GameFixture {
 protected:
     void SetUp() override {
-        LevelManager::LevelEnd = false;
+        GameFixture::SetUp();
         engine.service<engine::Gui>().setScreenSize(1280, 720);
         score = engine.createObject("Score").addComponent<ScoreManager>();
         engine.stepFrames(1);
@@ -26,7 +27,6 @@ protected:
         return "";
     }
 
-    engine::Engine engine;
     ScoreManager* score = nullptr;
 };
 

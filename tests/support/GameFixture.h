@@ -2,41 +2,43 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "app/Game.h"
-#include "level/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "profile/GameManager.h"
+#include "support/ClassWideState.h"
+#include "support/ObjectPath.h"
 
-// A headless engine with the shipped assets, an in-memory profile and a fresh session.
+namespace testsupport {
+
+// A fresh launch of the game, headless: class-wide state reset, every game component, the shipped
+// assets and an in-memory profile. For tests that need several engines in turn.
+inline void prepareHeadlessGame(engine::Engine& engine) {
+    resetClassWideState();
+    prepareEngine(engine, SNIPER_TEST_ASSETS);
+    engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
+}
+
+}  // namespace testsupport
+
+// The base of headless game tests: a fresh session and an in-memory profile around an engine that,
+// unless a test prepares its own, carries the shipped assets and every game component.
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameManager& session = GameManager::Instance();
-        session.CurrentLevel = 1;
-        session.GameStatus.clear();
-        session.SessionStatus = 0;
-        LevelManager::LevelEnd = false;
-        LevelManager::enableCrossHair = false;
-        prepareEngine(engine, SNIPER_TEST_ASSETS);
+        testsupport::resetClassWideState();
+        prepare();
         engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
     }
 
+    virtual void prepare() { prepareEngine(engine, SNIPER_TEST_ASSETS); }
+
     engine::PrefStore& prefs() { return engine.prefs(); }
 
-    engine::GameObject& object(const std::string& path) {
-        engine::GameObject* found = nullptr;
-        for (engine::GameObject* root : engine.roots()) {
-            const std::size_t slash = path.find('/');
-            if (root->name() != path.substr(0, slash)) continue;
-            found = slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
-            if (found) break;
-        }
-        if (!found) throw std::runtime_error("no object at " + path);
-        return *found;
-    }
+    engine::GameObject& object(const std::string& path) { return testsupport::objectAt(engine, path); }
     bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
 
     template <class T>

@@ -27,7 +27,7 @@ const char* const kGood = R"({
 TEST(AnimatorControllerTest, ReadsParametersStatesAndTransitions) {
     testing::ScratchAssets assets;
     assets.controller("good", kGood);
-    const auto c = AnimatorController::load(assets.root(), "good");
+    const auto c = AnimatorController::load(assets.path(), "good");
     EXPECT_EQ(c->name, "good");
     EXPECT_EQ(c->defaultState, "Idle");
     EXPECT_EQ(c->parameters.at("IsMove"), Kind::Bool);
@@ -108,7 +108,7 @@ TEST(AnimatorControllerTest, RefusesBrokenFilesNamingTheField) {
     for (const Broken& c : kBroken) {
         assets.controller("zombie", c.text);
         try {
-            AnimatorController::load(assets.root(), "zombie");
+            AnimatorController::load(assets.path(), "zombie");
             ADD_FAILURE() << c.what << ": accepted";
         } catch (const LoadError& error) {
             EXPECT_STREQ(error.what(), c.message) << c.what;
@@ -119,7 +119,7 @@ TEST(AnimatorControllerTest, RefusesBrokenFilesNamingTheField) {
 TEST(AnimatorControllerTest, MissingFileIsALoadError) {
     testing::ScratchAssets assets;
     try {
-        AnimatorController::load(assets.root(), "ghost");
+        AnimatorController::load(assets.path(), "ghost");
         ADD_FAILURE() << "accepted";
     } catch (const LoadError& error) {
         EXPECT_STREQ(error.what(), "controllers/ghost.json: -: -: -: file not found");
@@ -133,7 +133,7 @@ TEST(AnimatorControllerTest, CheckAllReportsEachBrokenFileOnce) {
     assets.controller("bad2", R"({"defaultState": "Idle", "states": {"Idle": {"clip": "wlak"}}})");
     assets.write("controllers/notes.txt", "not a controller");
     EXPECT_EQ(
-        AnimatorController::checkAll(assets.root()),
+        AnimatorController::checkAll(assets.path()),
         (std::vector<std::string>{"controllers/bad1.json: -: -: defaultState: missing required key",
                                   R"(controllers/bad2.json: -: -: states.Idle.clip: unknown clip "wlak")"}));
 }

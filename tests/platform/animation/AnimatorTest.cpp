@@ -40,7 +40,7 @@ class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         assets.controller("rig", kRig);
-        engine.setAssets(assets.root());
+        engine.setAssets(assets.path());
         GameObject& root = testing::buildRig(engine);
         animator = root.addComponent<Animator>();
         animator->controller = "rig";
@@ -201,7 +201,7 @@ TEST_F(AnimatorTest, UnknownNamesAreIgnored) {
 TEST(AnimatorLoadTest, UnknownControllerIsALoadErrorWhenCreated) {
     testing::ScratchAssets assets;
     Engine engine;
-    engine.setAssets(assets.root());
+    engine.setAssets(assets.path());
     GameObject& root = testing::buildRig(engine);
     root.addComponent<Animator>()->controller = "ghost";
     EXPECT_THROW(engine.release(root), LoadError);

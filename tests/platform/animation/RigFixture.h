@@ -1,46 +1,24 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "support/ObjectPath.h"
+#include "support/TempDir.h"
 
 namespace engine::testing {
 
 // A scratch asset directory for controller files, removed afterwards.
-class ScratchAssets {
+class ScratchAssets : public testsupport::TempDir {
 public:
-    ScratchAssets() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "anim-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-        write("build.json", R"({"scenes": []})");
-    }
-    ~ScratchAssets() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    ScratchAssets(const ScratchAssets&) = delete;
-    ScratchAssets& operator=(const ScratchAssets&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
-    void write(const std::string& file, const std::string& text) const {
-        std::filesystem::create_directories((root_ / file).parent_path());
-        std::ofstream(root_ / file, std::ios::trunc) << text;
-    }
+    ScratchAssets() { write("build.json", R"({"scenes": []})"); }
     void controller(const std::string& name, const std::string& text) const {
         write("controllers/" + name + ".json", text);
     }
-
-private:
-    std::filesystem::path root_;
 };
 
 // The character rig, built held so the animating component's fields can be set
@@ -59,9 +37,7 @@ inline GameObject& buildRig(Engine& engine, const std::string& name = "Character
 }
 
 inline GameObject& limb(GameObject& root, const std::string& path) {
-    GameObject* found = root.findChild(path);
-    if (!found) throw std::runtime_error("no limb " + path);
-    return *found;
+    return testsupport::objectAt(root, path);
 }
 
 // Largest angle in degrees between two rotations.

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,11 +12,10 @@
 #include "platform/packages/ActionCamera.h"
 #include "platform/packages/HitReceiver.h"
 #include "platform/packages/HitSound.h"
+#include "support/TempDir.h"
 
 namespace engine {
 namespace {
-
-namespace fs = std::filesystem;
 
 class PlainZone : public HitReceiver {
     SNIPER_COMPONENT(PlainZone)
@@ -29,22 +25,13 @@ class PlainZone : public HitReceiver {
 class HitKitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hitkit-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        write("build.json", R"({"scenes": []})");
-        write("prefabs/Spark.json", R"({"object": {"name": "Spark"}})");
+        assets.write("build.json", R"({"scenes": []})");
+        assets.write("prefabs/Spark.json", R"({"object": {"name": "Spark"}})");
         engine.registry().add<PlainZone>();
-        engine.setAssets(root);
+        engine.setAssets(assets.path());
         for (const char* name : {"thud", "crack", "ping"})
             engine.service<engine::AudioSystem>().addClip(
                 std::make_shared<AudioClip>(name, std::vector<float>(10, 0.5f)));
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    void write(const std::string& file, const std::string& text) const {
-        fs::create_directories((root / file).parent_path());
-        std::ofstream(root / file) << text;
     }
     std::vector<std::shared_ptr<AudioClip>> sounds() {
         return {engine.service<engine::AudioSystem>().clip("thud"),
@@ -57,12 +44,12 @@ protected:
         return n;
     }
 
-    fs::path root;
+    testsupport::TempDir assets;
     Engine engine;
 };
 
 TEST_F(HitKitTest, ZoneFieldsLoadFromSceneWithTheEffectOptional) {
-    write("scenes/zone.json", R"({"objects": [
+    assets.write("scenes/zone.json", R"({"objects": [
         {"name": "Head", "components": [{"type": "PlainZone", "fields": {"Suffix": 1, "Sounds": ["crack", "ping"]}}]},
         {"name": "Arm", "components": [{"type": "PlainZone", "fields": {"ParticleHit": "Spark"}}]}]})");
     engine.loader().loadScene("scenes/zone.json");
