@@ -1,5 +1,10 @@
 #include "platform/core/Component.h"
 
+#include <array>
+#include <memory>
+#include <mutex>
+#include <vector>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneLoader.h"
@@ -36,7 +41,84 @@ private:
     const std::string& wanted_;
 };
 
+// Hands out slots of one size per class from large chunks; freed slots are reused first.
+class ComponentPool {
+public:
+    static constexpr std::size_t kGrain = 8;  // a size that needs 16-byte alignment is a multiple of 16
+    static constexpr std::size_t kLargest = 512;
+
+    void* allocate(std::size_t size) {
+        const std::lock_guard lock(mutex_);
+        SizeClass& group = groups_[index(size)];
+        if (group.free) return std::exchange(group.free, group.free->next);
+        const std::size_t slot = (index(size) + 1) * kGrain;
+        if (static_cast<std::size_t>(group.end - group.next) < slot) refill(group);
+        return std::exchange(group.next, group.next + slot);
+    }
+
+    void release(void* memory, std::size_t size) {
+        const std::lock_guard lock(mutex_);
+        SizeClass& group = groups_[index(size)];
+        group.free = ::new (memory) Slot{group.free};
+    }
+
+private:
+    static constexpr std::size_t kChunkBytes = 64 * 1024;
+    struct Slot {
+        Slot* next;
+    };
+    struct SizeClass {
+        Slot* free = nullptr;
+        std::byte* next = nullptr;
+        std::byte* end = nullptr;
+    };
+
+    static std::size_t index(std::size_t size) { return (size + kGrain - 1) / kGrain - 1; }
+
+    void refill(SizeClass& group) {
+        chunks_.push_back(std::make_unique<std::byte[]>(kChunkBytes));
+        group.next = chunks_.back().get();
+        group.end = group.next + kChunkBytes;
+    }
+
+    std::mutex mutex_;
+    std::array<SizeClass, kLargest / kGrain> groups_{};
+    std::vector<std::unique_ptr<std::byte[]>> chunks_;
+};
+
+// Never destroyed: components of static engines may die after any other static.
+ComponentPool& pool() {
+    static ComponentPool* const shared = new ComponentPool;
+    return *shared;
+}
+
+// The address sanitizer must see each component as its own block to catch a use after destruction.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+bool pooled(std::size_t size) { return kPooled && size <= ComponentPool::kLargest; }
+
 }  // namespace
+
+void* Component::operator new(std::size_t size) {
+    return pooled(size) ? pool().allocate(size) : ::operator new(size);
+}
+
+void Component::operator delete(void* memory, std::size_t size) {
+    if (pooled(size))
+        pool().release(memory, size);
+    else
+        ::operator delete(memory, size);
+}
 
 void Component::leavePass(FramePass pass) {
     plainHooks_ |= passBit(pass);

@@ -313,12 +313,18 @@ void Engine::runFixedSteps() {
     while (physicsAccumulator_ + kStepTolerance >= Time::kFixedDeltaTime) {
         physicsAccumulator_ -= Time::kFixedDeltaTime;
         runHook(FramePass::FixedUpdate, [](Component& c) { c.onFixedUpdate(); });
-        const auto start = std::chrono::steady_clock::now();
-        forEachService([](Service& s) { s.fixedStep(Time::kFixedDeltaTime); });
-        profile_.physicsSeconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        runServiceSteps();
     }
     physicsAccumulator_ = std::max(0.0f, physicsAccumulator_);
+}
+
+// Reading the clock costs about as much as a hundred component calls, so an engine without services skips it.
+void Engine::runServiceSteps() {
+    if (services_.empty()) return;
+    const auto start = std::chrono::steady_clock::now();
+    forEachService([](Service& s) { s.fixedStep(Time::kFixedDeltaTime); });
+    profile_.physicsSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Engine::step(float seconds) {

@@ -169,6 +169,7 @@ private:
     void unloadScene();
     void startPending();
     void runFixedSteps();
+    void runServiceSteps();
     void runFrame(float seconds);
     void destroyDue();
     void collectGarbage();

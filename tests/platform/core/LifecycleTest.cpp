@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -70,6 +71,19 @@ class LateOnly : public Component {
     void onLateUpdate() override { ++lates; }
 
     int lates = 0;
+};
+
+// A component of a chosen size whose bytes all hold one mark.
+template <std::size_t Bytes>
+class Payload : public Component {
+    SNIPER_COMPONENT(Payload)
+
+    void mark(unsigned char value) { bytes.fill(value); }
+    bool holds(unsigned char value) const {
+        return std::all_of(bytes.begin(), bytes.end(), [value](unsigned char b) { return b == value; });
+    }
+
+    std::array<unsigned char, Bytes> bytes{};
 };
 
 class Door : public Component {
@@ -191,6 +205,36 @@ TEST_F(LifecycleTest, WaitingComponentStartsOnceOrNotAtAll) {
     EXPECT_EQ(count("A.start"), 1);
     EXPECT_EQ(count("A.update"), 2);
     EXPECT_EQ(entriesOf("B"), (Journal{"B.created", "B.enable", "B.disable", "B.destroy"}));
+}
+
+// Components of many sizes are made, freed and made again; none may share memory with another.
+template <std::size_t... Sizes>
+void churnComponents(Engine& engine, std::vector<std::function<bool()>>& checks) {
+    for (int round = 0; round < 2; ++round) {
+        std::vector<GameObject*> doomed;
+        unsigned char mark = 0;
+        for (int i = 0; i < 40; ++i) {
+            GameObject& object = engine.createObject("Box");
+            (
+                [&] {
+                    auto* added = object.addComponent<Payload<Sizes>>();
+                    added->mark(++mark);
+                    Ref<Payload<Sizes>> ref(added);
+                    checks.push_back([ref, m = mark] { return !ref || ref->holds(m); });
+                }(),
+                ...);
+            if (i % 2 == 0) doomed.push_back(&object);
+        }
+        for (GameObject* object : doomed) engine.destroy(*object);
+        engine.step(kFixed);
+    }
+}
+
+TEST_F(LifecycleTest, ComponentsOfEverySizeKeepTheirOwnMemory) {
+    std::vector<std::function<bool()>> checks;
+    churnComponents<1, 7, 8, 9, 16, 17, 24, 100, 480, 600>(engine, checks);
+
+    EXPECT_TRUE(std::all_of(checks.begin(), checks.end(), [](const auto& check) { return check(); }));
 }
 
 // Whether the component switched on mid-pass comes before the one that switches it on.
