@@ -21,7 +21,7 @@ run_ctest() { display ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 
 if $sanitize; then
   # The GL, audio and D-Bus client libraries leak at exit; leak checks stay on for everything else.
-  window_tests='^(Desktop|WidgetDrawing|AudioDevice|DiskAudio|CameraView|SurfaceTextures)'
+  window_tests='^(Desktop|WidgetDrawing|AudioDevice|DiskAudio|CameraView|SurfaceTextures|RealXEvents)'
   run_ctest -E "$window_tests"
   ASAN_OPTIONS=detect_leaks=0 run_ctest -R "$window_tests"
 else

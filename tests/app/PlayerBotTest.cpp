@@ -76,9 +76,9 @@ TEST_P(EachLevel, DoingNothingLoses) {
 
 INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, EachLevel,
                          ::testing::Combine(::testing::ValuesIn(kLevels), ::testing::Values(1u, 7u)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "Seed" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const auto& param) {
+                             return std::string(std::get<0>(param.param).name) + "Seed" +
+                                    std::to_string(std::get<1>(param.param));
                          });
 
 // The cross-hair rests on a gangster; every control of the level is then
