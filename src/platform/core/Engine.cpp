@@ -152,8 +152,11 @@ void Engine::join(PassList& list, Component& c) {
     const auto at =
         std::upper_bound(list.joining.begin(), list.joining.end(), c.order_,
                          [](std::uint64_t order, const Component* other) { return order < other->order_; });
-    if (&list == running_ && static_cast<std::size_t>(at - list.joining.begin()) < list.nextJoiner)
-        ++list.nextJoiner;
+    if (&list == running_) {
+        if (!joinedMidPass_) cursor_ = list.items[visiting_]->order_;
+        joinedMidPass_ = true;
+        if (static_cast<std::size_t>(at - list.joining.begin()) < list.nextJoiner) ++list.nextJoiner;
+    }
     list.joining.insert(at, &c);
 }
 
@@ -173,10 +176,17 @@ void Engine::runPass(PassList& list, std::uint64_t before, Visit visit) {
     running_ = &list;
     list.nextJoiner = 0;
     cursor_ = 0;
+    joinedMidPass_ = false;
     const std::size_t count = list.items.size();
-    for (std::size_t i = 0; i < count; ++i) {
+    std::size_t i = 0;
+    // Until a component joins, the place of the pass is kept as an index only.
+    for (; i < count && !joinedMidPass_; ++i) {
+        visiting_ = i;
+        visit(*list.items[i]);
+    }
+    for (; i < count; ++i) {
         Component& c = *list.items[i];
-        if (!list.joining.empty()) visitJoiners(list, c.order_, visit);
+        visitJoiners(list, c.order_, visit);
         cursor_ = c.order_;
         visit(c);
     }

@@ -196,7 +196,9 @@ private:
     PassList startQueue_;
     std::array<PassList, kFramePassCount> passes_;
     const PassList* running_ = nullptr;
-    std::uint64_t cursor_ = 0;  // order of the component the running pass visited last
+    std::uint64_t cursor_ = 0;  // order of the component the running pass visited last, once one joined
+    std::size_t visiting_ = 0;  // index of the item the running pass visits, until one joined
+    bool joinedMidPass_ = false;
     std::uint64_t nextOrder_ = 1;
     std::vector<GameObject*> kept_;
     std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
