@@ -6,10 +6,10 @@
 #include "app/ScriptedInput.h"
 #include "combat/DamageManager.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/InputRouter.h"
 #include "profile/PlayerPrefManager.h"
+#include "support/DrawnControl.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -94,13 +94,9 @@ TEST_F(PlayerBotTest, ClickingTheOnScreenControlsWhileAimedAtATargetKillsNobody)
         ASSERT_FALSE(aim.failed()) << aim.failure();
     }
     const auto click = [&](const std::string& path) {
-        const engine::GameObject& control = object(path);
-        glm::vec2 centre{-1.0f};
-        for (engine::Canvas* canvas : engine::Canvas::active(engine))
-            for (const engine::CanvasWidget& widget : canvas->layout({1280.0f, 720.0f}))
-                if (widget.object == &control)
-                    centre = {widget.rect.x + widget.rect.width / 2, widget.rect.y + widget.rect.height / 2};
-        ASSERT_GE(centre.x, 0.0f) << path << " is not drawn";
+        const auto drawn = testsupport::drawnCentre(engine, object(path), {1280.0f, 720.0f});
+        ASSERT_TRUE(drawn.has_value()) << path << " is not drawn";
+        const glm::vec2 centre = *drawn;
         engine.hooks().pollInput = [&] {
             engine.service<engine::InputRouter>().mouseMotion(
                 centre - engine.service<engine::InputRouter>().cursor(), centre);

@@ -15,8 +15,8 @@
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/InputRouter.h"
+#include "support/DrawnControl.h"
 #include "support/GameFixture.h"
 #include "support/PrivateDisplay.h"
 
@@ -50,7 +50,8 @@ protected:
         if (!display.ready()) GTEST_SKIP() << "Xvfb is not installed";
         if (!xdotool("version")) GTEST_SKIP() << "xdotool is not installed";
         try {
-            backend = std::make_unique<engine::DesktopBackend>(engine, engine::DesktopOptions{1280, 720, false, {}});
+            backend = std::make_unique<engine::DesktopBackend>(engine,
+                                                               engine::DesktopOptions{1280, 720, false, {}});
         } catch (const engine::DisplayError& error) {
             GTEST_SKIP() << error.what();
         }
@@ -89,13 +90,9 @@ protected:
         FAIL() << "the cross-hair never settled on the gangster";
     }
     glm::vec2 drawnAt(const std::string& path) {
-        const engine::GameObject& control = object(path);
-        for (engine::Canvas* canvas : engine::Canvas::active(engine))
-            for (const engine::CanvasWidget& widget : canvas->layout(kScreen))
-                if (widget.object == &control)
-                    return {widget.rect.x + widget.rect.width / 2, widget.rect.y + widget.rect.height / 2};
-        ADD_FAILURE() << path << " is not drawn";
-        return {};
+        const auto drawn = testsupport::drawnCentre(engine, object(path), kScreen);
+        if (!drawn) ADD_FAILURE() << path << " is not drawn";
+        return drawn.value_or(glm::vec2(0.0f));
     }
     void clickWithAltAt(const std::string& path) {
         const glm::vec2 at = drawnAt(path);
