@@ -4,6 +4,8 @@
 
 #include "app/GameComponents.h"
 #include "app/PlayerBot.h"
+#include "app/ProfileOpening.h"
+#include "platform/prefs/SqlitePrefStore.h"
 #include "app/ScriptedInput.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSystem.h"
@@ -17,7 +19,6 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/prefs/SqlitePrefStore.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/InputRouter.h"
 
@@ -125,9 +126,7 @@ int runGame(const Options& options, std::ostream& out, std::ostream& err) {
         engine::Engine engine;
         engine.log().setEcho(true);
         prepareEngine(engine, assets);
-        const std::string profile =
-            options.profile.empty() ? engine::SqlitePrefStore::defaultPath() : options.profile;
-        engine.setPrefs(std::make_unique<engine::SqlitePrefStore>(profile));
+        engine.setPrefs(openProfile(options.profile, err));
         if (options.seed) engine.random().seed(*options.seed);
         const int scene = firstScene(engine, options, err);
         if (scene < 0) return 2;
@@ -143,8 +142,7 @@ int runGame(const Options& options, std::ostream& out, std::ostream& err) {
         err << error.what() << '\n';
         return 1;
     } catch (const engine::PrefStoreError& error) {
-        err << error.what()
-            << "\nThe profile was left untouched; pass --profile PATH to play with another one.\n";
+        reportProfileFailure(error, err);
         return 1;
     }
     return 0;
