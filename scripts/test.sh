@@ -27,4 +27,5 @@ if $sanitize; then
 else
   run_ctest
 fi
+scripts/fuzz.sh
 "$build"/sniper --check

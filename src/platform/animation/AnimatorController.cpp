@@ -55,9 +55,12 @@ private:
 
     void onlyKeys(const json& object, const std::string& scope,
                   std::initializer_list<const char*> keys) const {
-        for (const auto& [key, value] : object.items())
+        // A named key, not a structured binding: clang 14 cannot capture bindings in a lambda.
+        for (const auto& item : object.items()) {
+            const std::string& key = item.key();
             if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; }))
                 fail(join(scope, key), "unknown key");
+        }
     }
 
     void expectObject(const json& value, const std::string& field) const {

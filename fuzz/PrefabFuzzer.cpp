@@ -1,0 +1,29 @@
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Expect.h"
+#include "FuzzAssets.h"
+#include "FuzzGame.h"
+#include "platform/core/SceneLoader.h"
+
+// A template file, validated as --check does and then copied into the world as the game does: any
+// refusal by the validation is fine, but a template it accepts must make a copy.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const fuzzing::FuzzAssets assets({"prefabs", "controllers"});
+    assets.write("prefabs/Fuzz.json", data, size);
+    fuzzing::FuzzGame game(assets.root());
+    std::shared_ptr<const engine::Prefab> prefab;
+    try {
+        prefab = game.engine().loader().prefab("Fuzz");
+    } catch (const engine::LoadError&) {
+        return 0;
+    }
+    try {
+        game.engine().instantiate(prefab);
+    } catch (const engine::LoadError& error) {
+        fuzzing::expect(false, std::string("a template that passes the check is refused: ") + error.what());
+    }
+    return 0;
+}
