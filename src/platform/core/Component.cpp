@@ -19,12 +19,12 @@ public:
     explicit OperationFinder(const std::string& wanted) : wanted_(wanted) {}
     std::function<void()> found;
 
-    void visit(const char*, int&) override {}
-    void visit(const char*, float&) override {}
+    void visit(const char*, int&, const Limits&) override {}
+    void visit(const char*, float&, const Limits&) override {}
     void visit(const char*, bool&) override {}
     void visit(const char*, std::string&) override {}
-    void visit(const char*, glm::vec3&) override {}
-    void visit(const char*, glm::vec4&) override {}
+    void visit(const char*, glm::vec3&, const Limits&) override {}
+    void visit(const char*, glm::vec4&, const Limits&) override {}
     void visitObject(const char*, Ref<GameObject>&, Need) override {}
     void visitComponent(const char*, const ComponentSlot&, Need) override {}
     void visitClip(const char*, std::shared_ptr<AudioClip>&, Need) override {}
@@ -32,7 +32,7 @@ public:
     void visitSprite(const char*, SpriteName&) override {}
     void visitEvent(const char*, ControlEvent&) override {}
     void visitRecord(const char*, const std::function<void(FieldVisitor&)>&) override {}
-    void visitArray(const char*, ArrayAccess&) override {}
+    void visitArray(const char*, ArrayAccess&, const Limits&) override {}
     void operation(const char* name, const std::function<void()>& call) override {
         if (!found && wanted_ == name) found = call;
     }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/Limits.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SpriteName.h"
 
@@ -42,12 +43,13 @@ class FieldVisitor {
 public:
     virtual ~FieldVisitor() = default;
 
-    virtual void visit(const char* name, int& value) = 0;
-    virtual void visit(const char* name, float& value) = 0;
+    // Numbers come with the values they may take; a vector's limits hold for each component.
+    virtual void visit(const char* name, int& value, const Limits& limits) = 0;
+    virtual void visit(const char* name, float& value, const Limits& limits) = 0;
     virtual void visit(const char* name, bool& value) = 0;
     virtual void visit(const char* name, std::string& value) = 0;
-    virtual void visit(const char* name, glm::vec3& value) = 0;
-    virtual void visit(const char* name, glm::vec4& value) = 0;
+    virtual void visit(const char* name, glm::vec3& value, const Limits& limits) = 0;
+    virtual void visit(const char* name, glm::vec4& value, const Limits& limits) = 0;
     virtual void visitObject(const char* name, Ref<GameObject>& value, Need need) = 0;
     virtual void visitComponent(const char* name, const ComponentSlot& slot, Need need) = 0;
     virtual void visitClip(const char* name, std::shared_ptr<AudioClip>& value, Need need) = 0;
@@ -55,7 +57,8 @@ public:
     virtual void visitSprite(const char* name, SpriteName& value) = 0;
     virtual void visitEvent(const char* name, ControlEvent& value) = 0;
     virtual void visitRecord(const char* name, const std::function<void(FieldVisitor&)>& body) = 0;
-    virtual void visitArray(const char* name, ArrayAccess& array) = 0;
+    // `count` bounds how many items the array may hold.
+    virtual void visitArray(const char* name, ArrayAccess& array, const Limits& count) = 0;
 
     // Operations that controls, send-message and animation events may call by name.
     virtual void operation(const char* /*name*/, const std::function<void()>& /*call*/) {}

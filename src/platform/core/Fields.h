@@ -20,12 +20,20 @@ concept Record = requires(T& record, FieldVisitor& v) {
 }
 &&!std::derived_from<T, Component>;
 
-inline void field(FieldVisitor& v, const char* name, int& value) { v.visit(name, value); }
-inline void field(FieldVisitor& v, const char* name, float& value) { v.visit(name, value); }
+inline void field(FieldVisitor& v, const char* name, int& value, const Limits& limits = {}) {
+    v.visit(name, value, limits);
+}
+inline void field(FieldVisitor& v, const char* name, float& value, const Limits& limits = {}) {
+    v.visit(name, value, limits);
+}
 inline void field(FieldVisitor& v, const char* name, bool& value) { v.visit(name, value); }
 inline void field(FieldVisitor& v, const char* name, std::string& value) { v.visit(name, value); }
-inline void field(FieldVisitor& v, const char* name, glm::vec3& value) { v.visit(name, value); }
-inline void field(FieldVisitor& v, const char* name, glm::vec4& value) { v.visit(name, value); }
+inline void field(FieldVisitor& v, const char* name, glm::vec3& value, const Limits& limits = {}) {
+    v.visit(name, value, limits);
+}
+inline void field(FieldVisitor& v, const char* name, glm::vec4& value, const Limits& limits = {}) {
+    v.visit(name, value, limits);
+}
 inline void field(FieldVisitor& v, const char* name, ControlEvent& value) { v.visitEvent(name, value); }
 inline void field(FieldVisitor& v, const char* name, SpriteName& value) { v.visitSprite(name, value); }
 
@@ -60,22 +68,36 @@ void field(FieldVisitor& v, const char* name, T& record) {
     v.visitRecord(name, [&record](FieldVisitor& inner) { record.reflect(inner); });
 }
 
+// `each` bounds every item of an array of numbers.
 template <class T>
 class VectorAccess final : public ArrayAccess {
 public:
-    explicit VectorAccess(std::vector<T>& items) : items_(items) {}
+    VectorAccess(std::vector<T>& items, const Limits& each) : items_(items), each_(each) {}
     std::size_t size() const override { return items_.size(); }
     void resize(std::size_t n) override { items_.resize(n); }
-    void element(std::size_t i, FieldVisitor& visitor) override { field(visitor, "", items_[i]); }
+    void element(std::size_t i, FieldVisitor& visitor) override {
+        if constexpr (requires { field(visitor, "", items_[i], each_); })
+            field(visitor, "", items_[i], each_);
+        else
+            field(visitor, "", items_[i]);
+    }
 
 private:
     std::vector<T>& items_;
+    Limits each_;
 };
 
 template <class T>
-void field(FieldVisitor& v, const char* name, std::vector<T>& items) {
-    VectorAccess<T> access(items);
-    v.visitArray(name, access);
+void field(FieldVisitor& v, const char* name, std::vector<T>& items, const Limits& count = {}) {
+    VectorAccess<T> access(items, {});
+    v.visitArray(name, access, count);
+}
+
+template <class T>
+    requires requires(FieldVisitor& v, T& item, const Limits& limits) { field(v, "", item, limits); }
+void field(FieldVisitor& v, const char* name, std::vector<T>& items, const Limits& count, const Limits& each) {
+    VectorAccess<T> access(items, each);
+    v.visitArray(name, access, count);
 }
 
 }  // namespace engine

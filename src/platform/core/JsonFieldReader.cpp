@@ -119,20 +119,28 @@ void JsonFieldReader::readValue(const char* name, const char* expected, Check ch
     assign(*value);
 }
 
-void JsonFieldReader::visit(const char* name, int& value) {
+void JsonFieldReader::bound(const char* name, double value, const Limits& limits, const char* prefix) {
+    if (!limits.admits(value)) fail(pathOf(name), prefix + limits.describe());
+}
+
+void JsonFieldReader::visit(const char* name, int& value, const Limits& limits) {
     readValue(
         name, "an integer", [](const json& j) { return j.is_number_integer(); },
         [&](const json& j) {
             if (!fitsInt(j)) fail(pathOf(name), "integer out of range");
+            bound(name, j.get<double>(), limits);
             value = j.get<int>();
         });
 }
 
-void JsonFieldReader::visit(const char* name, float& value) {
+void JsonFieldReader::visit(const char* name, float& value, const Limits& limits) {
+    float read = 0.0f;
     readValue(
         name, "a number", [](const json& j) { return j.is_number(); },
         [&](const json& j) {
-            if (!toFloat(j, value)) fail(pathOf(name), "number out of range");
+            if (!toFloat(j, read)) fail(pathOf(name), "number out of range");
+            bound(name, read, limits);
+            value = read;
         });
 }
 
@@ -148,18 +156,23 @@ void JsonFieldReader::visit(const char* name, std::string& value) {
         [&](const json& j) { value = j.get<std::string>(); });
 }
 
-void JsonFieldReader::visit(const char* name, glm::vec3& value) {
-    glm::vec3 read;
+void JsonFieldReader::readNumbers(const char* name, float* out, std::size_t count, const char* expected,
+                                  const Limits& limits) {
+    std::array<float, 4> read{};
     readValue(
-        name, "an array of 3 numbers", [&](const json& j) { return readNumbers(j, glm::value_ptr(read), 3); },
-        [&](const json&) { value = read; });
+        name, expected, [&](const json& j) { return readNumbers(j, read.data(), count); },
+        [&](const json&) {
+            for (std::size_t i = 0; i < count; ++i) bound(name, read[i], limits, "every number ");
+            std::copy_n(read.begin(), count, out);
+        });
 }
 
-void JsonFieldReader::visit(const char* name, glm::vec4& value) {
-    glm::vec4 read;
-    readValue(
-        name, "an array of 4 numbers", [&](const json& j) { return readNumbers(j, glm::value_ptr(read), 4); },
-        [&](const json&) { value = read; });
+void JsonFieldReader::visit(const char* name, glm::vec3& value, const Limits& limits) {
+    readNumbers(name, glm::value_ptr(value), 3, "an array of 3 numbers", limits);
+}
+
+void JsonFieldReader::visit(const char* name, glm::vec4& value, const Limits& limits) {
+    readNumbers(name, glm::value_ptr(value), 4, "an array of 4 numbers", limits);
 }
 
 const std::string* JsonFieldReader::referenceName(const char* name, Need need, const char* expected) {
@@ -248,6 +261,7 @@ void JsonFieldReader::visitEvent(const char* name, ControlEvent& value) {
     if (!list) return;
     const std::string field = pathOf(name);
     if (!list->is_array()) wrongType(field, "an array of bindings", *list);
+    checkCount(field, list->size(), {});
     std::vector<OperationBinding> bindings;
     for (std::size_t i = 0; i < list->size(); ++i)
         bindings.push_back(readBinding(indexed(field, i), (*list)[i]));
@@ -264,17 +278,24 @@ void JsonFieldReader::visitRecord(const char* name, const std::function<void(Fie
     leave();
 }
 
-void JsonFieldReader::visitArray(const char* name, ArrayAccess& array) {
+void JsonFieldReader::visitArray(const char* name, ArrayAccess& array, const Limits& count) {
     const json* items = take(name);
     if (!items) return;
     const std::string field = pathOf(name);
     if (!items->is_array()) wrongType(field, "an array", *items);
+    checkCount(field, items->size(), count);
     array.resize(items->size());
     for (std::size_t i = 0; i < items->size(); ++i) {
         enter({&(*items)[i], indexed(field, i), true, {}});
         array.element(i, *this);
         leave();
     }
+}
+
+void JsonFieldReader::checkCount(const std::string& field, std::size_t size, const Limits& count) const {
+    if (size > SceneBuild::kMaxItems)
+        fail(field, "more than " + std::to_string(SceneBuild::kMaxItems) + " items");
+    if (!count.admits(static_cast<double>(size))) fail(field, "the number of items " + count.describe());
 }
 
 void JsonFieldReader::refuse(const char* name, const std::string& reason) { fail(pathOf(name), reason); }

@@ -28,12 +28,12 @@ public:
     // False unless `value` is an array of exactly `count` numbers that fit a float.
     static bool readNumbers(const nlohmann::json& value, float* out, std::size_t count);
 
-    void visit(const char* name, int& value) override;
-    void visit(const char* name, float& value) override;
+    void visit(const char* name, int& value, const Limits& limits) override;
+    void visit(const char* name, float& value, const Limits& limits) override;
     void visit(const char* name, bool& value) override;
     void visit(const char* name, std::string& value) override;
-    void visit(const char* name, glm::vec3& value) override;
-    void visit(const char* name, glm::vec4& value) override;
+    void visit(const char* name, glm::vec3& value, const Limits& limits) override;
+    void visit(const char* name, glm::vec4& value, const Limits& limits) override;
     void visitObject(const char* name, Ref<GameObject>& value, Need need) override;
     void visitComponent(const char* name, const ComponentSlot& slot, Need need) override;
     void visitClip(const char* name, std::shared_ptr<AudioClip>& value, Need need) override;
@@ -41,7 +41,7 @@ public:
     void visitSprite(const char* name, SpriteName& value) override;
     void visitEvent(const char* name, ControlEvent& value) override;
     void visitRecord(const char* name, const std::function<void(FieldVisitor&)>& body) override;
-    void visitArray(const char* name, ArrayAccess& array) override;
+    void visitArray(const char* name, ArrayAccess& array, const Limits& count) override;
     void refuse(const char* name, const std::string& reason) override;
 
 private:
@@ -64,6 +64,10 @@ private:
     void leave();
     template <class Check, class Assign>
     void readValue(const char* name, const char* expected, Check check, Assign assign);
+    void readNumbers(const char* name, float* out, std::size_t count, const char* expected,
+                     const Limits& limits);
+    void bound(const char* name, double value, const Limits& limits, const char* prefix = "");
+    void checkCount(const std::string& field, std::size_t size, const Limits& count) const;
     [[noreturn]] void fail(const std::string& field, const std::string& reason) const;
     [[noreturn]] void wrongType(const std::string& field, const char* expected,
                                 const nlohmann::json& found) const;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <glm/gtc/type_ptr.hpp>
 #include <string_view>
+#include <system_error>
 
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFieldReader.h"
@@ -125,6 +126,7 @@ GameObject& SceneBuild::createTree(const json& node, GameObject* parent, const s
     for (const auto& [key, value] : node.items())
         if (!listed(kObjectKeys, key)) fail(path, "-", key, "unknown key");
 
+    count(at, slot);
     GameObject& object = depth == 1 ? engine_.createHeld(own, parent) : engine_.createObject(own, parent);
     if (depth == 1) roots_.push_back(&object);
     readPlacement(object, node, path);
@@ -155,6 +157,7 @@ GameObject& SceneBuild::createInstance(const json& node, GameObject* parent, con
     if (!prefab) fail(path, "-", "prefab", "unknown template '" + which.get<std::string>() + "'");
     SceneBuild nested(engine_, registry_, loader_, prefab->file());
     nested.instanceDepth_ = instanceDepth_ + 1;
+    nested.built_ = built_;
     GameObject& root = nested.buildTemplate(prefab->root(), parent);
     nested.handOver();
     if (depth == 1) roots_.push_back(&root);
@@ -196,6 +199,7 @@ void SceneBuild::createComponent(GameObject& object, const json& entry, const st
     for (const auto& [key, value] : entry.items())
         if (!listed(kComponentKeys, key)) fail(path, typeName, key, "unknown key");
 
+    count(path, slot);
     std::unique_ptr<Component> component = registry_.create(typeName);
     if (!component) fail(path, typeName, "-", "unknown component type");
     if (const auto enabled = entry.find("enabled"); enabled != entry.end()) {
@@ -209,6 +213,12 @@ void SceneBuild::createComponent(GameObject& object, const json& entry, const st
         fields = &*it;
     }
     pending_.push_back({object.addComponent(std::move(component)), fields, path});
+}
+
+void SceneBuild::count(std::string_view object, std::string_view field) {
+    if (++*built_ > kMaxBuilt)
+        fail(object, "-", field,
+             "more than " + std::to_string(kMaxBuilt) + " objects and components built from one file");
 }
 
 void SceneBuild::readFields() {
@@ -233,7 +243,10 @@ bool SceneBuild::knowsSprite(const std::string& name) { return SpriteCatalogue::
 
 std::shared_ptr<const Prefab> SceneBuild::prefab(const std::string& name) const {
     if (!insideTemplates(name)) return nullptr;
-    if (!std::filesystem::is_regular_file(loader_.assetRoot() / "prefabs" / (name + ".json"))) return nullptr;
+    // Any other trouble with the file is the template loader's to report.
+    std::error_code error;
+    if (!std::filesystem::exists(loader_.assetRoot() / "prefabs" / (name + ".json"), error) && !error)
+        return nullptr;
     return loader_.prefab(name);
 }
 

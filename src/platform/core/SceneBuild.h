@@ -25,6 +25,10 @@ class SceneBuild {
 public:
     // Deepest object hierarchy, and deepest nesting of records and arrays in fields.
     static constexpr int kMaxDepth = 32;
+    // Most items in one array field, so a count in a file never turns into a huge allocation.
+    static constexpr std::size_t kMaxItems = 4096;
+    // Most objects and components one file may build, template copies included.
+    static constexpr std::size_t kMaxBuilt = 100000;
 
     SceneBuild(Engine& engine, const ComponentRegistry& registry, SceneLoader& loader, std::string file);
     ~SceneBuild();
@@ -70,6 +74,7 @@ private:
     void createComponent(GameObject& object, const nlohmann::json& entry, const std::string& path,
                          std::size_t index);
     void readFields();
+    void count(std::string_view object, std::string_view field);
 
     Engine& engine_;
     const ComponentRegistry& registry_;
@@ -79,6 +84,9 @@ private:
     std::vector<Pending> pending_;
     std::size_t released_ = 0;
     int instanceDepth_ = 0;
+    std::size_t ownBuilt_ = 0;
+    // Shared with the builds of the template copies inside this file.
+    std::size_t* built_ = &ownBuilt_;
 };
 
 }  // namespace engine

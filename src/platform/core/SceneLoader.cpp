@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <functional>
-#include <iterator>
+#include <new>
 #include <set>
 #include <string_view>
 
+#include "platform/core/ContentFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/SceneBuild.h"
@@ -25,27 +25,17 @@ constexpr const char* kBuildFile = "build.json";
     throw LoadError(SceneBuild::message(file, "-", "-", field, reason));
 }
 
-// The parser reports a 1-based byte count; authors need the line and column of it.
-std::string position(const std::string& text, std::size_t byte) {
-    const std::size_t offset = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    const auto begin = text.begin();
-    const auto line = 1 + std::count(begin, begin + static_cast<std::ptrdiff_t>(offset), '\n');
-    const std::size_t lineStart = offset == 0 ? 0 : text.rfind('\n', offset - 1) + 1;
-    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
-}
-
-json readJson(const fs::path& root, const std::string& file) {
-    const fs::path full = root / file;
-    if (!fs::is_regular_file(full)) refuse(file, "-", "file not found");
-    std::ifstream in(full, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) refuse(file, "-", "cannot read file");
+// Bad content surfaces as a LoadError naming the file, whichever library part noticed it.
+template <class Action>
+decltype(auto) guarded(const std::string& file, Action action) {
     try {
-        return json::parse(text);
-    } catch (const json::parse_error& error) {
-        refuse(file, "-", "parse error at " + position(text, error.byte));
-    } catch (const json::out_of_range&) {
-        refuse(file, "-", "parse error: number too large");
+        return action();
+    } catch (const LoadError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        refuse(file, "-", "too large to load");
+    } catch (const std::exception& error) {
+        refuse(file, "-", error.what());
     }
 }
 
@@ -63,28 +53,32 @@ SceneEntry readEntry(const fs::path& root, const json& entry, const std::string&
         return it->get<std::string>();
     };
     SceneEntry scene{text("name"), text("file")};
-    if (!fs::is_regular_file(root / scene.file))
-        refuse(kBuildFile, slot + ".file", "file not found: " + scene.file);
+    if (const std::string why = ContentFile::problem(root, scene.file); !why.empty())
+        refuse(kBuildFile, slot + ".file", why + ": " + scene.file);
     return scene;
 }
 
 // Every object of a scene file, built and still held.
 std::unique_ptr<SceneBuild> heldScene(Engine& engine, const ComponentRegistry& registry, SceneLoader& loader,
                                       const std::string& file) {
-    const json document = readJson(loader.assetRoot(), file);
-    auto build = std::make_unique<SceneBuild>(engine, registry, loader, file);
-    build->buildScene(document);
-    return build;
+    return guarded(file, [&] {
+        const json document = ContentFile::read(loader.assetRoot(), file);
+        auto build = std::make_unique<SceneBuild>(engine, registry, loader, file);
+        build->buildScene(document);
+        return build;
+    });
 }
 
 // Paths relative to the asset directory, sorted so reports come out in a stable order.
 std::vector<std::string> jsonFilesUnder(const fs::path& root, const char* directory) {
     std::vector<std::string> files;
-    if (!fs::is_directory(root / directory)) return files;
-    for (const auto& item :
-         fs::recursive_directory_iterator(root / directory, fs::directory_options::skip_permission_denied))
-        if (item.is_regular_file() && item.path().extension() == ".json")
-            files.push_back(item.path().lexically_relative(root).generic_string());
+    std::error_code error;
+    fs::recursive_directory_iterator item(root / directory, fs::directory_options::skip_permission_denied,
+                                          error);
+    // An unreadable entry is still listed, so reading it reports why.
+    for (; !error && item != fs::recursive_directory_iterator(); item.increment(error))
+        if (item->path().extension() == ".json" && !item->is_directory(error))
+            files.push_back(item->path().lexically_relative(root).generic_string());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -95,7 +89,11 @@ SceneLoader::SceneLoader(Engine& engine, const ComponentRegistry& registry, std:
     : engine_(engine), registry_(registry), assetRoot_(std::move(assetRoot)) {}
 
 std::vector<SceneEntry> SceneLoader::readBuildOrder() const {
-    const json document = readJson(assetRoot_, kBuildFile);
+    return guarded(kBuildFile, [this] { return buildOrder(); });
+}
+
+std::vector<SceneEntry> SceneLoader::buildOrder() const {
+    const json document = ContentFile::read(assetRoot_, kBuildFile);
     const json& scenes = SceneBuild::topLevel(kBuildFile, document, "scenes");
     if (!scenes.is_array()) refuse(kBuildFile, "scenes", JsonFieldReader::mismatch("an array", scenes));
     std::vector<SceneEntry> order;
@@ -117,22 +115,26 @@ void SceneLoader::loadScene(const std::string& file) {
 std::shared_ptr<const Prefab> SceneLoader::prefab(const std::string& name) {
     if (const auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
     const std::string file = "prefabs/" + name + ".json";
-    const json document = readJson(assetRoot_, file);
-    auto made = std::make_shared<const Prefab>(name, file, SceneBuild::topLevel(file, document, "object"));
-    // Listed while it is checked, so a template may refer to itself.
-    prefabs_.emplace(name, made);
-    try {
-        SceneBuild(engine_, registry_, *this, file).buildTemplate(made->root(), nullptr);
-    } catch (...) {
-        prefabs_.erase(name);
-        throw;
-    }
-    return made;
+    return guarded(file, [&] {
+        json document = ContentFile::read(assetRoot_, file);
+        SceneBuild::topLevel(file, document, "object");
+        auto made = std::make_shared<const Prefab>(name, file, std::move(document["object"]));
+        // Listed while it is checked, so a template may refer to itself.
+        prefabs_.emplace(name, made);
+        try {
+            SceneBuild(engine_, registry_, *this, file).buildTemplate(made->root(), nullptr);
+        } catch (...) {
+            prefabs_.erase(name);
+            throw;
+        }
+        return made;
+    });
 }
 
 GameObject& SceneLoader::instantiate(const Prefab& prefab, GameObject* parent) {
     SceneBuild build(engine_, registry_, *this, prefab.file());
-    GameObject& root = build.buildTemplate(prefab.root(), parent);
+    GameObject& root =
+        guarded(prefab.file(), [&]() -> GameObject& { return build.buildTemplate(prefab.root(), parent); });
     build.release();
     return root;
 }

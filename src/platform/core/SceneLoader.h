@@ -56,6 +56,8 @@ public:
     std::vector<std::string> checkAll();
 
 private:
+    std::vector<SceneEntry> buildOrder() const;
+
     Engine& engine_;
     const ComponentRegistry& registry_;
     std::filesystem::path assetRoot_;
