@@ -1,13 +1,14 @@
 #include "platform/animation/AnimatorController.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <system_error>
 
 #include "platform/animation/PoseClip.h"
+#include "platform/core/ContentFile.h"
 #include "platform/core/JsonFieldReader.h"
+#include "platform/core/Limits.h"
 #include "platform/core/SceneLoader.h"
 
 namespace engine {
@@ -18,6 +19,9 @@ namespace fs = std::filesystem;
 using json = nlohmann::json;
 
 constexpr const char* kAnyState = "Any";
+constexpr std::size_t kMaxEntries = 1024;
+const Limits kSpeed = within(0.0, 100.0);
+const Limits kFadeSeconds = within(0.0, 60.0);
 
 // Reads one controller document, refusing the first fault with the field that holds it.
 class ControllerReader {
@@ -72,11 +76,16 @@ private:
         return value.get_ref<const std::string&>();
     }
 
-    float number(const json& value, const std::string& field) const {
+    float number(const json& value, const std::string& field, const Limits& limits) const {
         if (!value.is_number()) fail(field, JsonFieldReader::mismatch("a number", value));
-        const float n = value.get<float>();
-        if (n < 0.0f) fail(field, "must not be negative");
-        return n;
+        const double n = value.get<double>();
+        if (!limits.admits(n)) fail(field, limits.describe());
+        return static_cast<float>(n);
+    }
+
+    // Every list is walked each frame by every animator using the controller.
+    void bounded(const json& list, const std::string& field) const {
+        if (list.size() > kMaxEntries) fail(field, "more than " + std::to_string(kMaxEntries) + " entries");
     }
 
     bool flag(const json& value, const std::string& field) const {
@@ -86,6 +95,7 @@ private:
 
     void readParameters(const json& parameters) {
         expectObject(parameters, "parameters");
+        bounded(parameters, "parameters");
         for (const auto& [name, kind] : parameters.items()) {
             const std::string field = "parameters." + name;
             const std::string& type = text(kind, field);
@@ -101,6 +111,7 @@ private:
     void readStates(const json& states) {
         expectObject(states, "states");
         if (states.empty()) fail("states", "no states");
+        bounded(states, "states");
         for (const auto& [name, entry] : states.items()) {
             const std::string field = "states." + name;
             if (name == kAnyState) fail(field, "\"Any\" is reserved for transitions from every state");
@@ -111,7 +122,7 @@ private:
             if (!PoseClip::exists(state.clip)) fail(field + ".clip", "unknown clip \"" + state.clip + "\"");
             state.loop = PoseClip::loops(state.clip);
             if (const json* loop = optional(entry, "loop")) state.loop = flag(*loop, field + ".loop");
-            if (const json* speed = optional(entry, "speed")) state.speed = number(*speed, field + ".speed");
+            if (const json* speed = optional(entry, "speed")) state.speed = number(*speed, field + ".speed", kSpeed);
             out_.states[name] = state;
         }
     }
@@ -126,6 +137,7 @@ private:
 
     void readTransitions(const json& transitions) {
         if (!transitions.is_array()) fail("transitions", JsonFieldReader::mismatch("an array", transitions));
+        bounded(transitions, "transitions");
         for (std::size_t i = 0; i < transitions.size(); ++i)
             out_.transitions.push_back(
                 readTransition(transitions[i], "transitions[" + std::to_string(i) + "]"));
@@ -140,11 +152,12 @@ private:
             text(from, field + ".from") == kAnyState ? kAnyState : stateName(from, field + ".from");
         transition.to = stateName(required(entry, field, "to"), field + ".to");
         if (const json* duration = optional(entry, "duration"))
-            transition.duration = number(*duration, field + ".duration");
+            transition.duration = number(*duration, field + ".duration", kFadeSeconds);
         const json& conditions = required(entry, field, "conditions");
         const std::string where = field + ".conditions";
         if (!conditions.is_array()) fail(where, JsonFieldReader::mismatch("an array", conditions));
         if (conditions.empty()) fail(where, "a transition needs at least one condition");
+        bounded(conditions, where);
         for (std::size_t i = 0; i < conditions.size(); ++i)
             transition.conditions.push_back(
                 readCondition(conditions[i], where + "[" + std::to_string(i) + "]"));
@@ -169,29 +182,6 @@ private:
     AnimatorController& out_;
 };
 
-// The parser counts bytes; authors need the line and column.
-std::string position(const std::string& text, std::size_t byte) {
-    const std::size_t offset = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    const auto begin = text.begin();
-    const auto line = 1 + std::count(begin, begin + static_cast<std::ptrdiff_t>(offset), '\n');
-    const std::size_t lineStart = offset == 0 ? 0 : text.rfind('\n', offset - 1) + 1;
-    return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
-}
-
-json parse(const fs::path& full, const ControllerReader& reader) {
-    if (!fs::is_regular_file(full)) reader.fail("-", "file not found");
-    std::ifstream in(full, std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) reader.fail("-", "cannot read file");
-    try {
-        return json::parse(text);
-    } catch (const json::parse_error& error) {
-        reader.fail("-", "parse error at " + position(text, error.byte));
-    } catch (const json::out_of_range&) {
-        reader.fail("-", "parse error: number too large");
-    }
-}
-
 }  // namespace
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(const fs::path& assetRoot,
@@ -199,18 +189,19 @@ std::shared_ptr<const AnimatorController> AnimatorController::load(const fs::pat
     const std::string file = "controllers/" + name + ".json";
     auto controller = std::make_shared<AnimatorController>();
     controller->name = name;
-    ControllerReader reader(file, *controller);
-    reader.read(parse(assetRoot / file, reader));
+    ControllerReader(file, *controller).read(ContentFile::read(assetRoot, file));
     return controller;
 }
 
 std::vector<std::string> AnimatorController::checkAll(const fs::path& assetRoot) {
     std::set<std::string> names;
-    const fs::path dir = assetRoot / "controllers";
-    if (fs::is_directory(dir))
-        for (const auto& item : fs::directory_iterator(dir))
-            if (item.is_regular_file() && item.path().extension() == ".json")
-                names.insert(item.path().stem().string());
+    std::error_code listing;
+    std::error_code kind;
+    // An unreadable entry is still listed, so loading it reports why.
+    for (fs::directory_iterator item(assetRoot / "controllers", listing);
+         !listing && item != fs::directory_iterator(); item.increment(listing))
+        if (item->path().extension() == ".json" && !item->is_directory(kind))
+            names.insert(item->path().stem().string());
     std::vector<std::string> messages;
     for (const std::string& name : names) {
         try {

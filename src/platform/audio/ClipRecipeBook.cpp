@@ -1,15 +1,28 @@
 #include "platform/audio/ClipRecipeBook.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numbers>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/ContentFile.h"
+#include "platform/core/Limits.h"
 #include "platform/core/SceneLoader.h"
 
 namespace engine {
 
 namespace {
+
+// A game sound never needs long; the cap keeps a typo from costing start-up time and memory.
+constexpr int kMaxClipSeconds = 30;
+constexpr int kMaxBookSeconds = 120;
+constexpr std::size_t kMaxTones = 16;
+constexpr std::size_t kMaxClips = 1024;
+
+const Limits kTime = within(0.0, kMaxClipSeconds);
+const Limits kFrequency = within(0.0, AudioClip::kSampleRate / 2.0);  // above it a tone aliases
+const Limits kVolume = within(0.0, 1.0);
+const Limits kDecay = atLeast(0.0);
 
 struct Tone {
     std::string wave = "sine";
@@ -20,40 +33,56 @@ struct Tone {
     double decay = 0.0;
 };
 
-class RecipeError : public std::runtime_error {
-public:
-    RecipeError(std::string where, const std::string& reason)
-        : std::runtime_error(reason), field(std::move(where)) {}
-    std::string field;
-};
+[[noreturn]] void refuse(const std::string& clip, const std::string& field, const std::string& reason) {
+    throw LoadError(clip + ": -: " + field + ": " + reason);
+}
 
-double number(const nlohmann::json& node, const char* key, double fallback, const std::string& where) {
-    if (!node.contains(key)) return fallback;
-    if (!node[key].is_number()) throw RecipeError(where + key, "expected a number");
-    const double value = node[key].get<double>();
-    if (value < 0.0 || !std::isfinite(value)) throw RecipeError(where + key, "must not be negative");
+double number(const nlohmann::json& node, const char* key, double fallback, const Limits& limits,
+              const std::string& clip, const std::string& where) {
+    const auto it = node.find(key);
+    if (it == node.end()) return fallback;
+    if (!it->is_number()) refuse(clip, where + key, "expected a number");
+    const double value = it->get<double>();
+    if (!std::isfinite(value)) refuse(clip, where + key, "must be a finite number");
+    if (!limits.admits(value)) refuse(clip, where + key, limits.describe());
     return value;
 }
 
-Tone readTone(const nlohmann::json& node, const std::string& where) {
-    if (!node.is_object()) throw RecipeError(where, "expected an object");
+Tone readTone(const nlohmann::json& node, const std::string& clip, const std::string& where) {
+    if (!node.is_object()) refuse(clip, where, "expected an object");
     for (const auto& [key, value] : node.items())
         if (key != "wave" && key != "frequency" && key != "start" && key != "seconds" && key != "volume" &&
             key != "decay")
-            throw RecipeError(where + key, "unknown key");
+            refuse(clip, where + key, "unknown key");
     Tone tone;
-    if (node.contains("wave")) {
-        if (!node["wave"].is_string()) throw RecipeError(where + "wave", "expected a string");
-        tone.wave = node["wave"].get<std::string>();
+    if (const auto wave = node.find("wave"); wave != node.end()) {
+        if (!wave->is_string()) refuse(clip, where + "wave", "expected a string");
+        tone.wave = wave->get<std::string>();
         if (tone.wave != "sine" && tone.wave != "square" && tone.wave != "noise")
-            throw RecipeError(where + "wave", "unknown wave \"" + tone.wave + "\"");
+            refuse(clip, where + "wave", "unknown wave \"" + tone.wave + "\"");
     }
-    tone.frequency = number(node, "frequency", tone.frequency, where);
-    tone.start = number(node, "start", tone.start, where);
-    tone.seconds = number(node, "seconds", tone.seconds, where);
-    tone.volume = number(node, "volume", tone.volume, where);
-    tone.decay = number(node, "decay", tone.decay, where);
+    tone.frequency = number(node, "frequency", tone.frequency, kFrequency, clip, where);
+    tone.start = number(node, "start", tone.start, kTime, clip, where);
+    tone.seconds = number(node, "seconds", tone.seconds, kTime, clip, where);
+    tone.volume = number(node, "volume", tone.volume, kVolume, clip, where);
+    tone.decay = number(node, "decay", tone.decay, kDecay, clip, where);
+    if (tone.start + tone.seconds > kMaxClipSeconds)
+        refuse(clip, where + "seconds", "the tone would end after " + std::to_string(kMaxClipSeconds) + " s");
     return tone;
+}
+
+std::vector<Tone> readTones(const std::string& name, const nlohmann::json& recipe) {
+    if (!recipe.is_object()) refuse(name, "-", "expected an object with an array of tones");
+    for (const auto& [key, value] : recipe.items())
+        if (key != "tones") refuse(name, key, "unknown key");
+    const auto list = recipe.find("tones");
+    if (list == recipe.end() || !list->is_array()) refuse(name, "tones", "expected an array of tones");
+    if (list->empty() || list->size() > kMaxTones)
+        refuse(name, "tones", "a clip needs 1 to " + std::to_string(kMaxTones) + " tones");
+    std::vector<Tone> tones;
+    for (std::size_t i = 0; i < list->size(); ++i)
+        tones.push_back(readTone((*list)[i], name, "tones[" + std::to_string(i) + "]."));
+    return tones;
 }
 
 double waveAt(const Tone& tone, double t, std::uint32_t& noise) {
@@ -80,14 +109,9 @@ void mix(const Tone& tone, std::vector<float>& samples) {
 }  // namespace
 
 std::shared_ptr<AudioClip> ClipRecipeBook::synthesise(const std::string& name, const nlohmann::json& recipe) {
-    if (!recipe.is_object() || !recipe.contains("tones") || !recipe["tones"].is_array())
-        throw RecipeError("tones", "expected an array of tones");
-    std::vector<Tone> tones;
+    const std::vector<Tone> tones = readTones(name, recipe);
     double length = 0.0;
-    for (std::size_t i = 0; i < recipe["tones"].size(); ++i) {
-        tones.push_back(readTone(recipe["tones"][i], "tones[" + std::to_string(i) + "]."));
-        length = std::max(length, tones.back().start + tones.back().seconds);
-    }
+    for (const Tone& tone : tones) length = std::max(length, tone.start + tone.seconds);
     std::vector<float> samples(static_cast<std::size_t>(length * AudioClip::kSampleRate), 0.0f);
     for (const Tone& tone : tones) mix(tone, samples);
     for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
@@ -96,16 +120,21 @@ std::shared_ptr<AudioClip> ClipRecipeBook::synthesise(const std::string& name, c
 
 void ClipRecipeBook::load(const std::filesystem::path& assetRoot, const std::string& file,
                           AudioSystem& audio) {
-    std::ifstream in(assetRoot / file);
-    if (!in) throw LoadError(file + ": -: -: -: cannot be read");
-    nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
-    if (root.is_discarded() || !root.is_object())
-        throw LoadError(file + ": -: -: -: not a JSON object of clip recipes");
+    const nlohmann::json root = ContentFile::read(assetRoot, file);
+    if (!root.is_object()) throw LoadError(file + ": -: -: -: not a JSON object of clip recipes");
+    if (root.size() > kMaxClips)
+        throw LoadError(file + ": -: -: -: more than " + std::to_string(kMaxClips) + " clips");
+    double total = 0.0;
     for (const auto& [name, recipe] : root.items()) {
         try {
-            audio.addClip(synthesise(name, recipe));
-        } catch (const RecipeError& error) {
-            throw LoadError(file + ": " + name + ": -: " + error.field + ": " + error.what());
+            auto clip = synthesise(name, recipe);
+            total += clip->length();
+            if (total > kMaxBookSeconds)
+                refuse(name, "-",
+                       "the clips together last more than " + std::to_string(kMaxBookSeconds) + " s");
+            audio.addClip(std::move(clip));
+        } catch (const LoadError& error) {
+            throw LoadError(file + ": " + error.what());
         }
     }
 }

@@ -16,8 +16,9 @@ class AudioSystem;
 // each clip is a sum of tones (sine, square or noise) with a decay.
 class ClipRecipeBook {
 public:
-    // Adds every clip of the file to the audio system; throws LoadError naming the clip and field.
+    // Adds every clip of the file to the audio system; throws LoadError naming the file, clip and field.
     static void load(const std::filesystem::path& assetRoot, const std::string& file, AudioSystem& audio);
+    // Throws LoadError "NAME: -: FIELD: reason" for a recipe outside the limits of a game sound.
     static std::shared_ptr<AudioClip> synthesise(const std::string& name, const nlohmann::json& recipe);
 };
 

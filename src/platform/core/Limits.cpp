@@ -1,5 +1,6 @@
 #include "platform/core/Limits.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace engine {
@@ -15,6 +16,7 @@ std::string number(double value) {
 }  // namespace
 
 bool Limits::admits(double value) const {
+    if (!std::isfinite(value)) return false;
     const bool highEnough = lowOpen_ ? value > low_ : value >= low_;
     return highEnough && value <= high_;
 }

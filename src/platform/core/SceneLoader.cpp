@@ -75,9 +75,10 @@ std::vector<std::string> jsonFilesUnder(const fs::path& root, const char* direct
     std::error_code error;
     fs::recursive_directory_iterator item(root / directory, fs::directory_options::skip_permission_denied,
                                           error);
+    std::error_code kind;
     // An unreadable entry is still listed, so reading it reports why.
     for (; !error && item != fs::recursive_directory_iterator(); item.increment(error))
-        if (item->path().extension() == ".json" && !item->is_directory(error))
+        if (item->path().extension() == ".json" && !item->is_directory(kind))
             files.push_back(item->path().lexically_relative(root).generic_string());
     std::sort(files.begin(), files.end());
     return files;
