@@ -66,6 +66,12 @@ std::vector<std::string> readCalls(const fs::path& trace) {
     return calls;
 }
 
+long readCount(const fs::path& report) {
+    long count = -1;
+    std::ifstream(report) >> count;
+    return count;
+}
+
 }  // namespace
 
 KillCampaign::KillCampaign(Settings settings) : settings_(std::move(settings)), random_(settings_.seed) {
@@ -133,12 +139,17 @@ const KillTarget& KillCampaign::reference(const Play& play, const fs::path& base
     request.argv.insert(request.argv.end(), play.args.begin(), play.args.end());
     request.argv.insert(request.argv.end(), {"--profile", (home / kProfileFileName).string()});
     request.environment = {"LD_PRELOAD=" + settings_.shim.string(), "KILLSHIM_DIR=" + home.string(),
-                           "KILLSHIM_TRACE=" + (dir / "calls").string()};
+                           "KILLSHIM_TRACE=" + (dir / "calls").string(),
+                           "KILLSHIM_REPORT=" + (dir / "count").string()};
     request.log = (dir / "play.log").string();
     const GameProcess::Outcome outcome = GameProcess::run(request);
     if (!outcome.exitedCleanly())
         throw std::runtime_error("the unkilled run of " + play.name + " failed; see " + request.log);
 
+    std::vector<std::string> calls = readCalls(dir / "calls");
+    if (readCount(dir / "count") != static_cast<long>(calls.size()))
+        throw std::runtime_error("the shim's count and trace of " + play.name + " disagree; see " +
+                                 dir.string());
     ProfileState before = ProfileState::read(baseHome / kProfileFileName);
     ProfileState after = ProfileState::read(home / kProfileFileName);
     for (const std::string& key : play.mustChange)

@@ -17,6 +17,8 @@ public:
     bool failed() const;
     int torn() const { return torn_; }
     void print(std::ostream& out) const;
+    // One line per problem: the trial, what was wrong and where its files are kept.
+    const std::vector<std::string>& problems() const { return problems_; }
 
 private:
     void note(const KillTrial::Result& result, const std::string& problem);

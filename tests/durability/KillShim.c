@@ -136,6 +136,11 @@ static void changingFd(const char* call, int fd) {
     changing(call, path);
 }
 
+static void changingPath(const char* call, int dirfd, const char* path) {
+    char resolved[PATH_MAX];
+    if (pathWatched(dirfd, path, resolved)) changing(call, resolved);
+}
+
 static int changesFile(int flags) { return (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0; }
 
 static int takesMode(int flags) { return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE; }
@@ -188,6 +193,21 @@ int creat(const char* path, mode_t mode) {
     return openedAt(REAL(openat), "creat", AT_FDCWD, path, O_CREAT | O_WRONLY | O_TRUNC, mode);
 }
 
+/* Writes through a stream do not come back through this library; opening one for writing is what counts. */
+static int streamChanges(const char* mode) { return strpbrk(mode, "wa+") != NULL; }
+
+FILE* fopen(const char* path, const char* mode) {
+    char resolved[PATH_MAX];
+    if (pathWatched(AT_FDCWD, path, resolved) && streamChanges(mode)) changing("fopen", resolved);
+    return REAL(fopen)(path, mode);
+}
+
+FILE* fopen64(const char* path, const char* mode) {
+    char resolved[PATH_MAX];
+    if (pathWatched(AT_FDCWD, path, resolved) && streamChanges(mode)) changing("fopen64", resolved);
+    return REAL(fopen64)(path, mode);
+}
+
 int close(int fd) {
     remember(fd, NULL);
     return REAL(close)(fd);
@@ -223,6 +243,16 @@ int ftruncate64(int fd, off64_t length) {
     return REAL(ftruncate64)(fd, length);
 }
 
+int truncate(const char* path, off_t length) {
+    changingPath("truncate", AT_FDCWD, path);
+    return REAL(truncate)(path, length);
+}
+
+int truncate64(const char* path, off64_t length) {
+    changingPath("truncate64", AT_FDCWD, path);
+    return REAL(truncate64)(path, length);
+}
+
 int fsync(int fd) {
     changingFd("fsync", fd);
     return REAL(fsync)(fd);
@@ -255,11 +285,6 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) {
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
     renamedAt("renameat2", fromDir, from, toDir, to);
     return REAL(renameat2)(fromDir, from, toDir, to, flags);
-}
-
-static void changingPath(const char* call, int dirfd, const char* path) {
-    char resolved[PATH_MAX];
-    if (pathWatched(dirfd, path, resolved)) changing(call, resolved);
 }
 
 int unlink(const char* path) {

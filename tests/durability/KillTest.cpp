@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -80,7 +81,11 @@ int main(int argc, char** argv) {
         const KillFigures figures = KillCampaign(settings).run(std::cout);
         figures.print(std::cout);
         if (figures.failed()) {
-            std::cout << "FAILED; the trials that went wrong are kept in " << settings.work.string() << '\n';
+            const fs::path list = settings.work / "problems.txt";
+            std::ofstream out(list);
+            for (const std::string& problem : figures.problems()) out << problem << '\n';
+            std::cout << "FAILED; the trials that went wrong are kept in " << settings.work.string()
+                      << ", all problems listed in " << list.string() << '\n';
             return 1;
         }
         if (ownWork) fs::remove_all(settings.work);
