@@ -66,6 +66,11 @@ std::vector<std::string> readCalls(const fs::path& trace) {
     return calls;
 }
 
+std::vector<std::string> joined(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
 long readCount(const fs::path& report) {
     long count = -1;
     std::ifstream(report) >> count;
@@ -82,7 +87,6 @@ KillCampaign::KillCampaign(Settings settings) : settings_(std::move(settings)), 
 
 KillFigures KillCampaign::run(std::ostream& out) {
     fs::create_directories(settings_.work);
-    const fs::path scripts = settings_.scripts;
     const KillTarget& freshStart =
         reference({"start of a fresh profile", kStart, {}}, settings_.work / "fresh", out);
     setup_.startState = freshStart.after;
@@ -90,28 +94,7 @@ KillFigures KillCampaign::run(std::ostream& out) {
     const fs::path beginner = seededHome("beginner", freshStart.leftHome, false);
     const KillTarget& existingStart =
         reference({"start of an existing profile", kStart, {"EarnMoney"}}, veteran, out);
-
-    const std::vector<std::string> rooftop = {"--headless", "--scene", "Kill 2 Gangster On RoofTop", "--seed",
-                                              "1"};
-    const std::vector<std::string> street = {"--headless", "--scene", "Save Woman Before Get Killed",
-                                             "--seed", "1"};
-    auto with = [](std::vector<std::string> args, const std::vector<std::string>& more) {
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
-    };
-    const std::vector<const KillTarget*> plays = {
-        &reference({"rooftop win (script)",
-                    with(rooftop, {"--input", (scripts / "rooftop_win.input").string()}), kWinChanges},
-                   beginner, out),
-        &reference({"street loss (script)",
-                    with(street, {"--input", (scripts / "street_loss.input").string()}),
-                    {"money", "EarnMoney"}},
-                   beginner, out),
-        &reference({"rooftop win (bot)", with(rooftop, {"--bot", "--quit-after", "30"}), kWinChanges},
-                   veteran, out),
-        &reference({"street win (bot)", with(street, {"--bot", "--quit-after", "60"}), kWinChanges}, veteran,
-                   out),
-    };
+    const std::vector<const KillTarget*> plays = levelPlays(beginner, veteran, out);
 
     std::vector<KillTrial> trials;
     sweep(freshStart, trials);
@@ -123,6 +106,27 @@ KillFigures KillCampaign::run(std::ostream& out) {
     figures.addRuns(static_cast<int>(targets_.size()));
     for (const KillTrial::Result& result : runAll(trials)) figures.add(result);
     return figures;
+}
+
+// Both levels, each won and the street also lost; the scripts check absolute sums, so they play a
+// profile without earnings.
+std::vector<const KillTarget*> KillCampaign::levelPlays(const fs::path& beginner, const fs::path& veteran,
+                                                        std::ostream& out) {
+    const std::vector<std::string> rooftop = {"--headless", "--scene", "Kill 2 Gangster On RoofTop", "--seed",
+                                              "1"};
+    const std::vector<std::string> street = {"--headless", "--scene", "Save Woman Before Get Killed",
+                                             "--seed", "1"};
+    const std::string win = (settings_.scripts / "rooftop_win.input").string();
+    const std::string loss = (settings_.scripts / "street_loss.input").string();
+    return {
+        &reference({"rooftop win (script)", joined(rooftop, {"--input", win}), kWinChanges}, beginner, out),
+        &reference({"street loss (script)", joined(street, {"--input", loss}), {"money", "EarnMoney"}},
+                   beginner, out),
+        &reference({"rooftop win (bot)", joined(rooftop, {"--bot", "--quit-after", "30"}), kWinChanges},
+                   veteran, out),
+        &reference({"street win (bot)", joined(street, {"--bot", "--quit-after", "60"}), kWinChanges},
+                   veteran, out),
+    };
 }
 
 // An unkilled run of the play, counted and traced.

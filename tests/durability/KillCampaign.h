@@ -37,6 +37,8 @@ private:
         std::vector<std::string> mustChange;
     };
 
+    std::vector<const KillTarget*> levelPlays(const std::filesystem::path& beginner,
+                                              const std::filesystem::path& veteran, std::ostream& out);
     const KillTarget& reference(const Play& play, const std::filesystem::path& baseHome, std::ostream& out);
     std::filesystem::path seededHome(const std::string& name, const std::filesystem::path& from,
                                      bool veteran) const;
