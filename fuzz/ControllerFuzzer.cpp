@@ -5,6 +5,7 @@
 
 #include "Expect.h"
 #include "FuzzAssets.h"
+#include "JsonMutator.h"
 #include "platform/animation/AnimatorController.h"
 
 // An animator controller file. A refusal is fine; a controller that loads must hold only what an
@@ -33,6 +34,11 @@ void expectRunnable(const AnimatorController& controller) {
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned seed) {
+    return fuzzing::JsonMutator::mutate(data, size, maxSize, seed);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzzing::FuzzAssets assets;

@@ -1,10 +1,11 @@
 #include "FuzzAssets.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 
 namespace fuzzing {
 

@@ -6,10 +6,16 @@
 #include "Expect.h"
 #include "FuzzAssets.h"
 #include "FuzzGame.h"
+#include "JsonMutator.h"
 #include "platform/core/SceneLoader.h"
 
 // A template file, validated as --check does and then copied into the world as the game does: any
 // refusal by the validation is fine, but a template it accepts must make a copy.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned seed) {
+    return fuzzing::JsonMutator::mutate(data, size, maxSize, seed);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzzing::FuzzAssets assets({"prefabs", "controllers"});
     assets.write("prefabs/Fuzz.json", data, size);

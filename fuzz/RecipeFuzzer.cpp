@@ -6,6 +6,7 @@
 
 #include "Expect.h"
 #include "FuzzAssets.h"
+#include "JsonMutator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipRecipeBook.h"
 #include "platform/core/Engine.h"
@@ -28,6 +29,11 @@ void expectPlayable(const engine::AudioSystem& audio, const std::uint8_t* data, 
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned seed) {
+    return fuzzing::JsonMutator::mutate(data, size, maxSize, seed);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzzing::FuzzAssets assets;

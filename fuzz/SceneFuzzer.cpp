@@ -5,6 +5,7 @@
 #include "Expect.h"
 #include "FuzzAssets.h"
 #include "FuzzGame.h"
+#include "JsonMutator.h"
 #include "platform/core/SceneLoader.h"
 
 // A scene file, checked as --check does, then, when the check passes, loaded as the game does. The
@@ -22,6 +23,11 @@ bool passesCheck(fuzzing::FuzzGame& checker) {
 }
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned seed) {
+    return fuzzing::JsonMutator::mutate(data, size, maxSize, seed);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const fuzzing::FuzzAssets assets({"prefabs", "controllers"});
