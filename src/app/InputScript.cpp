@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/QuotedExcerpt.h"
+
 namespace engine {
 
 namespace {
@@ -69,18 +71,43 @@ std::vector<std::string_view> words(std::string_view text) {
     return found;
 }
 
-float number(std::string_view word) {
-    float value = 0.0f;
+// Durations stop at an hour, far beyond any scripted run, so a typo cannot park a run for ever.
+constexpr double kMaxSeconds = 3600.0;
+// Pixels, mouse counts and wheel notches stay within what a device could report.
+constexpr double kMaxMagnitude = 100000.0;
+constexpr double kMaxFinger = 9.0;
+
+double parsed(std::string_view word) {
+    double value = 0.0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value))
-        throw LineError{"\"" + std::string(word) + "\" is not a number"};
-    return value;
+    if (end != word.data() + word.size() || (error != std::errc() && error != std::errc::result_out_of_range))
+        throw LineError{quotedExcerpt(word) + " is not a number"};
+    // Too large or too small to hold: refused by every bound below.
+    return error == std::errc() ? value : std::nan("");
+}
+
+// NaN fails both comparisons, so it is refused with the bound.
+bool within(double value, double low, double high) { return value >= low && value <= high; }
+
+float number(std::string_view word) {
+    const double value = parsed(word);
+    if (!within(value, -kMaxMagnitude, kMaxMagnitude))
+        throw LineError{quotedExcerpt(word) + " is not a number from -100000 to 100000"};
+    return static_cast<float>(value);
 }
 
 float seconds(std::string_view word) {
-    const float value = number(word);
-    if (value < 0.0f) throw LineError{"\"" + std::string(word) + "\" is a negative duration"};
-    return value;
+    const double value = parsed(word);
+    if (!within(value, 0.0, kMaxSeconds))
+        throw LineError{quotedExcerpt(word) + " is not a duration from 0 to 3600 seconds"};
+    return static_cast<float>(value);
+}
+
+float finger(std::string_view word) {
+    const double value = parsed(word);
+    if (!within(value, 0.0, kMaxFinger) || value != std::trunc(value))
+        throw LineError{"the finger must be a whole number from 0 to 9, not " + quotedExcerpt(word)};
+    return static_cast<float>(value);
 }
 
 // Letters are upper-cased so "r" and "R" name the same key.
@@ -92,7 +119,20 @@ std::string keyName(std::string_view word) {
     // Key names with a space are written without it.
     if (word == "Alt" || word == "LeftAlt") return "Left Alt";
     if (word == "RightAlt") return "Right Alt";
-    throw LineError{"unknown key \"" + std::string(word) + "\""};
+    throw LineError{"unknown key " + quotedExcerpt(word)};
+}
+
+// A touch names its finger first; a drag ends with its duration.
+void readNumbers(Kind kind, const std::vector<std::string_view>& args, std::vector<float>& numbers) {
+    const bool touch = kind == Kind::TouchDown || kind == Kind::TouchMove || kind == Kind::TouchUp;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (touch && i == 0)
+            numbers.push_back(finger(args[i]));
+        else if (kind == Kind::Drag && i + 1 == args.size())
+            numbers.push_back(seconds(args[i]));
+        else
+            numbers.push_back(number(args[i]));
+    }
 }
 
 void readArguments(const Grammar& grammar, std::string_view rest, InputScript::Command& command) {
@@ -121,10 +161,7 @@ void readArguments(const Grammar& grammar, std::string_view rest, InputScript::C
             return;
         case Shape::Numbers:
             if (args.size() != grammar.numbers) throw usage();
-            for (std::string_view arg : args) command.numbers.push_back(number(arg));
-            if (grammar.kind == Kind::Drag) seconds(args.back());
-            if (command.numbers.size() == 3 && command.numbers[0] != std::trunc(command.numbers[0]))
-                throw LineError{"the finger must be a whole number"};
+            readNumbers(grammar.kind, args, command.numbers);
             return;
         case Shape::ButtonName:
             if (args.size() != 1) throw usage();
@@ -148,7 +185,7 @@ InputScript::Command parseLine(std::string_view line, int number) {
         readArguments(grammar, trim(line.substr(args[0].size())), command);
         return command;
     }
-    throw LineError{"unknown command \"" + std::string(args[0]) + "\""};
+    throw LineError{"unknown command " + quotedExcerpt(args[0])};
 }
 
 }  // namespace
@@ -174,11 +211,18 @@ InputScript InputScript::parse(std::string_view source, std::string file) {
     return script;
 }
 
+// A directory opens like a file and reads as empty, which would play a script of nothing for ever.
 InputScript InputScript::load(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto type = std::filesystem::status(path, error).type();
+    if (type == std::filesystem::file_type::directory)
+        throw InputScriptError(path.string() + ": is a directory, not an input script");
+    if (!error && type != std::filesystem::file_type::regular)
+        throw InputScriptError(path.string() + ": is not a regular file, not an input script");
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw InputScriptError(path.string() + ": cannot read the input script");
     std::ostringstream text;
-    text << in.rdbuf();
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) throw InputScriptError(path.string() + ": cannot read the input script");
     return parse(text.str(), path.string());
 }
 

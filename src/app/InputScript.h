@@ -35,7 +35,8 @@ public:
 //   expect-pref KEY VALUE        fail unless the profile holds VALUE under KEY
 //   screenshot FILE              save the next drawn frame as a PNG (skipped without a window)
 //   quit                         end the game
-// NAME is a letter, Escape, Space, Return, Alt (LeftAlt, RightAlt), or a
+// SECONDS run from 0 to 3600, FINGER is a whole number from 0 to 9 and every other number lies within
+// +-100000. NAME is a letter, Escape, Space, Return, Alt (LeftAlt, RightAlt), or a
 // button: Fire1, Fire2. Everything but aim, click and type enters through the
 // engine's input router, the same path as the window's events.
 class InputScript {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "app/QuotedExcerpt.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
 #include "platform/input/TouchInput.h"
@@ -238,15 +239,15 @@ GameObject* ScriptedInput::activeAt(std::string_view path) const {
 
 void ScriptedInput::click(const Command& command) {
     GameObject* object = activeAt(command.text);
-    if (!object) return fail(command.line, "no active object at \"" + command.text + "\"");
+    if (!object) return fail(command.line, "no active object at " + quotedExcerpt(command.text));
     Button* button = object->getComponent<Button>();
-    if (!button) return fail(command.line, "no button on \"" + command.text + "\"");
-    if (!button->click()) fail(command.line, "button \"" + command.text + "\" refused the click");
+    if (!button) return fail(command.line, "no button on " + quotedExcerpt(command.text));
+    if (!button->click()) fail(command.line, "button " + quotedExcerpt(command.text) + " refused the click");
 }
 
 void ScriptedInput::aim(const Command& command) {
     GameObject* target = activeAt(command.text);
-    if (!target) return fail(command.line, "no active object at \"" + command.text + "\"");
+    if (!target) return fail(command.line, "no active object at " + quotedExcerpt(command.text));
     const glm::vec3 point = target->transform().position();
     const auto rigs = engine_.findObjectsOfType<ShooterInput>();
     if (!rigs.empty()) return rigs.front()->AimAt(point);
@@ -260,7 +261,8 @@ void ScriptedInput::expectPref(const Command& command) {
     const std::string& key = command.text;
     const std::string& expected = command.value;
     if (!prefs.hasKey(key))
-        return fail(command.line, "pref \"" + key + "\" is not set, expected \"" + expected + "\"");
+        return fail(command.line,
+                    "pref " + quotedExcerpt(key) + " is not set, expected " + quotedExcerpt(expected));
     // The store is typed: an int key reads the same whatever the fallback.
     const bool holdsInt = prefs.getInt(key, 0) == prefs.getInt(key, 1);
     int expectedInt = 0;
@@ -268,13 +270,13 @@ void ScriptedInput::expectPref(const Command& command) {
                                                                      : prefs.getString(key) == expected;
     if (matches) return;
     const std::string actual = holdsInt ? std::to_string(prefs.getInt(key)) : prefs.getString(key);
-    fail(command.line, "pref \"" + key + "\" is \"" + actual + "\", expected \"" + expected + "\"");
+    fail(command.line, "pref " + quotedExcerpt(key) + " is " + quotedExcerpt(actual) + ", expected " +
+                           quotedExcerpt(expected));
 }
 
 void ScriptedInput::fail(int line, const std::string& reason) {
     failed_ = true;
     failure_ = script_.where(line, reason);
-    engine_.log().write(failure_);
     engine_.quit();
 }
 

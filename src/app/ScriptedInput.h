@@ -18,8 +18,8 @@ class GameObject;
 // each frame. A command that produces input ends the frame's share of the
 // script, so components see each press in its own frame; clicks, aims, typing
 // and checks run at once. wait, hold and drag block the script for their time
-// on the unscaled clock. A failed command stops the script, logs its message
-// and asks the engine to quit. One runner per engine at a time: it takes the
+// on the unscaled clock. A failed command stops the script and asks the engine
+// to quit; its message is left to the owner to report, once. One runner per engine at a time: it takes the
 // poll hook over (calling the one it found first) and hands it back when it ends.
 class ScriptedInput {
 public:

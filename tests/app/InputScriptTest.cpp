@@ -67,19 +67,34 @@ TEST_P(InputScriptBadLine, IsRefusedWithFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, InputScriptBadLine,
-    ::testing::Values(BadLine{"jump", "input/rooftop.txt:1: unknown command \"jump\""},
-                      BadLine{"wait 1\n\n# note\nwait soon", "input/rooftop.txt:4: \"soon\" is not a number"},
-                      BadLine{"wait 1s", "input/rooftop.txt:1: \"1s\" is not a number"},
-                      BadLine{"wait", "input/rooftop.txt:1: usage: wait SECONDS"},
-                      BadLine{"wait -1", "input/rooftop.txt:1: \"-1\" is a negative duration"},
-                      BadLine{"hold Fire1", "input/rooftop.txt:1: usage: hold NAME SECONDS"},
-                      BadLine{"hold Shift 1", "input/rooftop.txt:1: unknown key \"Shift\""},
-                      BadLine{"key RR", "input/rooftop.txt:1: unknown key \"RR\""},
-                      BadLine{"pointer 1", "input/rooftop.txt:1: usage: pointer X Y"},
-                      BadLine{"drag 0 0 1 1 -2", "input/rooftop.txt:1: \"-2\" is a negative duration"},
-                      BadLine{"click   # nothing", "input/rooftop.txt:1: usage: click PATH"},
-                      BadLine{"fire twice", "input/rooftop.txt:1: usage: fire"},
-                      BadLine{"expect-pref Gold", "input/rooftop.txt:1: usage: expect-pref KEY VALUE"}));
+    ::testing::Values(
+        BadLine{"jump", "input/rooftop.txt:1: unknown command \"jump\""},
+        BadLine{"wait 1\n\n# note\nwait soon", "input/rooftop.txt:4: \"soon\" is not a number"},
+        BadLine{"wait 1s", "input/rooftop.txt:1: \"1s\" is not a number"},
+        BadLine{"wait", "input/rooftop.txt:1: usage: wait SECONDS"},
+        BadLine{"wait -1", "input/rooftop.txt:1: \"-1\" is not a duration from 0 to 3600 seconds"},
+        BadLine{"wait 3e38", "input/rooftop.txt:1: \"3e38\" is not a duration from 0 to 3600 seconds"},
+        BadLine{"wait 1e400", "input/rooftop.txt:1: \"1e400\" is not a duration from 0 to 3600 seconds"},
+        BadLine{"wait nan", "input/rooftop.txt:1: \"nan\" is not a duration from 0 to 3600 seconds"},
+        BadLine{"hold Fire1 inf", "input/rooftop.txt:1: \"inf\" is not a duration from 0 to 3600 seconds"},
+        BadLine{"hold Fire1 3600.5",
+                "input/rooftop.txt:1: \"3600.5\" is not a duration from 0 to 3600 seconds"},
+        BadLine{"hold Fire1", "input/rooftop.txt:1: usage: hold NAME SECONDS"},
+        BadLine{"hold Shift 1", "input/rooftop.txt:1: unknown key \"Shift\""},
+        BadLine{"key RR", "input/rooftop.txt:1: unknown key \"RR\""},
+        BadLine{"pointer 1", "input/rooftop.txt:1: usage: pointer X Y"},
+        BadLine{"drag 0 0 1 1 -2", "input/rooftop.txt:1: \"-2\" is not a duration from 0 to 3600 seconds"},
+        BadLine{"drag 0 0 1 1 1e9", "input/rooftop.txt:1: \"1e9\" is not a duration from 0 to 3600 seconds"},
+        BadLine{"move 3e38 0", "input/rooftop.txt:1: \"3e38\" is not a number from -100000 to 100000"},
+        BadLine{"scroll -inf", "input/rooftop.txt:1: \"-inf\" is not a number from -100000 to 100000"},
+        BadLine{"touch-down 1e30 5 5",
+                "input/rooftop.txt:1: the finger must be a whole number from 0 to 9, not \"1e30\""},
+        BadLine{"touch-up 0.5 5 5",
+                "input/rooftop.txt:1: the finger must be a whole number from 0 to 9, not \"0.5\""},
+        BadLine{"key \x1b[2J", "input/rooftop.txt:1: unknown key \"\\x1b[2J\""},
+        BadLine{"click   # nothing", "input/rooftop.txt:1: usage: click PATH"},
+        BadLine{"fire twice", "input/rooftop.txt:1: usage: fire"},
+        BadLine{"expect-pref Gold", "input/rooftop.txt:1: usage: expect-pref KEY VALUE"}));
 
 TEST(InputScript, SkipsCommentsAndBlankLinesButKeepsLineNumbers) {
     const InputScript script = InputScript::parse("# rooftop run\n\n  wait 2 # settle\n#\nquit\n", "a.txt");
@@ -89,18 +104,60 @@ TEST(InputScript, SkipsCommentsAndBlankLinesButKeepsLineNumbers) {
     EXPECT_EQ(script.file(), "a.txt");
 }
 
-TEST(InputScript, LoadNamesAMissingFile) {
-    EXPECT_THROW(
-        {
-            try {
-                InputScript::load("/nonexistent/input.txt");
-            } catch (const InputScriptError& error) {
-                EXPECT_EQ(std::string(error.what()), "/nonexistent/input.txt: cannot read the input script");
-                throw;
-            }
-        },
-        InputScriptError);
+// A megabyte-long junk word is quoted by a short prefix, whichever message quotes it.
+TEST(InputScript, RefusalsQuoteOnlyAPrefixOfALongWord) {
+    const std::string junk(10'000'000, 'x');
+    for (const std::string& source : {junk, "wait " + junk, "key " + junk, "pointer 1 " + junk}) {
+        try {
+            InputScript::parse(source, "junk.input");
+            ADD_FAILURE() << "accepted a junk word";
+        } catch (const InputScriptError& error) {
+            const std::string message = error.what();
+            EXPECT_LT(message.size(), 160u) << message.substr(0, 200);
+            EXPECT_NE(message.find("\"xxxx"), std::string::npos) << message.substr(0, 200);
+            EXPECT_NE(message.find("(10000000 bytes)"), std::string::npos) << message.substr(0, 200);
+        }
+    }
 }
+
+TEST(InputScript, ACutPrefixNeverEndsInsideAUtf8Character) {
+    std::string word = "a";                            // puts every two-byte character off the even cut
+    for (int i = 0; i < 100; ++i) word += "\xc3\xa9";  // é
+    try {
+        InputScript::parse("key " + word, "a.txt");
+        FAIL() << "accepted an unknown key";
+    } catch (const InputScriptError& error) {
+        const std::string message = error.what();
+        const std::string excerpt =
+            message.substr(message.find('"') + 1, message.find("\"...") - message.find('"') - 1);
+        ASSERT_FALSE(excerpt.empty()) << message;
+        EXPECT_EQ(excerpt.size() % 2, 1u) << "the \"a\" and whole characters only: " << message;
+    }
+}
+
+struct UnreadableScript {
+    std::string path;
+    std::string message;
+};
+
+class InputScriptLoad : public ::testing::TestWithParam<UnreadableScript> {};
+
+TEST_P(InputScriptLoad, NamesTheFileAndWhyItIsNoScript) {
+    try {
+        InputScript::load(GetParam().path);
+        FAIL() << "loaded " << GetParam().path;
+    } catch (const InputScriptError& error) {
+        EXPECT_EQ(std::string(error.what()), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, InputScriptLoad,
+    ::testing::Values(
+        UnreadableScript{"/nonexistent/input.txt", "/nonexistent/input.txt: cannot read the input script"},
+        // A directory opens and reads as an empty script, which would run for ever without a window.
+        UnreadableScript{"/", "/: is a directory, not an input script"},
+        UnreadableScript{"/dev/zero", "/dev/zero: is not a regular file, not an input script"}));
 
 }  // namespace
 }  // namespace engine

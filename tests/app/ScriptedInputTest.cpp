@@ -92,11 +92,14 @@ TEST_F(ScriptedInputTest, FailedCommandsNameFileAndLineAndStopTheScript) {
     struct Case {
         std::string line, failure;
     };
-    for (const Case& c : {Case{"click Canvas/Fire", "input/t.txt:2: no active object at \"Canvas/Fire\""},
-                          Case{"click Menu", "input/t.txt:2: no button on \"Menu\""},
-                          Case{"click Menu/Fire", "input/t.txt:2: button \"Menu/Fire\" refused the click"},
-                          Case{"aim Nowhere", "input/t.txt:2: no active object at \"Nowhere\""},
-                          Case{"aim Menu", "input/t.txt:2: no player rig or main camera to aim"}}) {
+    for (const Case& c :
+         {Case{"click Canvas/Fire", "input/t.txt:2: no active object at \"Canvas/Fire\""},
+          Case{"click Menu", "input/t.txt:2: no button on \"Menu\""},
+          Case{"click Menu/Fire", "input/t.txt:2: button \"Menu/Fire\" refused the click"},
+          Case{"aim Nowhere", "input/t.txt:2: no active object at \"Nowhere\""},
+          Case{"aim Menu", "input/t.txt:2: no player rig or main camera to aim"},
+          Case{"click Canvas/" + std::string(100, 'x'), "input/t.txt:2: no active object at \"Canvas/" +
+                                                            std::string(41, 'x') + "\"... (107 bytes)"}}) {
         engine.service<engine::TouchInput>().clearFocusedText();
         auto& run = play("# first\n" + c.line + "\ntype never");
         engine.step(1.0f / 60.0f);
