@@ -1,11 +1,15 @@
 #include "app/Game.h"
 
+#include <iomanip>
+#include <optional>
 #include <ostream>
+#include <stdexcept>
 
+#include "app/FailureReport.h"
 #include "app/GameComponents.h"
 #include "app/PlayerBot.h"
 #include "app/ProfileOpening.h"
-#include "platform/prefs/SqlitePrefStore.h"
+#include "app/QuotedExcerpt.h"
 #include "app/ScriptedInput.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSystem.h"
@@ -14,6 +18,7 @@
 #include "platform/backend/desktop/Window.h"
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PrefStore.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -65,16 +70,57 @@ int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostrea
     return 0;
 }
 
+// Names the asset directory itself when it cannot be used, not the first file missing from it.
+std::optional<std::string> assetsProblem(const std::filesystem::path& dir) {
+    std::error_code error;
+    const auto type = std::filesystem::status(dir, error).type();
+    if (type == std::filesystem::file_type::not_found) return "is missing";
+    if (error) return "cannot be read: " + error.message();
+    if (type != std::filesystem::file_type::directory) return "is not a directory";
+    if (!std::filesystem::is_regular_file(dir / "build.json", error)) return "holds no build.json";
+    return std::nullopt;
+}
+
+// A directory given on the command line is the player's to fix; the default one is the installation's.
+[[noreturn]] void refuseAssets(const Options& options, const std::filesystem::path& assets,
+                               const std::string& problem) {
+    if (!options.assets.empty())
+        throw OptionError("asset directory " + options.assets + " (--assets) " + problem);
+    throw std::runtime_error("asset directory " + assets.string() + " " + problem);
+}
+
 int firstScene(engine::Engine& engine, const Options& options, std::ostream& err) {
-    if (options.scene.empty()) return engine.scenes().buildOrder().empty() ? -1 : 0;
+    if (options.scene.empty()) {
+        if (!engine.scenes().buildOrder().empty()) return 0;
+        throw engine::LoadError("build.json: scenes: the build order names no scene");
+    }
     const int index = engine.scenes().indexOf(options.scene);
-    if (index < 0) err << "No scene named \"" << options.scene << "\" in the build order\n";
+    if (index < 0) err << "No scene named " << quotedExcerpt(options.scene) << " in the build order\n";
     return index;
+}
+
+// A headless run has nothing to draw, so a screenshot in its script could never be taken.
+void refuseHeadlessScreenshots(const engine::InputScript& script) {
+    for (const auto& command : script.commands())
+        if (command.kind == engine::InputScript::Kind::Screenshot)
+            throw engine::InputScriptError(
+                script.where(command.line, "screenshot needs a window; it cannot be taken with --headless"));
+}
+
+// True when every screenshot asked for was written.
+bool reportScreenshots(const engine::DesktopBackend& window, engine::Engine& engine, std::ostream& err) {
+    for (const std::string& failure : window.screenshotFailures()) err << "sniper: " << failure << '\n';
+    for (const auto& [file, second] : window.pendingScreenshots())
+        err << "sniper: screenshot " << file << " at " << second << " s was not taken: the game ended at "
+            << std::fixed << std::setprecision(2) << engine.time().unscaledTime() << std::defaultfloat
+            << " s\n";
+    return window.screenshotFailures().empty() && window.pendingScreenshots().empty();
 }
 
 // The window (when there is one) goes first: it takes the input poll hook, and a
 // script then chains onto it.
-int play(engine::Engine& engine, const Options& options, std::ostream& err) {
+int play(engine::Engine& engine, const Options& options, std::optional<engine::InputScript> script,
+         std::ostream& err) {
     std::unique_ptr<engine::DesktopBackend> window;
     if (!options.headless) {
         window = std::make_unique<engine::DesktopBackend>(
@@ -82,9 +128,8 @@ int play(engine::Engine& engine, const Options& options, std::ostream& err) {
                                            options.screenshots});
         engine.hooks().screenshot = [&window](const std::string& file) { window->requestScreenshot(file); };
     }
-    std::unique_ptr<engine::ScriptedInput> script;
-    if (!options.input.empty())
-        script = std::make_unique<engine::ScriptedInput>(engine, engine::InputScript::load(options.input));
+    std::unique_ptr<engine::ScriptedInput> input;
+    if (script) input = std::make_unique<engine::ScriptedInput>(engine, std::move(*script));
     std::unique_ptr<PlayerBot> bot;
     if (options.bot) bot = std::make_unique<PlayerBot>(engine);
     if (window)
@@ -93,9 +138,33 @@ int play(engine::Engine& engine, const Options& options, std::ostream& err) {
         engine::HeadlessBackend(engine).run(options.quitAfter);
     engine.hooks().screenshot = nullptr;
     engine.prefs().flush();
-    if (!script || !script->failed()) return 0;
-    err << script->failure() << '\n';
-    return 1;
+    const bool shotsTaken = !window || reportScreenshots(*window, engine, err);
+    if (input && input->failed()) err << input->failure() << '\n';
+    return shotsTaken && !(input && input->failed()) ? 0 : 1;
+}
+
+// Everything that reads the command line's files comes before the engine is built, so a bad path is
+// refused before any window opens.
+int runOptions(const Options& options, std::ostream& out, std::ostream& err) {
+    if (options.help) {
+        out << Options::usage();
+        return 0;
+    }
+    const std::filesystem::path assets = resolveAssets(options.assets);
+    if (const auto problem = assetsProblem(assets)) refuseAssets(options, assets, *problem);
+    if (options.check) return runCheck(assets, out, err);
+    std::optional<engine::InputScript> script;
+    if (!options.input.empty()) script = engine::InputScript::load(options.input);
+    if (script && options.headless) refuseHeadlessScreenshots(*script);
+    engine::Engine engine;
+    engine.log().setEcho(true);
+    prepareEngine(engine, assets);
+    engine.setPrefs(openProfile(options.profile, err));
+    if (options.seed) engine.random().seed(*options.seed);
+    const int scene = firstScene(engine, options, err);
+    if (scene < 0) return 2;
+    engine.scenes().load(scene);
+    return play(engine, options, std::move(script), err);
 }
 
 }  // namespace
@@ -116,34 +185,5 @@ void prepareEngine(engine::Engine& engine, const std::filesystem::path& assets) 
 }
 
 int runGame(const Options& options, std::ostream& out, std::ostream& err) {
-    if (options.help) {
-        out << Options::usage();
-        return 0;
-    }
-    const std::filesystem::path assets = resolveAssets(options.assets);
-    if (options.check) return runCheck(assets, out, err);
-    try {
-        engine::Engine engine;
-        engine.log().setEcho(true);
-        prepareEngine(engine, assets);
-        engine.setPrefs(openProfile(options.profile, err));
-        if (options.seed) engine.random().seed(*options.seed);
-        const int scene = firstScene(engine, options, err);
-        if (scene < 0) return 2;
-        engine.scenes().load(scene);
-        return play(engine, options, err);
-    } catch (const engine::DisplayError& error) {
-        err << error.what() << '\n';
-        return 1;
-    } catch (const engine::InputScriptError& error) {
-        err << error.what() << '\n';
-        return 2;
-    } catch (const engine::LoadError& error) {
-        err << error.what() << '\n';
-        return 1;
-    } catch (const engine::PrefStoreError& error) {
-        reportProfileFailure(error, err);
-        return 1;
-    }
-    return 0;
+    return runReportingFailures([&] { return runOptions(options, out, err); }, err);
 }

@@ -1,13 +1,13 @@
 #include <iostream>
 
+#include "app/FailureReport.h"
 #include "app/Game.h"
 
 int main(int argc, char** argv) {
-    try {
-        const Options options = Options::parse(std::vector<std::string>(argv + 1, argv + argc));
-        return runGame(options, std::cout, std::cerr);
-    } catch (const OptionError& error) {
-        std::cerr << "sniper: " << error.what() << '\n';
-        return 2;
-    }
+    return runReportingFailures(
+        [&] {
+            const Options options = Options::parse(std::vector<std::string>(argv + 1, argv + argc));
+            return runGame(options, std::cout, std::cerr);
+        },
+        std::cerr);
 }

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs/SqlitePrefStore.h"
+#include "support/PrivateDisplay.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -20,8 +24,10 @@ struct GameRun {
     std::string output;
 };
 
-// Runs the game binary with an argument vector (no shell); stdout and stderr together.
-GameRun runGame(const std::vector<std::string>& args) {
+// Runs the game binary with an argument vector (no shell); stdout and stderr together. A run still going
+// after `limit` is killed and reported with exit code -1, so a hang fails the test instead of stalling it.
+GameRun runGame(const std::vector<std::string>& args,
+                std::chrono::seconds limit = std::chrono::seconds(120)) {
     std::vector<std::string> argv{SNIPER_GAME_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> raw;
@@ -41,12 +47,35 @@ GameRun runGame(const std::vector<std::string>& args) {
     close(fds[1]);
     std::string output;
     std::array<char, 4096> buffer{};
-    for (ssize_t n; (n = read(fds[0], buffer.data(), buffer.size())) > 0;) output.append(buffer.data(), n);
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    bool killed = false;
+    while (spawned == 0) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd readable{fds[0], POLLIN, 0};
+        if (left.count() <= 0 || poll(&readable, 1, static_cast<int>(left.count())) == 0) {
+            kill(pid, SIGKILL);
+            killed = true;
+            break;
+        }
+        const ssize_t n = read(fds[0], buffer.data(), buffer.size());
+        if (n <= 0) break;
+        output.append(buffer.data(), n);
+    }
     close(fds[0]);
     if (spawned != 0) return {-1, "spawn failed"};
     int status = 0;
     waitpid(pid, &status, 0);
+    if (killed)
+        return {-1, output + "\n[still running after " + std::to_string(limit.count()) + " s: killed]"};
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+std::size_t occurrences(const std::string& text, const std::string& fragment) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+        ++count;
+    return count;
 }
 
 class CommandLineTest : public ::testing::Test {
@@ -57,25 +86,93 @@ protected:
     const fs::path& dir = scratch.path();
 };
 
-TEST_F(CommandLineTest, RefusesBadOptionsAndUnknownScenes) {
+TEST_F(CommandLineTest, RefusesBadOptionsScriptsAndUnknownScenesOnceWithTheirExitCode) {
+    const fs::path file = dir / "plain.txt";
+    std::ofstream(file) << "not a directory";
+    fs::create_directory(dir / "empty");
+    const auto script = [this](const std::string& name, const std::string& text) {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    };
     struct Case {
         std::vector<std::string> args;
         int exitCode;
         std::string message;
     };
+    // Runs that should end at once are given a short time limit, so a run that hangs fails here.
     const std::vector<Case> cases = {
         {{"--frobnicate"}, 2, "unknown option \"--frobnicate\""},
         {{"--seed", "minus one"}, 2, "--seed wants a whole number"},
+        {{"--seed", "0x10"}, 2, "--seed wants a whole number from 0 to 4294967295, not \"0x10\""},
+        {{"--seed", "4294967296"}, 2, "--seed wants a whole number from 0 to 4294967295"},
+        {{"--seed", "+7"}, 2, "--seed wants a whole number from 0 to 4294967295"},
         {{"--quit-after", "-3"}, 2, "--quit-after wants a number of seconds"},
+        {{"--quit-after", "0x1"}, 2, "--quit-after wants a number of seconds from 0 to 86400"},
+        {{"--quit-after", "1e3"}, 2, "--quit-after wants a number of seconds from 0 to 86400"},
+        {{"--quit-after", "nan"}, 2, "--quit-after wants a number of seconds from 0 to 86400"},
+        {{"--quit-after", " 5"}, 2, "--quit-after wants a number of seconds from 0 to 86400"},
+        {{"--quit-after", "86400.5"}, 2, "--quit-after wants a number of seconds from 0 to 86400"},
+        {{"--window", "1280x720x2"}, 2, "--window wants WIDTHxHEIGHT from 160x120 to 16384x16384"},
+        {{"--window", "100x100"}, 2, "--window wants WIDTHxHEIGHT from 160x120 to 16384x16384"},
         {{"--scene"}, 2, "--scene needs a value"},
-        {{"--headless", "--scene", "No Such Level", "--profile", ""}, 2, "No scene named \"No Such Level\""},
+        {{"--headless", "--profile", ""}, 2, "--profile needs a value, not an empty one"},
+        {{"--headless", "--scene", ""}, 2, "--scene needs a value, not an empty one"},
+        {{"--headless", "--assets", ""}, 2, "--assets needs a value, not an empty one"},
+        {{"--headless", "--input", ""}, 2, "--input needs a value, not an empty one"},
+        {{"--profile", "--headless"}, 2, "--profile needs a value, not the option \"--headless\""},
+        {{"--seed", "1", "--seed", "2"}, 2, "--seed is given twice"},
+        {{"--headless", "--screenshot", "a.png@1"}, 2, "--screenshot needs a window"},
+        {{"--screenshot", "a.png@5", "--quit-after", "1"},
+         2,
+         "--screenshot a.png@5 is due after --quit-after 1"},
+        {{"--screenshot", "a.png@0x1"}, 2, "--screenshot wants FILE@SECONDS with SECONDS from 0 to 86400"},
+        {{"--headless", "--assets", "/nonexistent"}, 2, "asset directory /nonexistent (--assets) is missing"},
+        {{"--check", "--assets", file.string()},
+         2,
+         "asset directory " + file.string() + " (--assets) is not a directory"},
+        {{"--headless", "--assets", (dir / "empty").string()},
+         2,
+         "asset directory " + (dir / "empty").string() + " (--assets) holds no build.json"},
+        {{"--headless", "--profile", profile(), "--input", dir.string()},
+         2,
+         dir.string() + ": is a directory, not an input script"},
+        {{"--headless", "--profile", profile(), "--input", script("long.input", "wait 3e38\n")},
+         2,
+         "long.input:1: \"3e38\" is not a duration from 0 to 3600 seconds"},
+        {{"--headless", "--profile", profile(), "--input",
+          script("shot.input", "wait 1\nscreenshot a.png\n")},
+         2,
+         "shot.input:2: screenshot needs a window; it cannot be taken with --headless"},
+        {{"--headless", "--profile", profile(), "--input",
+          script("click.input", "wait 0.1\nclick Nowhere\n")},
+         1,
+         "click.input:2: no active object at \"Nowhere\""},
+        {{"--headless", "--scene", "No Such Level", "--profile", profile()},
+         2,
+         "No scene named \"No Such Level\""},
     };
-    for (Case c : cases) {
-        if (c.args.back().empty()) c.args.back() = profile();
-        const GameRun run = runGame(c.args);
-        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
-        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+    for (const Case& c : cases) {
+        const GameRun run = runGame(c.args, std::chrono::seconds(30));
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.message << "\n" << run.output;
+        EXPECT_EQ(occurrences(run.output, c.message), 1u) << run.output;
     }
+}
+
+TEST_F(CommandLineTest, ScreenshotsThatAreNotTakenFailTheWindowedRunWithTheirReasonOnce) {
+    testsupport::PrivateDisplay display;
+    if (!display.ready()) GTEST_SKIP() << "Xvfb is not installed";
+    const std::string missing = (dir / "missing" / "a.png").string(), taken = (dir / "taken.png").string(),
+                      late = (dir / "late.png").string();
+    fs::create_directory(taken);
+    const fs::path script = dir / "shots.input";
+    std::ofstream(script) << "wait 0.2\nscreenshot " << taken << "\nwait 0.3\nquit\n";
+    const GameRun run = runGame({"--profile", profile(), "--window", "320x240", "--input", script.string(),
+                                 "--screenshot", missing + "@0.1", "--screenshot", late + "@30"});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    for (const std::string& message : {"cannot write screenshot " + missing + ": No such file or directory",
+                                       "cannot write screenshot " + taken + ": Is a directory",
+                                       "screenshot " + late + " at 30 s was not taken: the game ended at"})
+        EXPECT_EQ(occurrences(run.output, message), 1u) << message << "\n" << run.output;
 }
 
 TEST_F(CommandLineTest, HelpListsTheOptions) {

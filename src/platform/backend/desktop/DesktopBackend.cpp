@@ -86,7 +86,8 @@ void DesktopBackend::takeScreenshots() {
         if (due(shot)) requested_.push_back(shot.first);
     std::erase_if(options_.screenshots, due);
     for (const std::string& file : requested_)
-        if (!Screenshot::save(file, drawableSize())) engine_.log().write("Cannot write screenshot " + file);
+        if (const auto reason = Screenshot::save(file, drawableSize()))
+            failures_.push_back("cannot write screenshot " + file + ": " + *reason);
     requested_.clear();
 }
 

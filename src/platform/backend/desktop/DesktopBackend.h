@@ -43,6 +43,12 @@ public:
     void frame(float seconds);
     // Saved from the next frame drawn.
     void requestScreenshot(std::string file);
+    // One message for each screenshot that could not be written.
+    const std::vector<std::string>& screenshotFailures() const { return failures_; }
+    // The screenshots of the options whose second has not come yet.
+    const std::vector<std::pair<std::string, double>>& pendingScreenshots() const {
+        return options_.screenshots;
+    }
 
     Renderer& renderer() { return *renderer_; }
     glm::ivec2 drawableSize() const;
@@ -60,6 +66,7 @@ private:
     std::unique_ptr<InputMapper> input_;
     std::unique_ptr<AudioOutput> audio_;
     std::vector<std::string> requested_;
+    std::vector<std::string> failures_;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,8 @@ class Screenshot {
 public:
     // Opaque RGBA rows from the top of the picture.
     static std::vector<std::uint8_t> read(const glm::ivec2& size);
-    // False when the file cannot be written.
-    static bool save(const std::string& file, const glm::ivec2& size);
+    // Why the file could not be written, or nothing once it is.
+    static std::optional<std::string> save(const std::string& file, const glm::ivec2& size);
 };
 
 }  // namespace engine
