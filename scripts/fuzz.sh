@@ -65,10 +65,9 @@ for entry in "${targets[@]}"; do
   artifact=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -n 1)
   if [ "$status" -ne 0 ] || [ -n "$artifact" ]; then
     failed=1
+    cause=$(grep -m 1 -E '^(==[0-9]+== ?ERROR|fuzz check failed|terminate called|.*runtime error)' "$log" || true)
     report+=("$(printf '%-18s %10s execs %5d s  CRASH %s (log %s)' "$target" "${execs:-?}" "$elapsed" \
-      "${artifact:-exit $status}" "$log")")
-    grep -m 1 -E '^(==[0-9]+==ERROR|SUMMARY|fuzz check failed|terminate called|.*runtime error)' "$log" \
-      | sed 's/^/    /' >&2 || true
+      "${artifact:-exit $status}" "$log")" "    ${cause:-see the log}")
   else
     report+=("$(printf '%-18s %10s execs %5d s  no crash' "$target" "${execs:-?}" "$elapsed")")
   fi
