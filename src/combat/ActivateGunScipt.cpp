@@ -11,8 +11,8 @@ constexpr int kFromLevelSelection = 1;
 }
 
 void ActivateGunScipt::reflect(engine::FieldVisitor& v) {
-    field(v, "GunNumber", GunNumber);
     field(v, "guns", guns);
+    field(v, "GunNumber", GunNumber, engine::within(0, static_cast<double>(guns.size()) - 1));
 }
 
 // The other models are left as the scene has them.

@@ -4,9 +4,9 @@
 
 void CustomDamager::reflect(engine::FieldVisitor& v) {
     Hit_Body::reflect(v);
-    field(v, "damage", damage);
+    field(v, "damage", damage, engine::within(0, 1000000));
     field(v, "useCustomDamgaer", useCustomDamgaer);
-    field(v, "contactInterval", contactInterval);
+    field(v, "contactInterval", contactInterval, engine::kSeconds);
 }
 
 void CustomDamager::onCollisionEnter(engine::GameObject& other) {

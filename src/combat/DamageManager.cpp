@@ -29,9 +29,9 @@ bool enteredFromSelection() { return GameManager::Instance().SessionStatus == 1;
 
 void DamageManager::reflect(engine::FieldVisitor& v) {
     field(v, "deadbody", deadbody);
-    field(v, "DeadBodyLifeTime", DeadBodyLifeTime);
-    field(v, "hp", hp);
-    field(v, "GiveScore", GiveScore);
+    field(v, "DeadBodyLifeTime", DeadBodyLifeTime, engine::kSeconds);
+    field(v, "hp", hp, engine::within(1, 1000000));
+    field(v, "GiveScore", GiveScore, engine::within(0, 1000000));
     field(v, "IsPlayer", IsPlayer);
     field(v, "Healbar", Healbar, engine::Need::Optional);
 }

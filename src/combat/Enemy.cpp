@@ -29,16 +29,17 @@ glm::vec3 unitOrZero(const glm::vec3& v) {
 
 void Enemy::reflect(engine::FieldVisitor& v) {
     field(v, "GravityMult", GravityMult);
-    field(v, "Slip", Slip);
+    field(v, "Slip", Slip, engine::within(0, 1000));
     field(v, "AnimationObject", AnimationObject, Need::Optional);
-    field(v, "Speed", Speed);
-    field(v, "PatolDistance", PatolDistance);
-    field(v, "AiDelayMax", AiDelayMax);
-    field(v, "AiDelayMin", AiDelayMin);
-    field(v, "targetPosition", targetPosition);
+    field(v, "Speed", Speed, engine::within(0, 1000));
+    field(v, "PatolDistance", PatolDistance, engine::kReach);
+    field(v, "AiDelayMax", AiDelayMax, engine::kSeconds);
+    field(v, "AiDelayMin", AiDelayMin, engine::kSeconds);
+    if (AiDelayMin > AiDelayMax) v.refuse("AiDelayMin", "must not be greater than AiDelayMax");
+    field(v, "targetPosition", targetPosition, engine::kMetres);
     field(v, "RunPose", RunPose);
     field(v, "IdlePose", IdlePose);
-    field(v, "DistanceToGround", DistanceToGround);
+    field(v, "DistanceToGround", DistanceToGround, engine::kReach);
 }
 
 void Enemy::onStart() {

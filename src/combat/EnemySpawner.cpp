@@ -16,8 +16,9 @@ int halfExtent(float size) { return static_cast<int>(size * 0.5f); }
 
 void EnemySpawner::reflect(engine::FieldVisitor& v) {
     field(v, "Objectman", Objectman);
-    field(v, "TimeSpawn", TimeSpawn);
-    field(v, "MaxObject", MaxObject);
+    field(v, "TimeSpawn", TimeSpawn, engine::kSeconds);
+    // Every spawned copy stays, so the count bounds the memory it takes.
+    field(v, "MaxObject", MaxObject, engine::within(0, 1000));
     field(v, "PlayerTag", PlayerTag);
     field(v, "PlayerEnter", PlayerEnter);
     field(v, "OnActive", OnActive);

@@ -10,8 +10,9 @@ constexpr float kEffectSeconds = 3.0f;
 
 void Hit_Body::reflect(engine::FieldVisitor& v) {
     HitReceiver::reflect(v);
-    field(v, "DamageMult", DamageMult);
-    field(v, "damageManage", damageManage, engine::Need::Optional);
+    field(v, "DamageMult", DamageMult, engine::within(0, 1000));
+    // A zone guessing its body from the top of the scene could feed another body.
+    field(v, "damageManage", damageManage);
 }
 
 void Hit_Body::onStart() {

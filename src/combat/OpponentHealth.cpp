@@ -11,7 +11,7 @@ constexpr float kRemovalSeconds = 5.0f;
 void OpponentHealth::reflect(engine::FieldVisitor& v) {
     field(v, "IsTakingDamge", IsTakingDamge);
     field(v, "Blood", Blood, engine::Need::Optional);
-    field(v, "maxHp", maxHp);
+    field(v, "maxHp", maxHp, engine::within(1, 1000000));
 }
 
 void OpponentHealth::onStart() {

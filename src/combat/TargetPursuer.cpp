@@ -14,7 +14,7 @@ constexpr float kSearchPeriod = 0.3f;
 
 void TargetPursuer::reflect(engine::FieldVisitor& v) {
     field(v, "FollowTarget", FollowTarget);
-    field(v, "attackDistence", attackDistence);
+    field(v, "attackDistence", attackDistence, engine::kReach);
     v.operation("CheckPlayer", [this] { CheckPlayer(); });
     v.operation("Check", [this] { Check(); });
 }

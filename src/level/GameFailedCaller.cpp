@@ -22,9 +22,9 @@ bool failsTheLevel(const engine::GameObject& other) {
 }  // namespace
 
 void GameFailedCaller::reflect(engine::FieldVisitor& v) {
-    field(v, "color1", color1);
-    field(v, "color2", color2);
-    field(v, "color3", color3);
+    field(v, "color1", color1, engine::kUnit);
+    field(v, "color2", color2, engine::kUnit);
+    field(v, "color3", color3, engine::kUnit);
 }
 
 void GameFailedCaller::onTriggerEnter(engine::GameObject& other) {

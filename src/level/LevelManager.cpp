@@ -58,11 +58,11 @@ bool built(engine::Engine& engine, const char* sceneName) { return engine.scenes
 void Level_Data::reflect(engine::FieldVisitor& v) {
     field(v, "LevelObject", LevelObject);
     field(v, "Player", Player);
-    field(v, "Objective", Objective);
+    field(v, "Objective", Objective, engine::within(0, 1000));
     field(v, "isTimeBased", isTimeBased);
-    field(v, "LevelTime", LevelTime);
-    field(v, "gold", gold);
-    field(v, "Money", Money);
+    field(v, "LevelTime", LevelTime, engine::kSeconds);
+    field(v, "gold", gold, engine::within(0, 1000000));
+    field(v, "Money", Money, engine::within(0, 1000000));
 }
 
 void Game_Dialogues::reflect(engine::FieldVisitor& v) {
@@ -99,13 +99,14 @@ void LevelManager::reflect(engine::FieldVisitor& v) {
 
 void LevelManager::reflectFields(engine::FieldVisitor& v) {
     field(v, "SFX_Elements", SFX_Elements);
-    field(v, "Levels", Levels);
+    field(v, "Levels", Levels, engine::atLeast(1));
     field(v, "Game_Elements", Game_Elements);
-    field(v, "StartLevel", StartLevel);
-    field(v, "LevelTime", LevelTime);
-    field(v, "CurrentGun", CurrentGun);
-    field(v, "Objectives", Objectives);
-    field(v, "zoom_Max_Value", zoom_Max_Value);
+    // Counted from 1 in the level table.
+    field(v, "StartLevel", StartLevel, engine::within(1, static_cast<double>(Levels.size())));
+    field(v, "LevelTime", LevelTime, engine::kSeconds);
+    field(v, "CurrentGun", CurrentGun, engine::within(0, 1000));
+    field(v, "Objectives", Objectives, engine::within(0, 1000));
+    field(v, "zoom_Max_Value", zoom_Max_Value, engine::within(0, 1000));
     field(v, "zoomSlider", zoomSlider);
     field(v, "zoomButton", zoomButton);
     field(v, "reloadButton", reloadButton);

@@ -45,8 +45,8 @@ void MissionComplete::reflect(engine::FieldVisitor& v) {
     field(v, "CanvasBg", CanvasBg);
     field(v, "impactSound", impactSound);
     field(v, "CountingSound", CountingSound);
-    field(v, "counterTimeDealayForGold", counterTimeDealayForGold);
-    field(v, "counterTimeDealayForMoney", counterTimeDealayForMoney);
+    field(v, "counterTimeDealayForGold", counterTimeDealayForGold, engine::kSeconds);
+    field(v, "counterTimeDealayForMoney", counterTimeDealayForMoney, engine::kSeconds);
     field(v, "GoldText", GoldText);
     field(v, "MoneyText", MoneyText);
     field(v, "starFX", starFX);

@@ -32,8 +32,8 @@ std::string wholeMetres(float distance) {
 
 void ScoreManager::reflect(engine::FieldVisitor& v) {
     field(v, "skin", skin);
-    field(v, "Score", Score);
-    field(v, "BestDistance", BestDistance);
+    field(v, "Score", Score, engine::within(0, 1000000000));
+    field(v, "BestDistance", BestDistance, engine::kReach);
 }
 
 void ScoreManager::onStart() {

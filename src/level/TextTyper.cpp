@@ -9,9 +9,9 @@ using engine::Need;
 engine::Ref<TextTyper> TextTyper::instence;
 
 void TextTyper::reflect(engine::FieldVisitor& v) {
-    field(v, "typeSpeed", typeSpeed);
-    field(v, "startDelay", startDelay);
-    field(v, "volumeVariation", volumeVariation);
+    field(v, "typeSpeed", typeSpeed, engine::kSeconds);
+    field(v, "startDelay", startDelay, engine::kSeconds);
+    field(v, "volumeVariation", volumeVariation, engine::kUnit);
     field(v, "startOnAwake", startOnAwake);
     field(v, "textComp", textComp);
     // Replaced on creation by the source on the same object, so a scene may leave it out.

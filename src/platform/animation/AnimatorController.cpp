@@ -122,7 +122,8 @@ private:
             if (!PoseClip::exists(state.clip)) fail(field + ".clip", "unknown clip \"" + state.clip + "\"");
             state.loop = PoseClip::loops(state.clip);
             if (const json* loop = optional(entry, "loop")) state.loop = flag(*loop, field + ".loop");
-            if (const json* speed = optional(entry, "speed")) state.speed = number(*speed, field + ".speed", kSpeed);
+            if (const json* speed = optional(entry, "speed"))
+                state.speed = number(*speed, field + ".speed", kSpeed);
             out_.states[name] = state;
         }
     }

@@ -7,7 +7,7 @@ namespace engine {
 
 void AudioSource::reflect(FieldVisitor& v) {
     field(v, "clip", clip, Need::Optional);
-    field(v, "volume", volume);
+    field(v, "volume", volume, kUnit);
     field(v, "loop", loop);
     field(v, "playOnAwake", playOnAwake);
 }

@@ -94,8 +94,9 @@ void field(FieldVisitor& v, const char* name, std::vector<T>& items, const Limit
 }
 
 template <class T>
-    requires requires(FieldVisitor& v, T& item, const Limits& limits) { field(v, "", item, limits); }
-void field(FieldVisitor& v, const char* name, std::vector<T>& items, const Limits& count, const Limits& each) {
+requires requires(FieldVisitor& v, T& item, const Limits& limits) { field(v, "", item, limits); }
+void field(FieldVisitor& v, const char* name, std::vector<T>& items, const Limits& count,
+           const Limits& each) {
     VectorAccess<T> access(items, each);
     v.visitArray(name, access, count);
 }

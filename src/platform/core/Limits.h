@@ -30,4 +30,15 @@ constexpr Limits atLeast(double low) { return {low, Limits::kNone, false}; }
 constexpr Limits above(double low) { return {low, Limits::kNone, true}; }
 constexpr Limits within(double low, double high) { return {low, high, false}; }
 
+// Seconds: timers turn them into clock slots, so they stop at a day.
+inline constexpr Limits kSeconds = within(0.0, 86400.0);
+// A colour channel, an alpha, a volume or any other share of a whole.
+inline constexpr Limits kUnit = within(0.0, 1.0);
+// Degrees of a camera's view.
+inline constexpr Limits kFieldOfView = above(0.0).atMost(179.0);
+// Metres of a shape, a position or a reach; the physics and navigation worlds stay finite within it.
+inline constexpr Limits kMetres = within(-1.0e5, 1.0e5);
+inline constexpr Limits kExtent = above(0.0).atMost(1.0e5);
+inline constexpr Limits kReach = within(0.0, 1.0e5);
+
 }  // namespace engine

@@ -11,10 +11,10 @@ constexpr float kNoticeableMove = 1.0f;
 }  // namespace
 
 void NavMeshAgent::reflect(FieldVisitor& v) {
-    field(v, "speed", speed);
-    field(v, "angularSpeed", angularSpeed);
-    field(v, "stoppingDistance", stoppingDistance);
-    field(v, "radius", radius);
+    field(v, "speed", speed, within(0, 1000));
+    field(v, "angularSpeed", angularSpeed, within(0, 100000));
+    field(v, "stoppingDistance", stoppingDistance, kReach);
+    field(v, "radius", radius, above(0).atMost(100));
     field(v, "isStopped", isStopped);
 }
 

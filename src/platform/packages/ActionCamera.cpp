@@ -23,16 +23,13 @@ float smooth(float x) { return x * x * (3.0f - 2.0f * x); }
 
 void ActionCamera::reflect(FieldVisitor& v) {
     field(v, "lookAt", lookAt, Need::Optional);
-    field(v, "slowMotionScale", slowMotionScale);
-    if (slowMotionScale <= 0.0f || slowMotionScale > 1.0f) v.refuse("slowMotionScale", "must lie in (0, 1]");
-    field(v, "flightSeconds", flightSeconds);
-    if (flightSeconds <= 0.0f) v.refuse("flightSeconds", "must be greater than 0");
-    field(v, "holdSeconds", holdSeconds);
-    if (holdSeconds < 0.0f) v.refuse("holdSeconds", "must not be negative");
-    field(v, "followDistance", followDistance);
-    field(v, "sideOffset", sideOffset);
-    field(v, "pullBack", pullBack);
-    field(v, "fieldOfView", fieldOfView);
+    field(v, "slowMotionScale", slowMotionScale, above(0).atMost(1));
+    field(v, "flightSeconds", flightSeconds, above(0).atMost(60));
+    field(v, "holdSeconds", holdSeconds, within(0, 60));
+    field(v, "followDistance", followDistance, kMetres);
+    field(v, "sideOffset", sideOffset, kMetres);
+    field(v, "pullBack", pullBack, kMetres);
+    field(v, "fieldOfView", fieldOfView, kFieldOfView);
     field(v, "playOnHeadShot", playOnHeadShot);
     field(v, "bulletModel", bulletModel, Need::Optional);
     v.operation("Play", [this] { Play(); });

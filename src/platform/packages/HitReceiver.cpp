@@ -12,7 +12,7 @@ constexpr float kEffectLifetime = 3.0f;
 }
 
 void HitReceiver::reflect(FieldVisitor& v) {
-    field(v, "Suffix", Suffix);
+    field(v, "Suffix", Suffix, within(0, 4));
     field(v, "Sounds", Sounds);
     field(v, "ParticleHit", ParticleHit, Need::Optional);
 }

@@ -25,33 +25,33 @@ const std::string kNoMarker;
 }  // namespace
 
 void ScopeGun::reflect(FieldVisitor& v) {
-    field(v, "zoomFieldsOfView", zoomFieldsOfView);
-    field(v, "clipSize", clipSize);
-    field(v, "fireRate", fireRate);
-    field(v, "boltTime", boltTime);
-    field(v, "reloadTime", reloadTime);
-    field(v, "damage", damage);
-    field(v, "hitForce", hitForce);
-    field(v, "range", range);
+    field(v, "zoomFieldsOfView", zoomFieldsOfView, within(1, 16), kFieldOfView);
+    field(v, "clipSize", clipSize, within(1, 1000));
+    field(v, "fireRate", fireRate, kSeconds);
+    field(v, "boltTime", boltTime, kSeconds);
+    field(v, "reloadTime", reloadTime, kSeconds);
+    field(v, "damage", damage, within(0, 1000000));
+    field(v, "hitForce", hitForce, within(0, 1000000));
+    field(v, "range", range, kExtent);
     field(v, "fireSound", fireSound, Need::Optional);
     field(v, "boltSound", boltSound, Need::Optional);
     field(v, "reloadSound", reloadSound, Need::Optional);
     field(v, "soundSwitchKey", soundSwitchKey);
     field(v, "crossHairSprite", crossHairSprite);
-    field(v, "crossHairSize", crossHairSize);
+    field(v, "crossHairSize", crossHairSize, within(0, 4096));
     field(v, "muzzleFlash", muzzleFlash, Need::Optional);
-    field(v, "kickDegrees", kickDegrees);
-    field(v, "kickSeconds", kickSeconds);
+    field(v, "kickDegrees", kickDegrees, within(0, 90));
+    field(v, "kickSeconds", kickSeconds, kSeconds);
     field(v, "hitEffect", hitEffect, Need::Optional);
     field(v, "missEffect", missEffect, Need::Optional);
-    field(v, "impactLifetime", impactLifetime);
+    field(v, "impactLifetime", impactLifetime, kSeconds);
     field(v, "hitSound", hitSound, Need::Optional);
     field(v, "headShotSound", headShotSound, Need::Optional);
     field(v, "missSound", missSound, Need::Optional);
     field(v, "hitMarkerSprite", hitMarkerSprite);
     field(v, "headShotMarkerSprite", headShotMarkerSprite);
-    field(v, "hitMarkerSize", hitMarkerSize);
-    field(v, "hitMarkerSeconds", hitMarkerSeconds);
+    field(v, "hitMarkerSize", hitMarkerSize, within(0, 4096));
+    field(v, "hitMarkerSeconds", hitMarkerSeconds, kSeconds);
 }
 
 void ScopeGun::onStart() {

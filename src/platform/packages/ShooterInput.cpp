@@ -30,11 +30,11 @@ glm::quat yawPitch(float yawDegrees, float pitchDegrees) {
 void ShooterInput::reflect(FieldVisitor& v) {
     field(v, "gun", gun);
     field(v, "zoomSlider", zoomSlider, Need::Optional);
-    field(v, "sensitivity", sensitivity);
+    field(v, "sensitivity", sensitivity, above(0).atMost(100));
     field(v, "sensitivityKey", sensitivityKey);
-    field(v, "lookYawRange", lookYawRange);
-    field(v, "lookPitchUp", lookPitchUp);
-    field(v, "lookPitchDown", lookPitchDown);
+    field(v, "lookYawRange", lookYawRange, within(0, 180));
+    field(v, "lookPitchUp", lookPitchUp, within(0, 90));
+    field(v, "lookPitchDown", lookPitchDown, within(0, 90));
     v.operation("ScopeButton", [this] { ScopeButton(); });
     v.operation("Fire", [this] { Fire(); });
     v.operation("Reload", [this] { Reload(); });

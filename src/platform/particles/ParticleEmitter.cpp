@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
-#include <sstream>
-#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/particles/ParticleSystem.h"
@@ -13,61 +11,28 @@ namespace engine {
 
 namespace {
 
-std::string number(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
-void atLeast(FieldVisitor& v, const char* name, float value, float least) {
-    if (value < least) v.refuse(name, "must be at least " + number(least));
-}
-
-void above(FieldVisitor& v, const char* name, float value, float bound) {
-    if (value <= bound) v.refuse(name, "must be greater than " + number(bound));
-}
-
-void within(FieldVisitor& v, const char* name, float value, float low, float high) {
-    if (value < low || value > high)
-        v.refuse(name, "must lie between " + number(low) + " and " + number(high));
-}
-
-void colour(FieldVisitor& v, const char* name, const glm::vec4& value) {
-    for (int i = 0; i < 4; ++i)
-        if (value[i] < 0.0f || value[i] > 1.0f) v.refuse(name, "colour channels must lie between 0 and 1");
-}
+constexpr int kMostParticles = 100000;
 
 }  // namespace
 
 void ParticleEmitter::reflect(FieldVisitor& v) {
-    field(v, "rateOverTime", rateOverTime);
-    atLeast(v, "rateOverTime", rateOverTime, 0.0f);
-    field(v, "burstCount", burstCount);
-    atLeast(v, "burstCount", static_cast<float>(burstCount), 0.0f);
-    field(v, "startLifetime", startLifetime);
-    above(v, "startLifetime", startLifetime, 0.0f);
-    field(v, "startSpeed", startSpeed);
-    atLeast(v, "startSpeed", startSpeed, 0.0f);
-    field(v, "speedVariation", speedVariation);
-    within(v, "speedVariation", speedVariation, 0.0f, 1.0f);
-    field(v, "spreadAngle", spreadAngle);
-    within(v, "spreadAngle", spreadAngle, 0.0f, 180.0f);
-    field(v, "gravity", gravity);
-    field(v, "startSize", startSize);
-    atLeast(v, "startSize", startSize, 0.0f);
-    field(v, "endSize", endSize);
-    atLeast(v, "endSize", endSize, 0.0f);
-    field(v, "startColor", startColor);
-    colour(v, "startColor", startColor);
-    field(v, "endColor", endColor);
-    colour(v, "endColor", endColor);
-    field(v, "duration", duration);
-    above(v, "duration", duration, 0.0f);
+    // Each frame makes at most rate / 3 particles, an int, and the cap bounds what they hold.
+    field(v, "rateOverTime", rateOverTime, within(0, 1000000));
+    field(v, "burstCount", burstCount, within(0, kMostParticles));
+    field(v, "startLifetime", startLifetime, above(0).atMost(86400));
+    field(v, "startSpeed", startSpeed, within(0, 100000));
+    field(v, "speedVariation", speedVariation, kUnit);
+    field(v, "spreadAngle", spreadAngle, within(0, 180));
+    field(v, "gravity", gravity, within(-1000, 1000));
+    field(v, "startSize", startSize, kReach);
+    field(v, "endSize", endSize, kReach);
+    field(v, "startColor", startColor, kUnit);
+    field(v, "endColor", endColor, kUnit);
+    field(v, "duration", duration, above(0).atMost(86400));
     field(v, "looping", looping);
     field(v, "playOnStart", playOnStart);
     field(v, "additive", additive);
-    field(v, "maxParticles", maxParticles);
-    atLeast(v, "maxParticles", static_cast<float>(maxParticles), 1.0f);
+    field(v, "maxParticles", maxParticles, within(1, kMostParticles));
     v.operation("Play", [this] { Play(); });
     v.operation("Stop", [this] { Stop(); });
 }

@@ -4,7 +4,7 @@ namespace engine {
 
 void BoxCollider::reflect(FieldVisitor& v) {
     Collider::reflect(v);
-    field(v, "size", size);
+    field(v, "size", size, kExtent);
 }
 
 ShapeDesc BoxCollider::shape(const glm::vec3& scale) const {

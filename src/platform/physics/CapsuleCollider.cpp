@@ -7,8 +7,8 @@ namespace engine {
 
 void CapsuleCollider::reflect(FieldVisitor& v) {
     Collider::reflect(v);
-    field(v, "radius", radius);
-    field(v, "height", height);
+    field(v, "radius", radius, kExtent);
+    field(v, "height", height, kReach);
 }
 
 ShapeDesc CapsuleCollider::shape(const glm::vec3& scale) const {

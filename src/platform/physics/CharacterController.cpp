@@ -8,10 +8,10 @@
 namespace engine {
 
 void CharacterController::reflect(FieldVisitor& v) {
-    field(v, "radius", radius);
-    field(v, "height", height);
-    field(v, "center", center);
-    field(v, "stepOffset", stepOffset);
+    field(v, "radius", radius, kExtent);
+    field(v, "height", height, kReach);
+    field(v, "center", center, kMetres);
+    field(v, "stepOffset", stepOffset, kReach);
 }
 
 void CharacterController::onEnable() { id_ = engine().service<engine::PhysicsWorld>().add(*this); }

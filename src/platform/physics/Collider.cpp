@@ -9,7 +9,7 @@ namespace engine {
 
 void Collider::reflect(FieldVisitor& v) {
     field(v, "isTrigger", isTrigger);
-    field(v, "center", center);
+    field(v, "center", center, kMetres);
 }
 
 void Collider::onEnable() { id_ = engine().service<engine::PhysicsWorld>().add(*this); }

@@ -8,7 +8,7 @@
 namespace engine {
 
 void Rigidbody::reflect(FieldVisitor& v) {
-    field(v, "mass", mass);
+    field(v, "mass", mass, within(0, 1000000));
     field(v, "useGravity", useGravity);
     field(v, "isKinematic", kinematic_);
 }

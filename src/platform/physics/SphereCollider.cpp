@@ -7,7 +7,7 @@ namespace engine {
 
 void SphereCollider::reflect(FieldVisitor& v) {
     Collider::reflect(v);
-    field(v, "radius", radius);
+    field(v, "radius", radius, kExtent);
 }
 
 ShapeDesc SphereCollider::shape(const glm::vec3& scale) const {

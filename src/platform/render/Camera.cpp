@@ -7,10 +7,11 @@
 namespace engine {
 
 void Camera::reflect(FieldVisitor& v) {
-    field(v, "fieldOfView", fieldOfView);
-    field(v, "nearClip", nearClip);
-    field(v, "farClip", farClip);
-    field(v, "clearColor", clearColor);
+    field(v, "fieldOfView", fieldOfView, kFieldOfView);
+    field(v, "nearClip", nearClip, kExtent);
+    field(v, "farClip", farClip, kExtent);
+    if (farClip <= nearClip) v.refuse("farClip", "must be greater than nearClip");
+    field(v, "clearColor", clearColor, kUnit);
     field(v, "depth", depth);
 }
 

@@ -5,8 +5,8 @@
 namespace engine {
 
 void Light::reflect(FieldVisitor& v) {
-    field(v, "color", color);
-    field(v, "intensity", intensity);
+    field(v, "color", color, kUnit);
+    field(v, "intensity", intensity, within(0, 100));
 }
 
 Light* Light::first(Engine& engine) {

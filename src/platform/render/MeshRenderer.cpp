@@ -4,9 +4,9 @@ namespace engine {
 
 void MeshRenderer::reflect(FieldVisitor& v) {
     field(v, "mesh", mesh);
-    field(v, "color", color);
+    field(v, "color", color, kUnit);
     field(v, "texture", texture);
-    field(v, "tiling", tiling);
+    field(v, "tiling", tiling, above(0).atMost(10000));
 }
 
 }  // namespace engine

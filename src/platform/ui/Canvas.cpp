@@ -9,10 +9,12 @@ namespace engine {
 
 void Canvas::reflect(FieldVisitor& v) {
     glm::vec3 reference{referenceResolution, 0.0f};
-    field(v, "referenceResolution", reference);
+    field(v, "referenceResolution", reference, within(0, 100000));
     referenceResolution = glm::vec2(reference);
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
+        v.refuse("referenceResolution", "width and height must be greater than 0");
     field(v, "screenMatchMode", screenMatchMode);
-    field(v, "matchWidthOrHeight", matchWidthOrHeight);
+    field(v, "matchWidthOrHeight", matchWidthOrHeight, kUnit);
     field(v, "sortingOrder", sortingOrder);
 }
 

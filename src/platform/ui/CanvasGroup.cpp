@@ -19,7 +19,7 @@ bool allGroups(const GameObject& object, Flag flag) {
 }  // namespace
 
 void CanvasGroup::reflect(FieldVisitor& v) {
-    field(v, "alpha", alpha);
+    field(v, "alpha", alpha, kUnit);
     field(v, "interactable", interactable);
     field(v, "blocksRaycasts", blocksRaycasts);
 }

@@ -15,8 +15,8 @@ public:
 
     void reflect(FieldVisitor& v) override {
         field(v, "sprite", sprite);
-        field(v, "color", color);
-        field(v, "fillAmount", fillAmount);
+        field(v, "color", color, kUnit);
+        field(v, "fillAmount", fillAmount, kUnit);
     }
 };
 

@@ -20,7 +20,7 @@ int characters(const std::string& s) {
 void InputField::reflect(FieldVisitor& v) {
     field(v, "text", text);
     field(v, "placeholder", placeholder);
-    field(v, "characterLimit", characterLimit);
+    field(v, "characterLimit", characterLimit, within(0, 100000));
     field(v, "onValueChanged", onValueChanged);
     field(v, "onEndEdit", onEndEdit);
 }

@@ -4,7 +4,7 @@ namespace engine {
 
 void RawImage::reflect(FieldVisitor& v) {
     field(v, "texture", texture);
-    field(v, "color", color);
+    field(v, "color", color, kUnit);
     field(v, "uvRect", uvRect);
 }
 

@@ -21,7 +21,7 @@ void ScrollView::reflect(FieldVisitor& v) {
     field(v, "content", content, Need::Optional);
     field(v, "vertical", vertical);
     field(v, "horizontal", horizontal);
-    field(v, "scrollSensitivity", scrollSensitivity);
+    field(v, "scrollSensitivity", scrollSensitivity, within(0, 100000));
     glm::vec3 position{position_, 0.0f};
     field(v, "normalizedPosition", position);
     position_ = glm::clamp(glm::vec2(position), 0.0f, 1.0f);

@@ -8,6 +8,7 @@ namespace engine {
 void Slider::reflect(FieldVisitor& v) {
     field(v, "minValue", minValue);
     field(v, "maxValue", maxValue);
+    if (maxValue < minValue) v.refuse("maxValue", "must not be less than minValue");
     field(v, "wholeNumbers", wholeNumbers);
     field(v, "value", value_);
     field(v, "onValueChanged", onValueChanged);

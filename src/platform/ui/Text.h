@@ -17,8 +17,8 @@ public:
 
     void reflect(FieldVisitor& v) override {
         field(v, "text", text);
-        field(v, "color", color);
-        field(v, "fontSize", fontSize);
+        field(v, "color", color, kUnit);
+        field(v, "fontSize", fontSize, within(1, 300));
     }
 };
 
