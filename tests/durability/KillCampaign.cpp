@@ -92,13 +92,11 @@ KillFigures KillCampaign::run(std::ostream& out) {
     setup_.startState = freshStart.after;
     const fs::path veteran = seededHome("veteran", freshStart.leftHome, true);
     const fs::path beginner = seededHome("beginner", freshStart.leftHome, false);
-    const KillTarget& existingStart =
-        reference({"start of an existing profile", kStart, {"EarnMoney"}}, veteran, out);
+    reference({"start of an existing profile", kStart, {"EarnMoney"}}, veteran, out);
     const std::vector<const KillTarget*> plays = levelPlays(beginner, veteran, out);
 
     std::vector<KillTrial> trials;
-    sweep(freshStart, trials);
-    sweep(existingStart, trials);
+    for (const std::unique_ptr<KillTarget>& target : targets_) sweep(*target, trials);
     randomKills(plays, trials);
     out << trials.size() << " trials on " << settings_.jobs << " jobs\n";
 

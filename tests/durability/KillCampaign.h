@@ -11,8 +11,8 @@
 #include "KillTarget.h"
 #include "KillTrial.h"
 
-// Kills the game before every file-changing call of a start, on a fresh and on an existing profile,
-// then at random moments of level plays that end in payouts, and judges every profile left behind.
+// Kills the game before every file-changing call of a start, on a fresh and on an existing profile, and
+// of level plays that end in payouts, then at random moments of those plays; judges every profile left.
 class KillCampaign {
 public:
     struct Settings {
