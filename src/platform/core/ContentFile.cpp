@@ -38,7 +38,7 @@ bool within(const fs::path& base, const fs::path& full) {
     return b == base.end() && f != full.end();
 }
 
-// Follows the parse event by event: refuses deep nesting and repeated keys, naming where they are.
+// Follows the parse event by event: refuses deep nesting, and repeated keys naming where they are.
 class Watch {
 public:
     explicit Watch(const std::string& file) : file_(file) {}
@@ -47,10 +47,10 @@ public:
         switch (event) {
             case json::parse_event_t::object_start:
             case json::parse_event_t::array_start:
-                item();
                 if (depth >= ContentFile::kMaxNesting)
-                    refuse(file_, path(),
+                    refuse(file_, "-",
                            "nested deeper than " + std::to_string(ContentFile::kMaxNesting) + " levels");
+                item();
                 open_.push_back({event == json::parse_event_t::object_start, {}, {}, 0, 0});
                 break;
             case json::parse_event_t::key:

@@ -60,7 +60,7 @@ bool insideTemplates(const std::string& name) {
 
 SceneBuild::SceneBuild(Engine& engine, const ComponentRegistry& registry, SceneLoader& loader,
                        std::string file)
-    : engine_(engine), registry_(registry), loader_(loader), file_(std::move(file)) {}
+    : engine_(engine), registry_(registry), loader_(loader), file_(std::move(file)), ownBudget_{file_} {}
 
 SceneBuild::~SceneBuild() {
     for (std::size_t i = released_; i < roots_.size(); ++i) engine_.destroy(*roots_[i]);
@@ -126,7 +126,7 @@ GameObject& SceneBuild::createTree(const json& node, GameObject* parent, const s
     for (const auto& [key, value] : node.items())
         if (!listed(kObjectKeys, key)) fail(path, "-", key, "unknown key");
 
-    count(at, slot);
+    count();
     GameObject& object = depth == 1 ? engine_.createHeld(own, parent) : engine_.createObject(own, parent);
     if (depth == 1) roots_.push_back(&object);
     readPlacement(object, node, path);
@@ -157,7 +157,7 @@ GameObject& SceneBuild::createInstance(const json& node, GameObject* parent, con
     if (!prefab) fail(path, "-", "prefab", "unknown template '" + which.get<std::string>() + "'");
     SceneBuild nested(engine_, registry_, loader_, prefab->file());
     nested.instanceDepth_ = instanceDepth_ + 1;
-    nested.built_ = built_;
+    nested.budget_ = budget_;
     GameObject& root = nested.buildTemplate(prefab->root(), parent);
     nested.handOver();
     if (depth == 1) roots_.push_back(&root);
@@ -176,16 +176,20 @@ void SceneBuild::readPlacement(GameObject& object, const json& node, const std::
         object.setActive(active->get<bool>());
     }
     Transform& transform = object.transform();
-    const auto vector = [&](const char* key, glm::vec3& out) {
+    const auto vector = [&](const char* key, glm::vec3& out, const Limits& limits) {
         const auto it = node.find(key);
         if (it == node.end()) return false;
-        if (!JsonFieldReader::readNumbers(*it, glm::value_ptr(out), 3))
+        glm::vec3 read;
+        if (!JsonFieldReader::readNumbers(*it, glm::value_ptr(read), 3))
             fail(path, "-", key, JsonFieldReader::mismatch("an array of 3 numbers", *it));
+        for (int i = 0; i < 3; ++i)
+            if (!limits.admits(read[i])) fail(path, "-", key, "every number " + limits.describe());
+        out = read;
         return true;
     };
-    vector("position", transform.localPosition);
-    if (glm::vec3 degrees; vector("rotation", degrees)) transform.setLocalEulerAngles(degrees);
-    vector("scale", transform.localScale);
+    vector("position", transform.localPosition, kMetres);
+    if (glm::vec3 degrees; vector("rotation", degrees, {})) transform.setLocalEulerAngles(degrees);
+    vector("scale", transform.localScale, within(-1.0e4, 1.0e4));
 }
 
 void SceneBuild::createComponent(GameObject& object, const json& entry, const std::string& path,
@@ -199,7 +203,7 @@ void SceneBuild::createComponent(GameObject& object, const json& entry, const st
     for (const auto& [key, value] : entry.items())
         if (!listed(kComponentKeys, key)) fail(path, typeName, key, "unknown key");
 
-    count(path, slot);
+    count();
     std::unique_ptr<Component> component = registry_.create(typeName);
     if (!component) fail(path, typeName, "-", "unknown component type");
     if (const auto enabled = entry.find("enabled"); enabled != entry.end()) {
@@ -215,10 +219,11 @@ void SceneBuild::createComponent(GameObject& object, const json& entry, const st
     pending_.push_back({object.addComponent(std::move(component)), fields, path});
 }
 
-void SceneBuild::count(std::string_view object, std::string_view field) {
-    if (++*built_ > kMaxBuilt)
-        fail(object, "-", field,
-             "more than " + std::to_string(kMaxBuilt) + " objects and components built from one file");
+void SceneBuild::count() {
+    if (++budget_->built > kMaxBuilt)
+        throw LoadError(message(
+            budget_->file, "-", "-", "-",
+            "more than " + std::to_string(kMaxBuilt) + " objects and components, template copies included"));
 }
 
 void SceneBuild::readFields() {

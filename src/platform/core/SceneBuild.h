@@ -74,7 +74,7 @@ private:
     void createComponent(GameObject& object, const nlohmann::json& entry, const std::string& path,
                          std::size_t index);
     void readFields();
-    void count(std::string_view object, std::string_view field);
+    void count();
 
     Engine& engine_;
     const ComponentRegistry& registry_;
@@ -84,9 +84,13 @@ private:
     std::vector<Pending> pending_;
     std::size_t released_ = 0;
     int instanceDepth_ = 0;
-    std::size_t ownBuilt_ = 0;
-    // Shared with the builds of the template copies inside this file.
-    std::size_t* built_ = &ownBuilt_;
+    // What the file being built has built so far, shared with the builds of the template copies in it.
+    struct Budget {
+        std::string file;
+        std::size_t built = 0;
+    };
+    Budget ownBudget_;
+    Budget* budget_ = &ownBudget_;
 };
 
 }  // namespace engine

@@ -116,18 +116,24 @@ void SceneLoader::loadScene(const std::string& file) {
 std::shared_ptr<const Prefab> SceneLoader::prefab(const std::string& name) {
     if (const auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
     const std::string file = "prefabs/" + name + ".json";
+    // Each template checks the ones it copies first, so a chain of them nests this call.
+    if (checking_ >= SceneBuild::kMaxDepth)
+        refuse(file, "-", "templates nested deeper than " + std::to_string(SceneBuild::kMaxDepth) + " levels");
     return guarded(file, [&] {
         json document = ContentFile::read(assetRoot_, file);
         SceneBuild::topLevel(file, document, "object");
         auto made = std::make_shared<const Prefab>(name, file, std::move(document["object"]));
         // Listed while it is checked, so a template may refer to itself.
         prefabs_.emplace(name, made);
+        ++checking_;
         try {
             SceneBuild(engine_, registry_, *this, file).buildTemplate(made->root(), nullptr);
         } catch (...) {
+            --checking_;
             prefabs_.erase(name);
             throw;
         }
+        --checking_;
         return made;
     });
 }

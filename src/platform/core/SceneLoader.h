@@ -62,6 +62,7 @@ private:
     const ComponentRegistry& registry_;
     std::filesystem::path assetRoot_;
     std::map<std::string, std::shared_ptr<const Prefab>> prefabs_;
+    int checking_ = 0;  // templates being checked, each inside the one before
 };
 
 }  // namespace engine
