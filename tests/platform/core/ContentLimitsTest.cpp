@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,13 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/Game.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Fields.h"
 #include "platform/core/SceneLoader.h"
 #include "support/TempDir.h"
 
@@ -222,6 +226,51 @@ TEST(ContentLimits, HostileContentIsRefusedOnceNamingWhereItIs) {
 
 TEST(ContentLimits, ShippedAssetsStayWithinEveryLimit) {
     EXPECT_EQ(SpoiltAssets().check(), std::vector<std::string>{});
+}
+
+// A component whose field reading fails the way a library call inside a loader can.
+class Fragile final : public engine::Component {
+    SNIPER_COMPONENT(Fragile)
+
+public:
+    void reflect(engine::FieldVisitor& v) override {
+        int index = 0;
+        engine::field(v, "Index", index);
+        if (index > 0) (void)std::vector<int>(2).at(static_cast<std::size_t>(index));
+        if (index < 0) throw std::bad_alloc();
+    }
+};
+
+TEST(ContentLimits, NothingButALoadErrorLeavesTheLoaders) {
+    testsupport::TempDir dir;
+    dir.write("build.json", R"({"scenes": []})");
+    engine::Engine engine;
+    engine.registry().add<Fragile>();
+    engine.setAssets(dir.path());
+    const auto said = [](const std::function<void()>& load) {
+        try {
+            load();
+        } catch (const engine::LoadError& error) {
+            return std::string(error.what());
+        }
+        return std::string("(accepted)");
+    };
+    const struct {
+        int index;
+        const char* reason;
+    } cases[] = {{9, "vector::_M_range_check"}, {-1, "too large to load"}};
+    for (const auto& c : cases) {
+        const std::string fragile =
+            R"({"name": "F", "components": [{"type": "Fragile", "fields": {"Index": )" +
+            std::to_string(c.index) + "}}]}";
+        dir.write("scenes/fragile.json", R"({"objects": [)" + fragile + "]}");
+        dir.write("prefabs/Fragile.json", R"({"object": )" + fragile + "}");
+        EXPECT_THAT(said([&] { engine.loader().loadScene("scenes/fragile.json"); }),
+                    ::testing::StartsWith(std::string("scenes/fragile.json: -: -: -: ") + c.reason));
+        EXPECT_THAT(said([&] { engine.loader().prefab("Fragile"); }),
+                    ::testing::StartsWith(std::string("prefabs/Fragile.json: -: -: -: ") + c.reason));
+        EXPECT_TRUE(engine.roots().empty());
+    }
 }
 
 // What loading the scene says, from a process that holds no right to read other users' files.
