@@ -8,6 +8,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "profile/GameManager.h"
 #include "profile/PlayerPrefManager.h"
+#include "profile/Saturating.h"
 
 namespace {
 
@@ -120,8 +121,8 @@ void DamageManager::countOpponent() {
     if (GameManager::Instance().GameStatus == kLoose) return;
     LevelManager* level = LevelManager::_instance.get();
     if (level) level->Objectives -= 1;
-    if (enteredFromSelection()) PlayerPrefManager::SetMenDie(PlayerPrefManager::GetMenDie() + 1);
-    PlayerPrefManager::SetEarnMoney(PlayerPrefManager::GetEarnMoney() + kOpponentMoney);
+    if (enteredFromSelection()) PlayerPrefManager::SetMenDie(saturatingAdd(PlayerPrefManager::GetMenDie(), 1));
+    PlayerPrefManager::SetEarnMoney(saturatingAdd(PlayerPrefManager::GetEarnMoney(), kOpponentMoney));
     if (level) level->OnLevelCheck();
 }
 

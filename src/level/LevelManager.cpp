@@ -6,10 +6,12 @@
 #include "missions/OnEnableAndDisableCutScene.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PrefStore.h"
 #include "platform/packages/LoadingScreenLoader.h"
 #include "platform/packages/ShooterInput.h"
 #include "profile/GameManager.h"
 #include "profile/PlayerPrefManager.h"
+#include "profile/Saturating.h"
 
 using engine::field;
 using engine::Need;
@@ -324,9 +326,11 @@ void LevelManager::recordFirstCompletion() {
             n != PlayerPrefManager::GetCompletedLevel())
             continue;
         const int stars = n == 0 ? 3 : 2;
+        engine::PrefTransaction record(engine().prefs(), engine::PrefDurability::Synced);
         PlayerPrefManager::SetLevelStar(stars, ep, text(n));
-        PlayerPrefManager::SetSkullCounting(PlayerPrefManager::GetSkullCounting(ep) + stars, ep);
-        PlayerPrefManager::SetCompletedLevel(PlayerPrefManager::GetCompletedLevel() + 1);
+        PlayerPrefManager::SetSkullCounting(saturatingAdd(PlayerPrefManager::GetSkullCounting(ep), stars), ep);
+        PlayerPrefManager::SetCompletedLevel(saturatingAdd(PlayerPrefManager::GetCompletedLevel(), 1));
+        record.commit();
     }
 }
 
@@ -346,12 +350,15 @@ void LevelManager::PlayLevelCompleteFx() {
         levelMoney = level ? level->Money : 0;
         levelGold = level ? level->gold : 0;
     }
-    PlayerPrefManager::SetEarnMoney(PlayerPrefManager::GetEarnMoney() + levelMoney);
     if (level) show(level->LevelObject, false);
-    PlayerPrefManager::SetGold(PlayerPrefManager::GetGold() + levelGold);
-    PlayerPrefManager::SetMoney(PlayerPrefManager::GetMoney() + PlayerPrefManager::GetEarnMoney());
+    engine::PrefTransaction payout(engine().prefs(), engine::PrefDurability::Synced);
+    PlayerPrefManager::SetEarnMoney(saturatingAdd(PlayerPrefManager::GetEarnMoney(), levelMoney));
+    PlayerPrefManager::SetGold(saturatingAdd(PlayerPrefManager::GetGold(), levelGold));
+    const int paidMoney = PlayerPrefManager::GetEarnMoney();
+    PlayerPrefManager::SetMoney(saturatingAdd(PlayerPrefManager::GetMoney(), paidMoney));
+    payout.commit();
     setPriceAndGold();
-    presentReward(levelGold, PlayerPrefManager::GetEarnMoney());
+    presentReward(levelGold, paidMoney);
 }
 
 void LevelManager::presentReward(int paidGold, int paidMoney) {
@@ -368,7 +375,9 @@ void LevelManager::EnableSecondLevalFailedPanal() {
 void LevelManager::PlayLevelFailedFx() {
     if (Level_Data* level = entry(playedIndex())) show(level->LevelObject, false);
     const int earned = PlayerPrefManager::GetEarnMoney();
-    PlayerPrefManager::SetMoney(PlayerPrefManager::GetMoney() + earned);
+    engine::PrefTransaction payout(engine().prefs(), engine::PrefDurability::Synced);
+    PlayerPrefManager::SetMoney(saturatingAdd(PlayerPrefManager::GetMoney(), earned));
+    payout.commit();
     setPriceAndGold();
     for (const auto& label : earnedMoney)
         if (label) label->text = "+" + text(earned);

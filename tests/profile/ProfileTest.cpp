@@ -6,6 +6,7 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "profile/Data.h"
 #include "profile/PlayerPrefManager.h"
+#include "profile/ProfileKeys.h"
 #include "profile/Preferences.h"
 
 namespace {
@@ -69,6 +70,7 @@ TEST_F(ProfileTest, EveryValueLivesUnderItsExactKey) {
         c.write(value);
         EXPECT_EQ(engine.prefs().getInt(c.key, -1), value);
         EXPECT_EQ(c.read(), value);
+        EXPECT_EQ(ProfileKeys::TypeOf(c.key), engine::PrefValueType::Int) << "checked as an integer on open";
         ++value;
     }
     EXPECT_FALSE(engine.prefs().hasKey("BgMusic"));
@@ -79,6 +81,13 @@ TEST_F(ProfileTest, TimestampsAreStrings) {
     PlayerPrefManager::SetLastBonusClick("638400000000000001");
     EXPECT_EQ(engine.prefs().getString("LastSpinClick"), "638400000000000000");
     EXPECT_EQ(PlayerPrefManager::GetLastBonusClick(), "638400000000000001");
+    for (const char* key : {"LastSpinClick", "LastBonusClick"})
+        EXPECT_EQ(ProfileKeys::TypeOf(key), engine::PrefValueType::String) << key;
+}
+
+TEST(ProfileKeys, KeysTheGameNeverWritesAreLeftUnchecked) {
+    for (const char* key : {"goldx", "LevelStar", "LevelStarA1", "CurrentLevel", "xCurrentLevel", "", "Gold"})
+        EXPECT_EQ(ProfileKeys::TypeOf(key), std::nullopt) << key;
 }
 
 TEST_F(ProfileTest, SkullRewardKeyDiffersFromTheSkullCount) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <utility>
 
 #include "platform/core/Component.h"
@@ -60,6 +61,15 @@ struct Later {
         return a.due != b.due ? a.due > b.due : a.order > b.order;
     }
 };
+
+// Runs a sequence to its next wait; one that ended by throwing passes the exception on.
+void resumeOnce(std::coroutine_handle<Task::promise_type> sequence) {
+    sequence.resume();
+    if (!sequence.done()) return;
+    const std::exception_ptr failure = sequence.promise().failure;
+    sequence.destroy();
+    if (failure) std::rethrow_exception(failure);
+}
 
 }  // namespace
 
@@ -128,8 +138,7 @@ void Scheduler::start(const Component& owner, Task sequence) {
     if (!handle) return;
     handle.promise().scheduler = this;
     handle.promise().owner = owner.lifetime().watch();
-    handle.resume();
-    if (handle.done()) handle.destroy();
+    resumeOnce(handle);
 }
 
 void Scheduler::resumeLater(std::coroutine_handle<Task::promise_type> handle, float seconds) {
@@ -140,9 +149,7 @@ void Scheduler::resumeLater(std::coroutine_handle<Task::promise_type> handle, fl
 void Scheduler::run(Entry& entry) {
     if (!live(entry)) return drop(entry);
     if (entry.sequence) {
-        const auto sequence = std::exchange(entry.sequence, {});
-        sequence.resume();
-        if (sequence.done()) sequence.destroy();
+        resumeOnce(std::exchange(entry.sequence, {}));
         return;
     }
     entry.call();

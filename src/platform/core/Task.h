@@ -26,7 +26,9 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
-        void unhandled_exception() { std::terminate(); }
+        // Kept for whoever resumed the sequence, so a failure inside one reaches the run's error report.
+        void unhandled_exception() { failure = std::current_exception(); }
+        std::exception_ptr failure;
 
         struct Wait {
             float seconds;

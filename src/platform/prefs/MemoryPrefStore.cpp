@@ -1,5 +1,7 @@
 #include "platform/prefs/MemoryPrefStore.h"
 
+#include <stdexcept>
+
 namespace engine {
 
 int MemoryPrefStore::getInt(const std::string& key, int fallback) const {
@@ -27,5 +29,28 @@ bool MemoryPrefStore::hasKey(const std::string& key) const { return values_.cont
 void MemoryPrefStore::deleteKey(const std::string& key) { values_.erase(key); }
 
 void MemoryPrefStore::deleteAll() { values_.clear(); }
+
+void MemoryPrefStore::begin() {
+    if (depth_++ == 0) before_ = values_;
+}
+
+void MemoryPrefStore::commit(PrefDurability) {
+    const bool undo = doomed_ && depth_ == 1;
+    endOne();
+    if (undo) throw PrefStoreError(PrefStoreError::Kind::Failed, "a nested change failed; nothing was kept");
+}
+
+void MemoryPrefStore::rollback() {
+    doomed_ = true;
+    endOne();
+}
+
+void MemoryPrefStore::endOne() {
+    if (depth_ == 0) throw std::logic_error("no preference transaction is open");
+    if (--depth_ > 0) return;
+    if (doomed_) values_ = std::move(before_);
+    before_.clear();
+    doomed_ = false;
+}
 
 }  // namespace engine

@@ -2,173 +2,110 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
-#include <optional>
-#include <tuple>
-#include <vector>
+#include <stdexcept>
 
 namespace engine {
-
-namespace detail {
-void SqliteCloser::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
-void SqliteFinalizer::operator()(sqlite3_stmt* stmt) const noexcept { sqlite3_finalize(stmt); }
-}  // namespace detail
 
 namespace {
 
 namespace fs = std::filesystem;
-using Db = std::unique_ptr<sqlite3, detail::SqliteCloser>;
-using Stmt = std::unique_ptr<sqlite3_stmt, detail::SqliteFinalizer>;
+using Kind = PrefStoreError::Kind;
 
 // No column type on `value`: any affinity would turn the string "12" into an integer.
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
 
-// name, declared type, primary-key position
-using Column = std::tuple<std::string, std::string, int>;
-const std::vector<Column> kExpectedColumns = {{"key", "TEXT", 1}, {"value", "", 0}};
+std::string creationName(const std::string& path) { return path + ".new"; }
 
-constexpr int kBusyTimeoutMs = 2000;
+std::string systemError() { return std::strerror(errno); }
 
-std::string describe(const std::string& path, const std::string& reason) {
-    return "preference store '" + path + "': " + reason;
-}
-
-[[noreturn]] void refuse(const std::string& path, const std::string& reason) {
-    throw PrefStoreError(describe(path, reason));
-}
-
-std::string errorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
-
-std::string columnText(sqlite3_stmt* stmt, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
-}
-
-Db openDb(const std::string& path, int flags) {
-    sqlite3* raw = nullptr;
-    const int rc =
-        sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
-    Db db(raw);
-    if (rc != SQLITE_OK) refuse(path, "cannot open: " + errorText(raw));
-    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
-    return db;
-}
-
-Stmt prepareOn(const std::string& path, sqlite3* db, const char* sql) {
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-    Stmt stmt(raw);
-    if (rc != SQLITE_OK) refuse(path, errorText(db));
-    return stmt;
-}
-
-// The first column of the first row, or nothing when the statement fails.
-std::optional<std::string> tryQueryText(sqlite3* db, const char* sql) {
-    sqlite3_stmt* raw = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    const Stmt stmt(raw);
-    if (!stmt || sqlite3_step(raw) != SQLITE_ROW) return std::nullopt;
-    return columnText(raw, 0);
-}
-
-std::string queryText(const std::string& path, sqlite3* db, const char* sql) {
-    std::optional<std::string> text = tryQueryText(db, sql);
-    if (!text) refuse(path, errorText(db));
-    return *text;
-}
-
-void execute(const std::string& path, sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) refuse(path, errorText(db));
-}
-
-void checkIntegrity(const std::string& path, sqlite3* db) {
-    const std::string verdict = tryQueryText(db, "PRAGMA quick_check").value_or(errorText(db));
-    if (verdict != "ok") refuse(path, "failed integrity check: " + verdict);
-}
-
-std::vector<Column> prefsColumns(const std::string& path, sqlite3* db) {
-    Stmt stmt = prepareOn(path, db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid");
-    std::vector<Column> columns;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-        columns.emplace_back(columnText(stmt.get(), 0), columnText(stmt.get(), 1),
-                             sqlite3_column_int(stmt.get(), 2));
-    }
-    if (rc != SQLITE_DONE) refuse(path, errorText(db));
-    return columns;
-}
-
-// An empty database is a profile that was created but never written; anything else must be ours.
-void checkSchema(const std::string& path, sqlite3* db) {
-    const std::vector<Column> columns = prefsColumns(path, db);
-    if (columns == kExpectedColumns) return;
-    if (!columns.empty()) refuse(path, "preference table has an unexpected shape");
-    if (queryText(path, db, "SELECT count(*) FROM sqlite_schema") != "0") {
-        refuse(path, "database holds no preference table");
-    }
-}
-
-// A read-only connection does the checks, so a file refused here keeps its exact bytes.
-void checkContents(const std::string& path) {
-    Db db = openDb(path, SQLITE_OPEN_READONLY);
-    // A checkpoint on close would copy a leftover log into a file we may be about to refuse.
-    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    checkIntegrity(path, db.get());
-    checkSchema(path, db.get());
-}
-
-// Reading a log-mode file creates its log and index files; a refusal should leave nothing new behind.
-class CheckLeftovers {
-public:
-    explicit CheckLeftovers(const std::string& path) : log_(path + "-wal"), index_(path + "-shm") {
-        std::error_code error;
-        hadLog_ = fs::exists(log_, error);
-        hadIndex_ = fs::exists(index_, error);
-    }
-
-    void remove() const {
-        std::error_code error;
-        if (!hadLog_ && fs::file_size(log_, error) == 0) fs::remove(log_, error);
-        if (!hadIndex_) fs::remove(index_, error);
-    }
-
-private:
-    fs::path log_;
-    fs::path index_;
-    bool hadLog_ = false;
-    bool hadIndex_ = false;
-};
-
-void verifyExisting(const std::string& path) {
+// A creation that was cut short left only these; the profile itself never appeared.
+void removeCreationLeftovers(const std::string& path) {
     std::error_code error;
-    if (!fs::is_regular_file(path, error)) refuse(path, "not a regular file");
-    const CheckLeftovers leftovers(path);
-    try {
-        checkContents(path);
-    } catch (const PrefStoreError&) {
-        leftovers.remove();
-        throw;
-    }
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(creationName(path) + suffix, error);
+}
+
+bool writable(const fs::path& path, int mode) { return ::access(path.c_str(), mode) == 0 || errno == ENOENT; }
+
+void refuseReadOnlyLocation(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    if (!writable(path, W_OK)) sqlite::refuse(Kind::ReadOnly, path, "is read-only: " + systemError());
+    if (!writable(parent.empty() ? "." : parent, W_OK | X_OK))
+        sqlite::refuse(Kind::ReadOnly, path, "its directory is read-only: " + systemError());
+}
+
+// A rollback journal left by a process that died mid-change is finished by the first
+// connection that may write; a read-only check cannot, and would refuse a sound file.
+void recoverHotJournal(const std::string& path) {
+    std::error_code error;
+    if (fs::file_size(path + "-journal", error) == 0 || error) return;
+    sqlite::Db db = sqlite::open(path, path, SQLITE_OPEN_READWRITE);
+    if (!sqlite::tryQueryText(db.get(), "SELECT count(*) FROM sqlite_schema"))
+        sqlite::refuseFrom(db.get(), path, "cannot finish a change that was interrupted");
 }
 
 void createParentDirectory(const std::string& path) {
     const fs::path parent = fs::path(path).parent_path();
     std::error_code error;
     if (!parent.empty()) fs::create_directories(parent, error);
-    if (error) refuse(path, "cannot create directory: " + error.message());
+    if (error) sqlite::refuse(Kind::CannotCreate, path, "cannot create directory: " + error.message());
+}
+
+void syncPath(const std::string& path, const fs::path& target, int flags) {
+    const int fd = ::open(target.c_str(), flags | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    const std::string reason = systemError();
+    if (fd >= 0) ::close(fd);
+    if (!synced) sqlite::refuse(errno == ENOSPC ? Kind::DiskFull : Kind::CannotCreate, path, "cannot sync: " + reason);
+}
+
+void writeEmptyProfile(const std::string& path, const std::string& file) {
+    sqlite::Db db = sqlite::open(path, file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    sqlite::execute(path, db.get(), "PRAGMA synchronous=FULL");
+    if (sqlite::queryText(path, db.get(), "PRAGMA journal_mode=WAL") != "wal")
+        sqlite::refuse(Kind::CannotCreate, path, "cannot enable write-ahead log");
+    sqlite::execute(path, db.get(), kCreateTable);
+    if (sqlite3_close(db.release()) != SQLITE_OK) sqlite::refuse(Kind::CannotCreate, path, "cannot close");
+}
+
+// Built under another name and renamed into place, so the profile's name only ever
+// shows a whole file.
+void createWhole(const std::string& path) {
+    const std::string file = creationName(path);
+    try {
+        writeEmptyProfile(path, file);
+        syncPath(path, file, O_RDONLY);
+        if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0)
+            sqlite::refuse(Kind::CannotCreate, path, "cannot move the new profile into place: " + systemError());
+    } catch (const PrefStoreError&) {
+        removeCreationLeftovers(path);
+        throw;
+    }
+    const fs::path parent = fs::path(path).parent_path();
+    syncPath(path, parent.empty() ? "." : parent, O_RDONLY | O_DIRECTORY);
+}
+
+void openExisting(const std::string& path, const PrefKeyTypes& types) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) sqlite::refuse(Kind::Failed, path, "not a regular file");
+    refuseReadOnlyLocation(path);
+    recoverHotJournal(path);
+    PrefFileCheck(path, types).verify();
 }
 
 void configure(const std::string& path, sqlite3* db) {
-    if (queryText(path, db, "PRAGMA journal_mode=WAL") != "wal") {
-        refuse(path, "cannot enable write-ahead log");
-    }
-    execute(path, db, "PRAGMA synchronous=NORMAL");
-    execute(path, db, kCreateTable);
+    if (sqlite::queryText(path, db, "PRAGMA journal_mode=WAL") != "wal")
+        sqlite::refuse(Kind::Failed, path, "cannot enable write-ahead log");
+    sqlite::execute(path, db, "PRAGMA synchronous=NORMAL");
+    sqlite::execute(path, db, kCreateTable);
 }
 
 // Resets on scope exit so no statement keeps a read transaction open between calls.
@@ -189,15 +126,16 @@ bool fitsInt(sqlite3_int64 value) {
 
 }  // namespace
 
-SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)) {
+SqlitePrefStore::SqlitePrefStore(std::string path, PrefKeyTypes types) : path_(std::move(path)) {
+    removeCreationLeftovers(path_);
     std::error_code error;
     if (fs::exists(fs::symlink_status(path_, error))) {
-        verifyExisting(path_);
+        openExisting(path_, types);
     } else {
         createParentDirectory(path_);
-        createdFile_ = true;
+        createWhole(path_);
     }
-    db_ = openDb(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    db_ = sqlite::open(path_, path_, SQLITE_OPEN_READWRITE);
     configure(path_, db_.get());
     upsert_ = prepare(
         "INSERT INTO prefs (key, value) VALUES (?1, ?2) ON CONFLICT (key) DO UPDATE SET value = "
@@ -207,7 +145,9 @@ SqlitePrefStore::SqlitePrefStore(std::string path) : path_(std::move(path)) {
     deleteAll_ = prepare("DELETE FROM prefs");
 }
 
-SqlitePrefStore::~SqlitePrefStore() = default;
+SqlitePrefStore::~SqlitePrefStore() {
+    if (depth_ > 0) rollbackNow();
+}
 
 std::string SqlitePrefStore::defaultPath() {
     fs::path base;
@@ -219,7 +159,8 @@ std::string SqlitePrefStore::defaultPath() {
     } else if (home && home[0] != '\0') {
         base = fs::path(home) / ".local" / "share";
     } else {
-        throw PrefStoreError("cannot locate preference store: neither XDG_DATA_HOME nor HOME is set");
+        throw PrefStoreError(Kind::CannotCreate,
+                             "cannot locate preference store: neither XDG_DATA_HOME nor HOME is set");
     }
     return (base / "sniper-scope" / "profile.db").string();
 }
@@ -240,7 +181,7 @@ void SqlitePrefStore::setInt(const std::string& key, int value) {
 std::string SqlitePrefStore::getString(const std::string& key, const std::string& fallback) const {
     ResetOnExit reset(select_.get());
     if (!seek(key) || sqlite3_column_type(select_.get(), 0) != SQLITE_TEXT) return fallback;
-    return columnText(select_.get(), 0);
+    return sqlite::columnText(select_.get(), 0);
 }
 
 void SqlitePrefStore::setString(const std::string& key, const std::string& value) {
@@ -266,21 +207,64 @@ void SqlitePrefStore::deleteAll() { runWrite(deleteAll_.get()); }
 
 void SqlitePrefStore::flush() {
     // A full checkpoint syncs the log, copies it into the main file and syncs that as well.
-    if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK)
         fail("flush");
-    }
-    if (createdFile_) syncParentDirectory();
 }
 
-SqlitePrefStore::Stmt SqlitePrefStore::prepare(const char* sql) const {
-    return prepareOn(path_, db_.get(), sql);
+void SqlitePrefStore::begin() {
+    if (depth_ > 0) {
+        ++depth_;
+        return;
+    }
+    if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) fail("write to");
+    depth_ = 1;
+    doomed_ = false;
+    strongest_ = PrefDurability::Normal;
 }
+
+void SqlitePrefStore::commit(PrefDurability durability) {
+    if (depth_ == 0) throw std::logic_error("no preference transaction is open");
+    if (durability == PrefDurability::Synced) strongest_ = durability;
+    if (--depth_ > 0) return;
+    if (doomed_) {
+        rollbackNow();
+        throw PrefStoreError(Kind::Failed, sqlite::describe(path_, "a nested change failed; nothing was kept"),
+                             wrote_);
+    }
+    commitNow(strongest_);
+}
+
+void SqlitePrefStore::rollback() {
+    if (depth_ == 0) return;
+    doomed_ = true;
+    if (--depth_ == 0) rollbackNow();
+}
+
+// A synced commit ends with a full checkpoint: SQLite will not change how it syncs inside
+// a transaction, and the checkpoint syncs the log and the main file before it returns.
+void SqlitePrefStore::commitNow(PrefDurability durability) {
+    sqlite3* db = db_.get();
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const PrefStoreError error(sqlite::kindOf(db),
+                                   "cannot write to " + sqlite::describe(path_, sqlite::errorText(db)), wrote_);
+        rollbackNow();
+        throw error;
+    }
+    wrote_ = true;
+    if (durability == PrefDurability::Synced) flush();
+}
+
+void SqlitePrefStore::rollbackNow() noexcept {
+    depth_ = 0;
+    doomed_ = false;
+    if (!sqlite3_get_autocommit(db_.get())) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+sqlite::Stmt SqlitePrefStore::prepare(const char* sql) const { return sqlite::prepare(path_, db_.get(), sql); }
 
 void SqlitePrefStore::bindKey(sqlite3_stmt* stmt, const std::string& key) const {
-    if (sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK) {
+    if (sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) != SQLITE_OK)
         fail("use key with");
-    }
 }
 
 bool SqlitePrefStore::seek(const std::string& key) const {
@@ -293,20 +277,13 @@ bool SqlitePrefStore::seek(const std::string& key) const {
 void SqlitePrefStore::runWrite(sqlite3_stmt* stmt) {
     ResetOnExit reset(stmt);
     if (sqlite3_step(stmt) != SQLITE_DONE) fail("write to");
-}
-
-// A new file's directory entry is only durable once the directory itself is synced.
-void SqlitePrefStore::syncParentDirectory() {
-    const fs::path parent = fs::path(path_).parent_path();
-    const int fd = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool synced = fd >= 0 && ::fsync(fd) == 0;
-    if (fd >= 0) ::close(fd);
-    if (!synced) refuse(path_, "cannot sync directory");
-    createdFile_ = false;
+    if (depth_ == 0) wrote_ = true;
 }
 
 [[noreturn]] void SqlitePrefStore::fail(const char* action) const {
-    throw PrefStoreError("cannot " + std::string(action) + " " + describe(path_, errorText(db_.get())));
+    throw PrefStoreError(sqlite::kindOf(db_.get()),
+                         "cannot " + std::string(action) + " " + sqlite::describe(path_, sqlite::errorText(db_.get())),
+                         wrote_);
 }
 
 }  // namespace engine

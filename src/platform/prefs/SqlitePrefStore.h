@@ -1,36 +1,27 @@
 #pragma once
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "platform/core/PrefStore.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/prefs/PrefFileCheck.h"
+#include "platform/prefs/SqliteSupport.h"
 
 namespace engine {
 
-// Raised when a preference file cannot be opened, read or written; the message names the file.
-class PrefStoreError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-namespace detail {
-struct SqliteCloser {
-    void operator()(sqlite3* db) const noexcept;
-};
-struct SqliteFinalizer {
-    void operator()(sqlite3_stmt* stmt) const noexcept;
-};
-}  // namespace detail
-
+// A profile in one SQLite file in write-ahead-log mode. Durable when:
+// - a new file is complete and on the disk before it appears under its name;
+// - a write outside a transaction, or a transaction committed Normal, survives the
+//   game being killed at once and reaches the disk at the next Synced commit, flush()
+//   or the end of the run (a power loss before that may undo it, never tear it);
+// - a transaction committed Synced is on the disk when commit() returns.
 // Use from one thread at a time: reads and writes share prepared statements.
 class SqlitePrefStore : public PrefStore {
 public:
-    // Throws PrefStoreError for a file it will not use, and leaves such a file untouched.
-    explicit SqlitePrefStore(std::string path);
+    // Opens or creates the profile. Throws PrefStoreError for a file it will not use and
+    // leaves such a file byte for byte as it was; a read-only file or directory throws
+    // kind ReadOnly (PrefFileCheck::readOnlyCopy can still read it).
+    explicit SqlitePrefStore(std::string path, PrefKeyTypes types = {});
     ~SqlitePrefStore() override;
 
     SqlitePrefStore(const SqlitePrefStore&) = delete;
@@ -46,25 +37,29 @@ public:
     void deleteKey(const std::string& key) override;
     void deleteAll() override;
     void flush() override;
+    void begin() override;
+    void commit(PrefDurability durability) override;
+    void rollback() override;
 
 private:
-    using Db = std::unique_ptr<sqlite3, detail::SqliteCloser>;
-    using Stmt = std::unique_ptr<sqlite3_stmt, detail::SqliteFinalizer>;
-
-    Stmt prepare(const char* sql) const;
+    sqlite::Stmt prepare(const char* sql) const;
     void bindKey(sqlite3_stmt* stmt, const std::string& key) const;
     bool seek(const std::string& key) const;
     void runWrite(sqlite3_stmt* stmt);
-    void syncParentDirectory();
+    void commitNow(PrefDurability durability);
+    void rollbackNow() noexcept;
     [[noreturn]] void fail(const char* action) const;
 
     std::string path_;
-    bool createdFile_ = false;
-    Db db_;
-    Stmt upsert_;
-    Stmt select_;
-    Stmt delete_;
-    Stmt deleteAll_;
+    sqlite::Db db_;
+    sqlite::Stmt upsert_;
+    sqlite::Stmt select_;
+    sqlite::Stmt delete_;
+    sqlite::Stmt deleteAll_;
+    int depth_ = 0;
+    bool doomed_ = false;
+    PrefDurability strongest_ = PrefDurability::Normal;
+    bool wrote_ = false;
 };
 
 }  // namespace engine

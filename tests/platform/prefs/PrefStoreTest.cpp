@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -283,6 +284,59 @@ TEST_F(SqlitePrefStoreTest, FailedWriteThrowsNamingTheFileAndKeepsEarlierValues)
     EXPECT_EQ(store.getInt("before"), 1);
 }
 
+// Every write SQLite makes fails the way a full disk fails it, once the budget is spent.
+class FullDisk {
+public:
+    explicit FullDisk(long budget) {
+        budget_ = budget;
+        for (const char* call : {"write", "pwrite", "pwrite64"}) vfs()->xSetSystemCall(vfs(), call, replacement(call));
+    }
+    ~FullDisk() { vfs()->xSetSystemCall(vfs(), nullptr, nullptr); }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    static sqlite3_vfs* vfs() { return sqlite3_vfs_find(nullptr); }
+    static bool spend(size_t bytes) {
+        budget_ -= static_cast<long>(bytes);
+        if (budget_ >= 0) return true;
+        errno = ENOSPC;
+        return false;
+    }
+    static ssize_t write(int fd, const void* data, size_t size) {
+        return spend(size) ? ::write(fd, data, size) : -1;
+    }
+    static ssize_t pwrite(int fd, const void* data, size_t size, off_t at) {
+        return spend(size) ? ::pwrite(fd, data, size, at) : -1;
+    }
+    static ssize_t pwrite64(int fd, const void* data, size_t size, off64_t at) {
+        return spend(size) ? ::pwrite64(fd, data, size, at) : -1;
+    }
+    static sqlite3_syscall_ptr replacement(const std::string& call) {
+        if (call == "write") return reinterpret_cast<sqlite3_syscall_ptr>(&FullDisk::write);
+        if (call == "pwrite") return reinterpret_cast<sqlite3_syscall_ptr>(&FullDisk::pwrite);
+        return reinterpret_cast<sqlite3_syscall_ptr>(&FullDisk::pwrite64);
+    }
+
+    static inline long budget_ = 0;
+};
+
+TEST_F(SqlitePrefStoreTest, FullDiskIsNamedAndSaysWhatThisRunHadAlreadySaved) {
+    SqlitePrefStore store(path);
+    store.setInt("before", 1);
+    try {
+        const FullDisk full(64 * 1024);
+        for (int i = 0; i < 1000; ++i) store.setString("bulk" + std::to_string(i), std::string(4096, 'z'));
+        ADD_FAILURE() << "wrote past a full disk";
+    } catch (const PrefStoreError& error) {
+        EXPECT_EQ(error.kind(), PrefStoreError::Kind::DiskFull) << error.what();
+        EXPECT_TRUE(error.wroteThisRun());
+        EXPECT_NE(std::string(error.what()).find(path.string()), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(store.getInt("before"), 1);
+    EXPECT_EQ(SqlitePrefStore(path).getInt("before"), 1);
+}
+
 // Every entry under the directory with a digest of its bytes, so any write, truncation or new file shows.
 std::map<std::string, std::string> snapshot(const fs::path& root) {
     std::map<std::string, std::string> entries;
@@ -309,7 +363,23 @@ struct DamagedFile {
     // Lays out the bad file under the directory and returns the path to open.
     std::function<fs::path(const fs::path&)> make;
     std::string reason;
+    PrefStoreError::Kind kind = PrefStoreError::Kind::Damaged;
 };
+
+std::optional<PrefValueType> testKeyTypes(const std::string& key) {
+    if (key == "gold" || key == "money") return PrefValueType::Int;
+    if (key == "LastSpinClick") return PrefValueType::String;
+    return std::nullopt;
+}
+
+// A sound profile holding one more row or schema object, written behind the store's back.
+std::function<fs::path(const fs::path&)> profileWith(const std::string& sql) {
+    return [sql](const fs::path& root) {
+        SqlitePrefStore(root / "profile.db").setInt("money", 5);
+        runSql(root / "profile.db", sql);
+        return root / "profile.db";
+    };
+}
 
 void PrintTo(const DamagedFile& damaged, std::ostream* out) { *out << damaged.name; }
 
@@ -364,13 +434,27 @@ std::vector<DamagedFile> damagedFiles() {
              fs::create_directory(root / "profile.db");
              return root / "profile.db";
          },
-         "not a regular file"},
+         "not a regular file", PrefStoreError::Kind::Failed},
         {"ParentIsAFile",
          [](const fs::path& root) {
              writeBytes(root / "blocker", "plain file");
              return root / "blocker" / "profile.db";
          },
-         "cannot create directory"},
+         "cannot create directory", PrefStoreError::Kind::CannotCreate},
+        {"TextUnderAnIntegerKey", profileWith("INSERT INTO prefs VALUES ('gold', 'abc')"),
+         "'gold' holds text where the game keeps an integer"},
+        {"RealUnderAnIntegerKey", profileWith("INSERT INTO prefs VALUES ('gold', 1.5)"), "a real number"},
+        {"BlobUnderAnIntegerKey", profileWith("INSERT INTO prefs VALUES ('gold', x'00ff')"), "a blob"},
+        {"IntegerBeyond32Bits", profileWith("UPDATE prefs SET value = 99999999999 WHERE key = 'money'"),
+         "'money' holds 99999999999, outside the 32-bit range"},
+        {"IntegerUnderATextKey", profileWith("INSERT INTO prefs VALUES ('LastSpinClick', 7)"),
+         "'LastSpinClick' holds an integer where the game keeps text"},
+        {"ExtraTable", profileWith("CREATE TABLE extra (x)"), "holds a table 'extra' that is not the game's"},
+        {"TriggerOnPrefs",
+         profileWith("CREATE TRIGGER grab AFTER UPDATE ON prefs BEGIN DELETE FROM prefs; END"),
+         "holds a trigger 'grab'"},
+        {"View", profileWith("CREATE VIEW everything AS SELECT * FROM prefs"), "holds a view 'everything'"},
+        {"Index", profileWith("CREATE INDEX byValue ON prefs (value)"), "holds an index 'byValue'"},
     };
 }
 
@@ -384,11 +468,13 @@ TEST_P(SqlitePrefStoreRefusal, ThrowsNamingFileAndReasonAndLeavesEverythingUntou
     const auto before = snapshot(dir.path());
 
     try {
-        SqlitePrefStore store(target);
+        SqlitePrefStore store(target, testKeyTypes);
         ADD_FAILURE() << "opened a file it should refuse";
     } catch (const PrefStoreError& error) {
         EXPECT_NE(std::string(error.what()).find(target.string()), std::string::npos) << error.what();
         EXPECT_NE(std::string(error.what()).find(GetParam().reason), std::string::npos) << error.what();
+        EXPECT_EQ(error.kind(), GetParam().kind) << error.what();
+        EXPECT_FALSE(error.wroteThisRun());
     }
     EXPECT_EQ(snapshot(dir.path()), before);
 }

@@ -1,0 +1,43 @@
+#include "profile/ProfileKeys.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string_view>
+
+namespace {
+
+using engine::PrefValueType;
+
+constexpr std::array<std::string_view, 18> kIntKeys = {
+    "AimSensitivity", "CompletedLevel", "CurrentGun", "CurrentLevelGold", "CurrentLevelMoney", "EarnMoney",
+    "Episod",         "EpisodLength",   "FirstTime",  "Gun",              "HeadShoot",         "MenDie",
+    "PlayerState",    "Rank",           "Vehicle",    "gold",             "money",             "spin"};
+constexpr std::array<std::string_view, 2> kTextKeys = {"LastSpinClick", "LastBonusClick"};
+// Compound keys: a name with episode, level or gun indexes before or after it.
+constexpr std::array<std::string_view, 4> kIndexedPrefixes = {"CurrentLevelLength", "LevelStar", "SkullCounting",
+                                                              "GunsLock"};
+constexpr std::string_view kIndexedSuffix = "CurrentLevel";
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& names, std::string_view key) {
+    return std::find(names.begin(), names.end(), key) != names.end();
+}
+
+bool indexed(std::string_view key) {
+    for (std::string_view prefix : kIndexedPrefixes)
+        if (key.starts_with(prefix) && allDigits(key.substr(prefix.size()))) return true;
+    return key.ends_with(kIndexedSuffix) && allDigits(key.substr(0, key.size() - kIndexedSuffix.size()));
+}
+
+}  // namespace
+
+std::optional<PrefValueType> ProfileKeys::TypeOf(const std::string& key) {
+    if (listed(kTextKeys, key)) return PrefValueType::String;
+    if (listed(kIntKeys, key) || indexed(key)) return PrefValueType::Int;
+    return std::nullopt;
+}
