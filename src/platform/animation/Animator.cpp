@@ -28,12 +28,28 @@ bool conditionsHold(const std::vector<AnimatorController::Condition>& conditions
 void Animator::reflect(FieldVisitor& v) {
     field(v, "controller", controller);
     field(v, "applyRootMotion", applyRootMotion);
+    readController(v);
+}
+
+// Read with the fields, so a missing or broken file is that field's error at load and in
+// the asset check, not a failure half-way through releasing a scene.
+void Animator::readController(FieldVisitor& v) {
+    if (controller == readName_) return;
+    readName_ = controller;
+    controller_ = nullptr;
+    if (controller.empty()) return;
+    try {
+        controller_ = AnimatorController::load(engine().loader().assetRoot(), controller);
+    } catch (const LoadError& error) {
+        v.refuse("controller", error.what());
+    }
 }
 
 // An animator with no controller named poses nothing and ignores its parameters.
 void Animator::onCreated() {
     if (controller.empty()) return;
-    controller_ = AnimatorController::load(engine().loader().assetRoot(), controller);
+    if (!controller_ || readName_ != controller)
+        controller_ = AnimatorController::load(engine().loader().assetRoot(), controller);
     for (const auto& [name, kind] : controller_->parameters)
         (kind == AnimatorController::ParameterKind::Bool ? bools_ : triggers_)[name] = false;
     state_ = controller_->defaultState;

@@ -36,7 +36,11 @@ public:
     float stateTime() const { return stateTime_; }
 
 private:
+    void readController(FieldVisitor& v);
+
     std::shared_ptr<const AnimatorController> controller_;
+    // The name controller_ was read for, so only a changed name is read again.
+    std::string readName_;
     std::map<std::string, bool> bools_;
     std::map<std::string, bool> triggers_;
     std::string state_;

@@ -160,6 +160,8 @@ std::vector<Hostile> hostileCases() {
          rooftop + "Canvas/InputPanel/ReloadButton/Label: Text: fontSize: must lie between 1 and 300"},
         {"hit zone feeding no body", setting("prefabs/Gangster.json", "Hit_Body", "/damageManage", nullptr),
          limb + "Hit_Body: damageManage: missing required reference"},
+        {"animator naming a missing controller", setting("prefabs/Gangster.json", "Animator", "/controller", "tazget"),
+         "prefabs/Gangster.json: Gangster: Animator: controller: controllers/tazget.json: -: -: -: file not found"},
         {"object placed beyond the world",
          writing("scenes/far.json", R"({"objects": [{"name": "Far", "position": [1e30, 0, 0]}]})"),
          "scenes/far.json: Far: -: position: every number must lie between -100000 and 100000"},
