@@ -363,14 +363,15 @@ TEST_F(DesktopBackendTest, DrawsCanvasSpritesTextAndGuiLabels) {
     EXPECT_LT(difference(shot.at(40 + 45 * 12, 40), glm::vec3(0.2f, 0.8f, 0.2f)), 0.05f);
     EXPECT_GT(difference(shot.at(200, 210), sky.at(200, 210)), 0.1f) << "left half of the bar is shown";
     EXPECT_LT(difference(shot.at(450, 210), sky.at(450, 210)), 0.02f) << "right half of the bar is cropped";
+    // The GUI is laid out for 1280x720, so this half-size window shows it at half size.
     int yellow = 0;
-    for (int y = 300; y < 330; ++y)
-        for (int column = 10; column < 150; ++column) {
+    for (int y = 326; y < 354; ++y)
+        for (int column = 0; column < 150; ++column) {
             const glm::vec3 c = shot.at(column, y);
             if (c.r > 0.8f && c.g > 0.8f && c.b < 0.3f) ++yellow;
         }
-    EXPECT_GT(yellow, 50) << "the immediate-mode label is drawn in its style's colour";
-    EXPECT_GT(difference(shot.at(590, 310), sky.at(590, 310)), 0.3f) << "the immediate-mode texture is drawn";
+    EXPECT_GT(yellow, 30) << "the immediate-mode label is drawn in its style's colour";
+    EXPECT_GT(difference(shot.at(615, 335), sky.at(615, 335)), 0.3f) << "the immediate-mode texture is drawn";
 }
 
 TEST_F(DesktopBackendTest, CrossHairShowsLightAndDarkLinesOnSkyAndOnAWall) {

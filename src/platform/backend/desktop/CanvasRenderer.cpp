@@ -132,7 +132,7 @@ void CanvasRenderer::drawWidget(const CanvasWidget& widget, float scale, float a
                                                          : glm::vec4(0.1f, 0.1f, 0.1f, 1.0f);
         const float inset = r.height * 0.2f;
         gui_.drawText({r.x + inset, r.y, r.width - 2.0f * inset, r.height}, shown, r.height * 0.5f,
-                      faded(ink, alpha), TextAnchor::MiddleLeft);
+                      faded(ink, alpha), TextAnchor::MiddleLeft, false);
     }
     if (const Text* text = object.getComponent<Text>(); text && text->enabled())
         gui_.drawText({r.x, r.y, r.width, r.height}, text->text, static_cast<float>(text->fontSize) * scale,

@@ -4,9 +4,11 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/backend/desktop/SpriteLibrary.h"
 #include "platform/backend/desktop/Window.h"
@@ -15,7 +17,9 @@
 namespace engine {
 
 namespace {
-constexpr float kFontSizes[] = {12, 16, 20, 24, 32, 40, 48, 64, 96};
+// Downscaling by up to half keeps glyphs crisp; the largest is only ever enlarged
+// for titles on big windows.
+constexpr float kFontSizes[] = {16, 32, 64};
 
 ImU32 packed(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
@@ -41,6 +45,22 @@ std::vector<Line> wrapLines(ImFont& font, float size, const std::string& text, f
     }
     return lines;
 }
+
+std::vector<unsigned char> readFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The rect keeps to whichever of the near edge, the middle or the far edge it
+// lies closest to; its distance from that place grows with it.
+float scaledStart(float start, float length, float screen, float scale) {
+    const float lead = start, trail = screen - start - length;
+    const float offCentre = start + length * 0.5f - screen * 0.5f;
+    if (std::abs(offCentre) <= std::min(lead, trail))
+        return screen * 0.5f + offCentre * scale - length * scale * 0.5f;
+    if (lead <= trail) return lead * scale;
+    return screen - (trail + length) * scale;
+}
 }  // namespace
 
 GuiRenderer::GuiRenderer(Window& window, DebugLog& log) {
@@ -51,12 +71,22 @@ GuiRenderer::GuiRenderer(Window& window, DebugLog& log) {
     io.LogFilename = nullptr;
     ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.context());
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    if (!std::filesystem::exists(kFontFile)) {
+    fontData_ = readFile(kFontFile);
+    if (fontData_.empty()) {
         log.write(std::string("UI font missing (") + kFontFile + "): using the built-in font");
         fonts_.emplace_back(13.0f, io.Fonts->AddFontDefault());
-        return;
+    } else {
+        // Every size reads the one copy held here; the atlas must not free it.
+        ImFontConfig config;
+        config.FontDataOwnedByAtlas = false;
+        config.OversampleH = 2;
+        for (float size : kFontSizes)
+            fonts_.emplace_back(size, io.Fonts->AddFontFromMemoryTTF(fontData_.data(),
+                                                                     static_cast<int>(fontData_.size()),
+                                                                     size, &config));
     }
-    for (float size : kFontSizes) fonts_.emplace_back(size, io.Fonts->AddFontFromFileTTF(kFontFile, size));
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    io.Fonts->ClearTexData();
 }
 
 GuiRenderer::~GuiRenderer() {
@@ -84,8 +114,30 @@ ImFont* GuiRenderer::font(float pixelSize) const {
     return fonts_.back().second;
 }
 
+float GuiRenderer::guiScale(const glm::vec2& screen) {
+    return std::max(0.01f, std::min(screen.x / kReferenceScreen.x, screen.y / kReferenceScreen.y));
+}
+
+GuiRect GuiRenderer::scaled(const GuiRect& rect, const glm::vec2& screen, float scale) {
+    GuiRect out = rect;
+    if (rect.width < screen.x) {
+        out.x = scaledStart(rect.x, rect.width, screen.x, scale);
+        out.width = rect.width * scale;
+    }
+    if (rect.height < screen.y) {
+        out.y = scaledStart(rect.y, rect.height, screen.y, scale);
+        out.height = rect.height * scale;
+    }
+    return out;
+}
+
+glm::vec4 GuiRenderer::outlineFor(const glm::vec4& ink) {
+    const float luminance = 0.2126f * ink.r + 0.7152f * ink.g + 0.0722f * ink.b;
+    return luminance > 0.4f ? glm::vec4(0.0f, 0.0f, 0.0f, ink.a * 0.9f) : glm::vec4(1.0f, 1.0f, 1.0f, ink.a * 0.6f);
+}
+
 void GuiRenderer::drawText(const GuiRect& rect, const std::string& text, float pixelSize,
-                           const glm::vec4& color, TextAnchor alignment) const {
+                           const glm::vec4& color, TextAnchor alignment, bool outlined) const {
     if (text.empty() || pixelSize <= 0.0f) return;
     ImFont& chosen = *font(pixelSize);
     const std::vector<Line> lines = wrapLines(chosen, pixelSize, text, rect.width);
@@ -98,22 +150,31 @@ void GuiRenderer::drawText(const GuiRect& rect, const std::string& text, float p
         y += rect.height - blockHeight;
     const bool centred = alignment == TextAnchor::UpperCenter || alignment == TextAnchor::MiddleCenter ||
                          alignment == TextAnchor::LowerCenter;
+    const float rim = std::max(1.0f, std::round(pixelSize / 16.0f));
+    const ImU32 fill = packed(color), edge = packed(outlineFor(color));
     for (const Line& line : lines) {
-        const float x = centred ? rect.x + (rect.width - line.width) * 0.5f : rect.x;
-        drawList().AddText(&chosen, pixelSize, ImVec2(std::round(x), std::round(y)), packed(color),
-                           line.begin, line.end);
+        const ImVec2 at(std::round(centred ? rect.x + (rect.width - line.width) * 0.5f : rect.x), std::round(y));
+        if (outlined)
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (dx || dy)
+                        drawList().AddText(&chosen, pixelSize, ImVec2(at.x + dx * rim, at.y + dy * rim), edge,
+                                           line.begin, line.end);
+        drawList().AddText(&chosen, pixelSize, at, fill, line.begin, line.end);
         y += lineHeight;
     }
 }
 
 void GuiRenderer::drawRecorded(const Gui& gui) const {
-    for (const Gui::DrawnTexture& texture : gui.textures())
-        SpriteLibrary::draw(drawList(), texture.sprite,
-                            {texture.rect.x, texture.rect.y, texture.rect.width, texture.rect.height},
-                            glm::vec4(1.0f));
+    const glm::vec2 screen(static_cast<float>(gui.screenWidth()), static_cast<float>(gui.screenHeight()));
+    const float scale = guiScale(screen);
+    for (const Gui::DrawnTexture& texture : gui.textures()) {
+        const GuiRect r = scaled(texture.rect, screen, scale);
+        SpriteLibrary::draw(drawList(), texture.sprite, {r.x, r.y, r.width, r.height}, glm::vec4(1.0f));
+    }
     for (const Gui::DrawnLabel& label : gui.drawn())
-        drawText(label.rect, label.text, static_cast<float>(label.style.fontSize), label.style.textColor,
-                 label.style.alignment);
+        drawText(scaled(label.rect, screen, scale), label.text, static_cast<float>(label.style.fontSize) * scale,
+                 label.style.textColor, label.style.alignment);
 }
 
 }  // namespace engine
