@@ -161,6 +161,7 @@ int runOptions(const Options& options, std::ostream& out, std::ostream& err) {
     prepareEngine(engine, assets);
     engine.setPrefs(openProfile(options.profile, err));
     if (options.seed) engine.random().seed(*options.seed);
+    engine.setGraphicsQuality(options.quality);
     const int scene = firstScene(engine, options, err);
     if (scene < 0) return 2;
     engine.scenes().load(scene);

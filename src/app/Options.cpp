@@ -109,10 +109,17 @@ void checkScreenshots(const Options& options) {
                               " ends the run");
 }
 
+engine::GraphicsQuality parseQuality(const std::string& text) {
+    if (text == "low") return engine::GraphicsQuality::Low;
+    if (text == "medium") return engine::GraphicsQuality::Medium;
+    if (text == "high") return engine::GraphicsQuality::High;
+    throw OptionError("--quality wants low, medium or high, not " + quotedExcerpt(text));
+}
+
 // A second value for these would silently win over the first.
 void noRepeat(std::set<std::string>& given, const std::string& option) {
     static const std::set<std::string> kSingle{"--assets", "--profile", "--scene",     "--window",
-                                               "--input",  "--seed",    "--quit-after"};
+                                               "--input",  "--seed",    "--quit-after", "--quality"};
     if (kSingle.contains(option) && !given.insert(option).second)
         throw OptionError(option + " is given twice");
 }
@@ -141,6 +148,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             parseWindow(valueOf(args, i), options);
         else if (arg == "--fullscreen")
             options.fullscreen = true;
+        else if (arg == "--quality")
+            options.quality = parseQuality(valueOf(args, i));
         else if (arg == "--screenshot")
             options.screenshots.push_back(parseScreenshot(valueOf(args, i)));
         else if (arg == "--input")
@@ -165,6 +174,7 @@ std::string Options::usage() {
            "  --headless           run without a window or sound device\n"
            "  --window WxH         window size in pixels (default 1280x720)\n"
            "  --fullscreen         start in fullscreen (F11 toggles)\n"
+           "  --quality LEVEL      graphics quality: low, medium or high (default high)\n"
            "  --screenshot FILE@S  save a PNG of the window at S seconds of the unscaled clock (repeatable;\n"
            "                       needs a window, and S no later than --quit-after)\n"
            "  --assets DIR         asset directory (default: the one built with the game)\n"

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Engine.h"
+
 // A refused command line; the message says what is wrong.
 class OptionError : public std::runtime_error {
 public:
@@ -27,6 +29,7 @@ struct Options {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
+    engine::GraphicsQuality quality = engine::GraphicsQuality::High;
     // Files to save and the unscaled second at which each is taken.
     std::vector<std::pair<std::string, double>> screenshots;
 

@@ -37,6 +37,9 @@ struct FrameHooks {
 };
 
 // Where the time of the last frame went, for profiling.
+// How much the renderer spends on looks; the backend reads it every frame.
+enum class GraphicsQuality { Low, Medium, High };
+
 struct FrameProfile {
     double physicsSeconds = 0.0;  // the services' fixed steps
     double stepSeconds = 0.0;     // the whole engine step, physics included
@@ -66,6 +69,8 @@ public:
     void setPrefs(std::unique_ptr<PrefStore> store);
     FrameHooks& hooks() { return hooks_; }
     const FrameProfile& lastFrame() const { return profile_; }
+    GraphicsQuality graphicsQuality() const { return graphicsQuality_; }
+    void setGraphicsQuality(GraphicsQuality quality) { graphicsQuality_ = quality; }
     // The service of type T, made on first use from the engine (or by default).
     template <class T>
     T& service() {
@@ -189,6 +194,7 @@ private:
     FrameHooks hooks_;
     ClipLookup clipLookup_;
     FrameProfile profile_;
+    GraphicsQuality graphicsQuality_ = GraphicsQuality::High;
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
 
     std::vector<std::unique_ptr<GameObject>> objects_;

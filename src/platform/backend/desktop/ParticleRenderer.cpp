@@ -38,11 +38,25 @@ uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uAdditive;
+uniform sampler2D uDepth;
+uniform int uSoft;
+uniform vec2 uViewport;
+uniform float uNear;
+uniform float uFar;
+uniform float uFadeMetres;
 out vec4 fragColor;
+float metres(float depth) {
+    float z = depth * 2.0 - 1.0;
+    return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
+}
 void main() {
     float d = length(vCorner);
     if (d >= 1.0) discard;
     float soft = exp(-2.5 * d * d) * (1.0 - smoothstep(0.75, 1.0, d));
+    if (uSoft == 1) {
+        float scene = metres(texture(uDepth, gl_FragCoord.xy / uViewport).r);
+        soft *= clamp((scene - metres(gl_FragCoord.z)) / uFadeMetres, 0.0, 1.0);
+    }
     float fog = uFogDensity * distance(vWorld, uEye);
     float clear = exp(-fog * fog);
     vec3 rgb = uAdditive == 1 ? vColor.rgb * clear : mix(uFogColor, vColor.rgb, clear);
@@ -51,6 +65,8 @@ void main() {
 )";
 
 constexpr int kFloatsPerVertex = 10;
+// Depth over which a soft particle fades in in front of geometry.
+constexpr float kFadeMetres = 0.6f;
 constexpr glm::vec2 kCorners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
 }  // namespace
 
@@ -102,6 +118,14 @@ void ParticleRenderer::draw(Engine& engine, const ParticleView& view) {
     shader_.set("uEye", eye);
     shader_.set("uFogColor", view.fogColor);
     shader_.set("uFogDensity", view.fogDensity);
+    shader_.set("uSoft", view.depthTexture ? 1 : 0);
+    shader_.set("uDepth", 0);
+    shader_.set("uViewport", view.viewport);
+    shader_.set("uNear", view.nearClip);
+    shader_.set("uFar", view.farClip);
+    shader_.set("uFadeMetres", kFadeMetres);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, view.depthTexture);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
@@ -114,6 +138,7 @@ void ParticleRenderer::draw(Engine& engine, const ParticleView& view) {
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void ParticleRenderer::drawQuads(const std::vector<Quad>& quads, bool additive) {

@@ -16,11 +16,18 @@ struct ParticleView {
     const Transform* camera;
     glm::vec3 fogColor;
     float fogDensity;
+    // The scene's resolved depth for soft particles; 0 draws them hard.
+    unsigned depthTexture;
+    glm::vec2 viewport;
+    float nearClip;
+    float farClip;
 };
 
 // Draws every live particle as a soft round quad facing the camera, after the
 // opaque geometry: covering particles back to front with alpha blending, then
-// glowing ones added on top. Particles test depth but never write it.
+// glowing ones added on top. Particles test depth but never write it; given the
+// scene's depth they fade out where they meet geometry instead of cutting a
+// hard line into it.
 class ParticleRenderer {
 public:
     ParticleRenderer();

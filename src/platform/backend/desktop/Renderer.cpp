@@ -1,9 +1,11 @@
 #include "platform/backend/desktop/Renderer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <vector>
 
 #include "platform/backend/desktop/GlApi.h"
+#include "platform/backend/desktop/SceneShaders.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -12,83 +14,20 @@
 namespace engine {
 
 namespace {
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kMeshFragment = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-uniform vec4 uColor;
-uniform sampler2D uTexture;
-uniform int uTextured;
-uniform float uTiling;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uEye;
-uniform vec3 uFogColor;
-uniform float uFogDensity;
-out vec4 fragColor;
-void main() {
-    vec4 base = uColor;
-    if (uTextured == 1) base *= texture(uTexture, vUv * uTiling);
-    float lambert = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * lambert);
-    float fog = uFogDensity * distance(vWorld, uEye);
-    fragColor = vec4(mix(uFogColor, lit, exp(-fog * fog)), base.a);
-}
-)";
-
-const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = corner;
-    gl_Position = vec4(corner, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uEye;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-out vec4 fragColor;
-void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - uEye);
-    float up = smoothstep(0.0, 0.6, direction.y);
-    vec3 ground = uHorizon * 0.85;
-    vec3 sky = mix(uHorizon, uZenith, up);
-    fragColor = vec4(direction.y < 0.0 ? mix(uHorizon, ground, smoothstep(0.0, -0.2, direction.y)) : sky, 1.0);
-}
-)";
-
 // Lighting when the scene has no Light: a warm sun from the upper left behind
 // the viewer.
 const glm::vec3 kDefaultSunDirection = glm::normalize(glm::vec3(0.4f, -0.8f, 0.45f));
 const glm::vec3 kDefaultSunColor{1.0f, 0.96f, 0.88f};
+// Casters this far beyond the shadowed view toward the sun still shade it.
+constexpr float kCasterReach = 300.0f;
+
+glm::vec3 linear(const glm::vec3& srgb) { return glm::pow(glm::max(srgb, glm::vec3(0.0f)), glm::vec3(2.2f)); }
 }  // namespace
 
-Renderer::Renderer() : meshShader_(kMeshVertex, kMeshFragment), skyShader_(kSkyVertex, kSkyFragment) {
+Renderer::Renderer()
+    : meshShader_(shaders::kMeshVertex, shaders::kMeshFragment),
+      casterShader_(shaders::kCasterVertex, shaders::kCasterFragment),
+      skyShader_(shaders::kSkyVertex, shaders::kSkyFragment) {
     glGenVertexArrays(1, &skyVao_);
 }
 
@@ -115,64 +54,132 @@ SkyColors Renderer::skyColors(const glm::vec4& clearColor) {
     return {zenith, glm::mix(zenith, glm::vec3(0.92f, 0.93f, 0.95f), 0.55f)};
 }
 
-void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
-    glViewport(0, 0, viewport.x, viewport.y);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Camera* camera = Camera::drawn(engine);
-    if (!camera || viewport.x <= 0 || viewport.y <= 0) return;
-    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
-    const glm::mat4 viewProjection = projection(*camera, aspect) * viewMatrix(camera->transform());
-    const glm::vec3 eye = camera->transform().position();
-    const SkyColors sky = skyColors(camera->clearColor);
-    drawSky(viewProjection, eye, sky);
-    prepareMeshes(engine, viewProjection, eye, sky);
-    particles_.draw(engine, {viewProjection, &camera->transform(), sky.horizon, fogDensity_});
+float Renderer::shadowDistance(const Camera& camera) {
+    const float halfAngle = glm::radians(std::clamp(camera.fieldOfView, 0.1f, 179.0f)) * 0.5f;
+    return std::clamp(45.0f / std::tan(halfAngle), std::min(30.0f, camera.farClip), camera.farClip);
 }
 
-void Renderer::drawSky(const glm::mat4& viewProjection, const glm::vec3& eye, const SkyColors& sky) {
+void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
+    settings_ = RenderSettings::forQuality(engine.graphicsQuality());
+    const Camera* camera = Camera::drawn(engine);
+    if (!camera || viewport.x <= 0 || viewport.y <= 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, std::max(viewport.x, 0), std::max(viewport.y, 0));
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    const float aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
+    const Light* light = Light::first(engine);
+    Frame frame{projection(*camera, aspect) * viewMatrix(camera->transform()),
+                camera->transform().position(),
+                skyColors(camera->clearColor),
+                {glm::normalize(light ? light->transform().forward() : kDefaultSunDirection),
+                 light ? linear(glm::vec3(light->color)) * light->intensity : linear(kDefaultSunColor)}};
+    collect(engine);
+    drawShadows(*camera, aspect, frame);
+    const bool offscreen = settings_.samples > 0 || settings_.softParticles;
+    if (offscreen) {
+        target_.begin(viewport, settings_.samples);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, viewport.x, viewport.y);
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+    drawSky(frame, static_cast<float>(engine.time().unscaledTime()));
+    drawMeshes(frame);
+    unsigned depth = 0;
+    if (settings_.softParticles) {
+        target_.resolveDepth();
+        depth = target_.depthTexture();
+    }
+    particles_.draw(engine, {frame.viewProjection, &camera->transform(), frame.sky.horizon, fogDensity_, depth,
+                             glm::vec2(viewport), camera->nearClip, camera->farClip});
+    if (offscreen) target_.present();
+}
+
+void Renderer::collect(Engine& engine) {
+    opaque_.clear();
+    translucent_.clear();
+    for (const MeshRenderer* renderer : engine.findObjectsOfType<MeshRenderer>()) {
+        if (!renderer->enabled()) continue;
+        (renderer->color.a < 1.0f ? translucent_ : opaque_).push_back(renderer);
+    }
+}
+
+void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
+    shadows_.begin(settings_.shadowSize);
+    if (settings_.shadowSize <= 0) return;
+    const glm::mat4 slice = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip,
+                                             shadowDistance(camera));
+    frame.lightMatrix = ShadowMap::fit(glm::inverse(slice * viewMatrix(camera.transform())), frame.sun.direction,
+                                       settings_.shadowSize, kCasterReach);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    casterShader_.use();
+    casterShader_.set("uLightMatrix", frame.lightMatrix);
+    for (const MeshRenderer* renderer : opaque_) {
+        casterShader_.set("uModel", renderer->transform().worldMatrix());
+        const MeshLibrary::Mesh& mesh = meshes_.get(renderer->mesh);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::drawSky(const Frame& frame, float time) {
     glDisable(GL_DEPTH_TEST);
     skyShader_.use();
-    skyShader_.set("uInverseViewProjection", glm::inverse(viewProjection));
-    skyShader_.set("uEye", eye);
-    skyShader_.set("uZenith", sky.zenith);
-    skyShader_.set("uHorizon", sky.horizon);
+    skyShader_.set("uInverseViewProjection", glm::inverse(frame.viewProjection));
+    skyShader_.set("uEye", frame.eye);
+    skyShader_.set("uZenith", frame.sky.zenith);
+    skyShader_.set("uHorizon", frame.sky.horizon);
+    skyShader_.set("uLightDirection", frame.sun.direction);
+    skyShader_.set("uLightColor", frame.sun.color);
+    skyShader_.set("uTime", time);
+    skyShader_.set("uCloudOctaves", settings_.cloudOctaves);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
-void Renderer::prepareMeshes(Engine& engine, const glm::mat4& viewProjection, const glm::vec3& eye,
-                             const SkyColors& sky) {
+void Renderer::drawMeshes(const Frame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Left-handed scene axes mirror the picture, so both windings face the
     // viewer.
     glDisable(GL_CULL_FACE);
     meshShader_.use();
-    meshShader_.set("uViewProjection", viewProjection);
-    meshShader_.set("uEye", eye);
-    meshShader_.set("uFogColor", sky.horizon);
+    meshShader_.set("uViewProjection", frame.viewProjection);
+    meshShader_.set("uEye", frame.eye);
+    const glm::vec3 horizon = linear(frame.sky.horizon);
+    meshShader_.set("uFogColor", horizon);
     meshShader_.set("uFogDensity", fogDensity_);
     meshShader_.set("uTexture", 0);
-    const Light* light = Light::first(engine);
-    const glm::vec3 direction = light ? light->transform().forward() : kDefaultSunDirection;
-    const glm::vec3 color = light ? glm::vec3(light->color) * light->intensity : kDefaultSunColor;
-    meshShader_.set("uLightDirection", glm::normalize(direction));
-    meshShader_.set("uLightColor", color);
-    meshShader_.set("uAmbient", sky.horizon * 0.45f);
-    std::vector<const MeshRenderer*> translucent;
-    for (const MeshRenderer* renderer : engine.findObjectsOfType<MeshRenderer>()) {
-        if (!renderer->enabled()) continue;
-        if (renderer->color.a < 1.0f)
-            translucent.push_back(renderer);
-        else
-            drawMesh(*renderer);
-    }
+    meshShader_.set("uShadowMap", 1);
+    meshShader_.set("uLightDirection", frame.sun.direction);
+    meshShader_.set("uLightColor", frame.sun.color);
+    meshShader_.set("uSkyAmbient", linear(glm::mix(frame.sky.horizon, frame.sky.zenith, 0.5f)) * 0.6f);
+    meshShader_.set("uGroundAmbient", horizon * frame.sun.color * glm::vec3(0.22f, 0.2f, 0.17f));
+    const bool shadowed = settings_.shadowSize > 0;
+    meshShader_.set("uShadowRadius", shadowed ? settings_.shadowFilterRadius : -1);
+    meshShader_.set("uLightMatrix", frame.lightMatrix);
+    meshShader_.set("uShadowTexel", shadowed ? 1.0f / static_cast<float>(settings_.shadowSize) : 0.0f);
+    meshShader_.set("uNormalOffset",
+                    shadowed ? 1.5f * ShadowMap::texelMetres(frame.lightMatrix, settings_.shadowSize) : 0.0f);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows_.texture());
+    for (const MeshRenderer* renderer : opaque_) drawMesh(*renderer);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const MeshRenderer* renderer : translucent) drawMesh(*renderer);
+    for (const MeshRenderer* renderer : translucent_) drawMesh(*renderer);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void Renderer::drawMesh(const MeshRenderer& renderer) {
@@ -180,6 +187,7 @@ void Renderer::drawMesh(const MeshRenderer& renderer) {
     meshShader_.set("uModel", model);
     meshShader_.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
     meshShader_.set("uColor", renderer.color);
+    meshShader_.set("uRoughness", TextureLibrary::roughness(renderer.texture));
     const unsigned texture = textures_.get(renderer.texture);
     meshShader_.set("uTextured", texture ? 1 : 0);
     meshShader_.set("uTiling", renderer.tiling);

@@ -48,6 +48,9 @@ int ShaderProgram::location(const char* name) const { return glGetUniformLocatio
 
 void ShaderProgram::set(const char* name, int value) const { glUniform1i(location(name), value); }
 void ShaderProgram::set(const char* name, float value) const { glUniform1f(location(name), value); }
+void ShaderProgram::set(const char* name, const glm::vec2& value) const {
+    glUniform2fv(location(name), 1, glm::value_ptr(value));
+}
 void ShaderProgram::set(const char* name, const glm::vec3& value) const {
     glUniform3fv(location(name), 1, glm::value_ptr(value));
 }

@@ -16,6 +16,7 @@ public:
     void use() const;
     void set(const char* name, int value) const;
     void set(const char* name, float value) const;
+    void set(const char* name, const glm::vec2& value) const;
     void set(const char* name, const glm::vec3& value) const;
     void set(const char* name, const glm::vec4& value) const;
     void set(const char* name, const glm::mat3& value) const;

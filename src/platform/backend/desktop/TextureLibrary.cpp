@@ -73,6 +73,13 @@ unsigned upload(const std::vector<std::uint8_t>& pixels) {
 }
 }  // namespace
 
+float TextureLibrary::roughness(const std::string& kind) {
+    static const std::map<std::string, float> table{
+        {"bricks", 0.85f}, {"windows", 0.2f}, {"asphalt", 0.9f}, {"grass", 0.95f}};
+    auto it = table.find(kind);
+    return it == table.end() ? 0.6f : it->second;
+}
+
 std::vector<std::uint8_t> TextureLibrary::paint(const std::string& kind) {
     auto it = painters().find(kind);
     if (it == painters().end()) return {};

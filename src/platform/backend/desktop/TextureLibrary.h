@@ -21,6 +21,9 @@ public:
     // The GL texture of a kind; 0 for "none" and unknown kinds.
     unsigned get(const std::string& kind) const;
 
+    // How rough the surface of a kind is, 0 mirror-like to 1 fully matte.
+    static float roughness(const std::string& kind);
+
     // RGBA pixels, kSize x kSize, rows from the top; empty for unknown kinds.
     static std::vector<std::uint8_t> paint(const std::string& kind);
 

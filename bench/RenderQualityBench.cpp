@@ -1,0 +1,43 @@
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+
+#include "app/Game.h"
+#include "platform/backend/desktop/DesktopBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/MemoryPrefStore.h"
+
+namespace {
+
+// One windowed frame of the rooftop level at 1280x720 at each graphics quality
+// level (0 low, 1 medium, 2 high). Under Xvfb the drawing is Mesa's software
+// renderer.
+void BM_RooftopFrameAtQuality_1280x720(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
+        return;
+    }
+    engine::Engine engine;
+    prepareEngine(engine, SNIPER_BENCH_ASSETS);
+    engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
+    engine.setGraphicsQuality(static_cast<engine::GraphicsQuality>(state.range(0)));
+    engine.scenes().load("Kill 2 Gangster On RoofTop");
+    engine::DesktopBackend window(engine, {1280, 720, false, {}});
+    for (int i = 0; i < 30; ++i) window.frame(1.0f / 60.0f);
+
+    double seconds = 0.0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        window.frame(1.0f / 60.0f);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["frame_ms"] = 1000.0 * seconds / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RooftopFrameAtQuality_1280x720)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+// An off-screen, optionally multisampled colour and depth buffer the 3D scene
+// is drawn into, then resolved into the window. It can also copy its depth into
+// a plain texture for passes that read the scene's depth.
+class SceneTarget {
+public:
+    SceneTarget() = default;
+    ~SceneTarget();
+    SceneTarget(const SceneTarget&) = delete;
+    SceneTarget& operator=(const SceneTarget&) = delete;
+
+    // Binds the target for drawing, remade when the size or sample count changed.
+    void begin(const glm::ivec2& size, int samples);
+    // Resolves the depth into depthTexture() and binds the target again.
+    void resolveDepth();
+    unsigned depthTexture() const { return depthTexture_; }
+    // Resolves the colour into the window's framebuffer and leaves that bound.
+    void present();
+
+private:
+    void create();
+    void release();
+
+    glm::ivec2 size_{0};
+    int samples_ = -1;
+    unsigned framebuffer_ = 0;
+    unsigned color_ = 0;
+    unsigned depth_ = 0;
+    unsigned depthFramebuffer_ = 0;
+    unsigned depthTexture_ = 0;
+};
+
+}  // namespace engine

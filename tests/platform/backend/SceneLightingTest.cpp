@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend/desktop/DesktopBackend.h"
+#include "platform/backend/desktop/Renderer.h"
+#include "platform/backend/desktop/ShadowMap.h"
+#include "platform/backend/desktop/Window.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace engine {
+namespace {
+
+float luminance(const glm::vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// A 640x360 window onto a scene the test builds; skipped without a display.
+class SceneLightingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        try {
+            backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}});
+        } catch (const DisplayError& error) {
+            GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\": " << error.what();
+        }
+        GameObject& eye = engine.createObject("Camera");
+        eye.setTag("MainCamera");
+        camera = eye.addComponent<Camera>();
+    }
+
+    MeshRenderer& box(const glm::vec3& position, const glm::vec3& scale, const glm::vec4& color) {
+        GameObject& object = engine.createObject("Box");
+        object.transform().localPosition = position;
+        object.transform().localScale = scale;
+        MeshRenderer& renderer = *object.addComponent<MeshRenderer>();
+        renderer.color = color;
+        return renderer;
+    }
+
+    // Draws a frame and reads it back as rows from the top, RGB in 0..1.
+    std::vector<glm::vec3> picture() {
+        const std::string file =
+            (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-lighting.png"))
+                .string();
+        backend->requestScreenshot(file);
+        backend->frame(1.0f / 60.0f);
+        int width = 0, height = 0, channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
+        if (!data || width != 640 || height != 360) throw std::runtime_error("no 640x360 screenshot at " + file);
+        std::vector<glm::vec3> pixels(640 * 360);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = glm::vec3(data[3 * i], data[3 * i + 1], data[3 * i + 2]) / 255.0f;
+        stbi_image_free(data);
+        return pixels;
+    }
+
+    // The colour of the picture where a world point appears.
+    static glm::vec3 at(const std::vector<glm::vec3>& pixels, const Camera& camera, const glm::vec3& world) {
+        const glm::vec4 clip =
+            Renderer::projection(camera, 640.0f / 360.0f) * Renderer::viewMatrix(camera.transform()) *
+            glm::vec4(world, 1.0f);
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        const int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * 640.0f);
+        const int y = static_cast<int>((0.5f - ndc.y * 0.5f) * 360.0f);
+        return pixels.at(static_cast<std::size_t>(y) * 640 + x);
+    }
+
+    Engine engine;
+    std::unique_ptr<DesktopBackend> backend;
+    Camera* camera = nullptr;
+};
+
+// A grey floor under a high sun with a block floating over it, seen from the
+// side so that the block does not hide its own shadow. Each quality is set on
+// the running window, so the table also shows a change taking effect at once.
+TEST_F(SceneLightingTest, ABlockShadowsTheFloorUnderTheSunWhenTheQualityDrawsShadows) {
+    GameObject& sun = engine.createObject("Sun");
+    sun.transform().setLocalEulerAngles({80, 0, 0});
+    sun.addComponent<Light>();
+    camera->transform().localPosition = {0, 8, -8};
+    camera->transform().setLocalEulerAngles({45, 0, 0});
+    box({0, 0, 0}, {30, 0.2f, 30}, {0.6f, 0.6f, 0.6f, 1});
+    box({0, 3, 0}, {2, 2, 2}, {0.8f, 0.2f, 0.2f, 1});
+    backend->renderer().setFogDensity(0.0f);
+    const struct {
+        GraphicsQuality quality;
+        bool shadows;
+    } cases[] = {{GraphicsQuality::High, true}, {GraphicsQuality::Low, false}, {GraphicsQuality::Medium, true}};
+    for (const auto& c : cases) {
+        engine.setGraphicsQuality(c.quality);
+        const std::vector<glm::vec3> shot = picture();
+        const float shaded = luminance(at(shot, *camera, {0, 0.1f, 0.5f}));
+        const float lit = luminance(at(shot, *camera, {5, 0.1f, 0.5f}));
+        SCOPED_TRACE(static_cast<int>(c.quality));
+        EXPECT_GT(lit, 0.3f) << "the floor in the sun is drawn";
+        if (c.shadows)
+            EXPECT_LT(shaded, lit * 0.75f);
+        else
+            EXPECT_NEAR(shaded, lit, 0.03f);
+    }
+}
+
+// A dark tilted block against the sky: multisampling blends the pixels its
+// edges cross, a single sample leaves each pixel wholly block or sky.
+TEST_F(SceneLightingTest, HighQualitySmoothsEdgesThatLowQualityLeavesStepped) {
+    MeshRenderer& block = box({0, 0, 5}, {1.5f, 1.5f, 1.5f}, {0.02f, 0.02f, 0.02f, 1});
+    block.transform().setLocalEulerAngles({0, 0, 30});
+    backend->renderer().setFogDensity(0.0f);
+    const auto blended = [&](GraphicsQuality quality) {
+        engine.setGraphicsQuality(quality);
+        const std::vector<glm::vec3> shot = picture();
+        const float dark = luminance(shot[180 * 640 + 320]), light = luminance(shot[180 * 640 + 5]);
+        int between = 0;
+        for (int y = 100; y < 260; ++y)
+            for (int x = 200; x < 440; ++x) {
+                const float l = luminance(shot[static_cast<std::size_t>(y) * 640 + x]);
+                between += l > dark + 0.15f && l < light - 0.15f;
+            }
+        return between;
+    };
+    EXPECT_GT(blended(GraphicsQuality::High), 40);
+    EXPECT_LT(blended(GraphicsQuality::Low), 5);
+}
+
+// The shadow map's projection must hold all the camera sees, and a narrow
+// view (the scope) must get finer texels than a wide one.
+TEST(ShadowMapFit, HoldsTheWholeViewAndSharpensAsTheViewNarrows) {
+    Engine engine;
+    Transform& eye = engine.createObject("Eye").transform();
+    eye.localPosition = {3, 20, -40};
+    eye.setLocalEulerAngles({10, 25, 0});
+    const glm::vec3 sun = glm::normalize(glm::vec3(0.3f, -0.8f, 0.5f));
+    const auto texel = [&](float fieldOfView) {
+        const glm::mat4 slice = glm::perspective(glm::radians(fieldOfView), 16.0f / 9.0f, 0.1f, 150.0f);
+        const glm::mat4 inverse = glm::inverse(slice * Renderer::viewMatrix(eye));
+        const glm::mat4 light = ShadowMap::fit(inverse, sun, 1024, 100.0f);
+        for (int corner = 0; corner < 8; ++corner) {
+            glm::vec4 world = inverse * glm::vec4(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1, 1);
+            const glm::vec4 p = light * (world / world.w);
+            for (int axis = 0; axis < 3; ++axis) {
+                EXPECT_GE(p[axis], -1.0001f) << corner;
+                EXPECT_LE(p[axis], 1.0001f) << corner;
+            }
+        }
+        return ShadowMap::texelMetres(light, 1024);
+    };
+    EXPECT_LT(texel(8.0f), texel(60.0f) * 0.5f);
+}
+
+}  // namespace
+}  // namespace engine
