@@ -37,6 +37,7 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/packages/ActionCamera.h"
+#include "platform/packages/CharacterLook.h"
 #include "platform/packages/HitSound.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
@@ -68,6 +69,7 @@
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<engine::ActionCamera>();
+    registry.add<engine::CharacterLook>();
     registry.add<engine::Animation>();
     registry.add<engine::Animator>();
     registry.add<engine::AudioSource>();
