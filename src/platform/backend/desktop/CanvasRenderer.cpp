@@ -38,6 +38,10 @@ glm::vec4 faded(glm::vec4 color, float alpha) {
     return color;
 }
 
+ImU32 faded(const glm::vec4& color, float opacity, float alpha) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, color.a * opacity * alpha));
+}
+
 void drawSlider(ImDrawList& list, const Slider& slider, const CanvasRect& r, float alpha) {
     const float span = slider.maxValue - slider.minValue;
     const float t = span != 0.0f ? std::clamp((slider.value() - slider.minValue) / span, 0.0f, 1.0f) : 0.0f;
@@ -45,9 +49,9 @@ void drawSlider(ImDrawList& list, const Slider& slider, const CanvasRect& r, flo
     const float knob = std::max(4.0f, r.height * 0.45f);
     const float handleX = r.x + r.width * t;
     list.AddRectFilled({r.x, midY - half}, {r.x + r.width, midY + half}, faded(40, 40, 45, 200, alpha), half);
-    list.AddRectFilled({r.x, midY - half}, {handleX, midY + half}, faded(240, 190, 50, 230, alpha), half);
+    list.AddRectFilled({r.x, midY - half}, {handleX, midY + half}, faded(SpriteLibrary::kAccent, 0.9f, alpha), half);
     list.AddCircleFilled({handleX, midY}, knob, faded(245, 245, 245, 255, alpha), 24);
-    list.AddCircle({handleX, midY}, knob, faded(60, 60, 60, 255, alpha), 24, 2.0f);
+    list.AddCircle({handleX, midY}, knob, faded(SpriteLibrary::kOutline, 1.0f, alpha), 24, 2.0f);
 }
 
 void drawRawImage(ImDrawList& list, const TextureLibrary& textures, const RawImage& image,
@@ -68,7 +72,7 @@ void drawRawImage(ImDrawList& list, const TextureLibrary& textures, const RawIma
 void drawInputBox(ImDrawList& list, const InputField& field, const CanvasRect& r, float alpha) {
     const float corner = std::min(r.width, r.height) * 0.15f;
     list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, faded(250, 250, 250, 235, alpha), corner);
-    const ImU32 frame = field.focused() ? faded(240, 190, 50, 255, alpha) : faded(90, 90, 95, 255, alpha);
+    const ImU32 frame = field.focused() ? faded(SpriteLibrary::kAccent, 1.0f, alpha) : faded(90, 90, 95, 255, alpha);
     list.AddRect({r.x, r.y}, {r.x + r.width, r.y + r.height}, frame, corner, 0,
                  field.focused() ? 3.0f : 1.5f);
 }

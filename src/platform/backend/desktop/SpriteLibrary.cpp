@@ -137,20 +137,25 @@ void scope(const Pen& p) {
     }
 }
 
+ImU32 shade(const Pen& p, const glm::vec4& c, float lift = 1.0f) {
+    return p.color(std::min(1.0f, c.r * lift), std::min(1.0f, c.g * lift), std::min(1.0f, c.b * lift), c.a);
+}
+
 void button(const Pen& p) {
     const ImVec2 a{p.rect.x, p.rect.y}, b{p.rect.x + p.rect.width, p.rect.y + p.rect.height};
     const float corner = std::min(p.rect.width, p.rect.height) * 0.25f;
-    p.list.AddRectFilled(a, b, p.color(0.85f, 0.85f, 0.85f), corner);
-    p.list.AddRectFilled(a, {b.x, a.y + p.rect.height * 0.5f}, p.color(1.0f, 1.0f, 1.0f), corner,
+    p.list.AddRectFilled(a, b, shade(p, SpriteLibrary::kAccent, 0.85f), corner);
+    p.list.AddRectFilled(a, {b.x, a.y + p.rect.height * 0.5f}, shade(p, SpriteLibrary::kAccent, 1.08f), corner,
                          ImDrawFlags_RoundCornersTop);
-    p.list.AddRect(a, b, p.color(0.45f, 0.45f, 0.45f), corner, 0, 2.0f);
+    p.list.AddRect(a, b, shade(p, SpriteLibrary::kOutline), corner, 0, 2.0f);
 }
 
 void panel(const Pen& p) {
     const ImVec2 a{p.rect.x, p.rect.y}, b{p.rect.x + p.rect.width, p.rect.y + p.rect.height};
     const float corner = std::min(p.rect.width, p.rect.height) * 0.06f;
-    p.list.AddRectFilled(a, b, p.color(0.12f, 0.14f, 0.18f, 0.85f), corner);
-    p.list.AddRect(a, b, p.color(0.7f, 0.72f, 0.75f, 0.9f), corner, 0, 2.0f);
+    p.list.AddRectFilled(a, b, shade(p, SpriteLibrary::kPanel), corner);
+    p.list.AddRect(a, b, p.color(SpriteLibrary::kAccent.r, SpriteLibrary::kAccent.g, SpriteLibrary::kAccent.b, 0.7f),
+                   corner, 0, 2.0f);
 }
 
 void roundIcon(const Pen& p, float r, float g, float b) {
