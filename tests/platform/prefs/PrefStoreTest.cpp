@@ -23,12 +23,15 @@
 
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "support/PrefStoreKinds.h"
 #include "support/TempDir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+using teststores::StoreKinds;
+using teststores::StoreName;
 
 using testsupport::TempDir;
 
@@ -64,15 +67,6 @@ std::string querySql(const fs::path& file, const std::string& sql) {
     return result;
 }
 
-struct MemoryStores {
-    std::unique_ptr<PrefStore> open() { return std::make_unique<MemoryPrefStore>(); }
-};
-
-struct SqliteStores {
-    TempDir dir;
-    std::unique_ptr<PrefStore> open() { return std::make_unique<SqlitePrefStore>(dir.path() / "profile.db"); }
-};
-
 template <class Stores>
 class PrefStoreContract : public ::testing::Test {
 protected:
@@ -80,14 +74,6 @@ protected:
     std::unique_ptr<PrefStore> opened = stores.open();
 };
 
-struct StoreName {
-    template <class Stores>
-    static std::string GetName(int) {
-        return std::is_same_v<Stores, MemoryStores> ? "Memory" : "Sqlite";
-    }
-};
-
-using StoreKinds = ::testing::Types<MemoryStores, SqliteStores>;
 TYPED_TEST_SUITE(PrefStoreContract, StoreKinds, StoreName);
 
 TYPED_TEST(PrefStoreContract, AbsentKeysReadAsFallback) {

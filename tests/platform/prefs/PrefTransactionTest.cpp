@@ -4,25 +4,18 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/prefs/SqlitePrefStore.h"
+#include "support/PrefStoreKinds.h"
 #include "support/TempDir.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct MemoryStores {
-    std::unique_ptr<PrefStore> open() { return std::make_unique<MemoryPrefStore>(); }
-};
-
-struct SqliteStores {
-    testsupport::TempDir dir;
-    std::unique_ptr<PrefStore> open() { return std::make_unique<SqlitePrefStore>(dir.path() / "profile.db"); }
-};
+using teststores::StoreKinds;
+using teststores::StoreName;
 
 template <class Stores>
 class PrefTransactionTest : public ::testing::Test {
@@ -47,14 +40,6 @@ protected:
     std::unique_ptr<PrefStore> opened = stores.open();
 };
 
-struct StoreName {
-    template <class Stores>
-    static std::string GetName(int) {
-        return std::is_same_v<Stores, MemoryStores> ? "Memory" : "Sqlite";
-    }
-};
-
-using StoreKinds = ::testing::Types<MemoryStores, SqliteStores>;
 TYPED_TEST_SUITE(PrefTransactionTest, StoreKinds, StoreName);
 
 TYPED_TEST(PrefTransactionTest, CommittedChangesLandTogetherAndAreReadInside) {
