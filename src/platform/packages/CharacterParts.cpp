@@ -69,6 +69,9 @@ void CharacterParts::limbs() {
     add(L::Torso, "Chest", "capsule", {0.0f, torsoLength * 0.5f, 0.0f},
         {body_.chest, torsoLength * 0.5f, body_.depth()}, torso);
     parts_.back().fitted = true;
+    // Fills the dip between the rounded chest and pelvis.
+    add(L::Torso, "Waist", "cylinder", glm::vec3(0.0f),
+        {body_.chest * 0.85f, torsoLength * 0.12f, body_.depth() * 0.85f}, torso);
     for (const auto& [upper, lower] :
          {std::pair{L::UpperArmL, L::LowerArmL}, std::pair{L::UpperArmR, L::LowerArmR}}) {
         addLimb(upper, "Arm", body_.armLength(), body_.upperArmThickness(), armCloth(true));
