@@ -1,5 +1,6 @@
 #include "platform/backend/desktop/MeshLibrary.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -118,6 +119,7 @@ MeshLibrary::Mesh upload(const MeshData& data) {
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
     glBindVertexArray(0);
     mesh.indexCount = static_cast<int>(data.indices.size());
+    for (const MeshVertex& vertex : data.vertices) mesh.radius = std::max(mesh.radius, glm::length(vertex.position));
     return mesh;
 }
 }  // namespace

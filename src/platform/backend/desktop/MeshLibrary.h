@@ -24,6 +24,7 @@ public:
     struct Mesh {
         unsigned vao = 0, vbo = 0, ebo = 0;
         int indexCount = 0;
+        float radius = 0.0f;  // of the sphere about the origin that holds it
     };
 
     MeshLibrary();

@@ -5,13 +5,13 @@ namespace engine {
 RenderSettings RenderSettings::forQuality(GraphicsQuality quality) {
     switch (quality) {
         case GraphicsQuality::Low:
-            return {0, 0, 0, false, 1};
+            return {0, 0, 0, false, false, false, false};
         case GraphicsQuality::Medium:
-            return {1024, 0, 2, false, 3};
+            return {1024, 1, 2, false, true, true, false};
         case GraphicsQuality::High:
             break;
     }
-    return {2048, 1, 4, true, 4};
+    return {2048, 4, 4, true, true, true, true};
 }
 
 }  // namespace engine

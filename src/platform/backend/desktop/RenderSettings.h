@@ -7,10 +7,15 @@ namespace engine {
 // What one graphics quality level turns on in the desktop renderer.
 struct RenderSettings {
     int shadowSize = 0;           // texels per side; 0 draws no shadows
-    int shadowFilterRadius = 0;   // PCF taps reach this many texels each way
+    int shadowTaps = 0;           // filtered shadow lookups per pixel: 0, 1 or 4
     int samples = 0;              // multisamples; 0 draws straight to the window
     bool softParticles = false;   // fade particles where they meet geometry
-    int cloudOctaves = 1;
+    bool clouds = false;
+    bool specular = false;
+    bool exactGamma = false;      // the true 2.2 curve rather than a square
+
+    // The exponent that turns an sRGB colour into linear light.
+    float gamma() const { return exactGamma ? 2.2f : 2.0f; }
 
     static RenderSettings forQuality(GraphicsQuality quality);
 };

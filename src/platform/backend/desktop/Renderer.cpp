@@ -21,13 +21,13 @@ const glm::vec3 kDefaultSunColor{1.0f, 0.96f, 0.88f};
 // Casters this far beyond the shadowed view toward the sun still shade it.
 constexpr float kCasterReach = 300.0f;
 
-glm::vec3 linear(const glm::vec3& srgb) { return glm::pow(glm::max(srgb, glm::vec3(0.0f)), glm::vec3(2.2f)); }
+float largestScale(const glm::mat4& model) {
+    return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
+                     glm::length(glm::vec3(model[2]))});
+}
 }  // namespace
 
-Renderer::Renderer()
-    : meshShader_(shaders::kMeshVertex, shaders::kMeshFragment),
-      casterShader_(shaders::kCasterVertex, shaders::kCasterFragment),
-      skyShader_(shaders::kSkyVertex, shaders::kSkyFragment) {
+Renderer::Renderer() : casterShader_(shaders::kCasterVertex, shaders::kCasterFragment) {
     glGenVertexArrays(1, &skyVao_);
 }
 
@@ -59,6 +59,21 @@ float Renderer::shadowDistance(const Camera& camera) {
     return std::clamp(45.0f / std::tan(halfAngle), std::min(30.0f, camera.farClip), camera.farClip);
 }
 
+bool Renderer::visible(const glm::mat4& clip, const glm::vec3& centre, float radius) {
+    const glm::mat4 rows = glm::transpose(clip);
+    const glm::vec4 point(centre, 1.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {1.0f, -1.0f}) {
+            const glm::vec4 plane = rows[3] + side * rows[axis];
+            if (glm::dot(plane, point) < -radius * glm::length(glm::vec3(plane))) return false;
+        }
+    return true;
+}
+
+glm::vec3 Renderer::linear(const glm::vec3& srgb) const {
+    return glm::pow(glm::max(srgb, glm::vec3(0.0f)), glm::vec3(settings_.gamma()));
+}
+
 void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
     settings_ = RenderSettings::forQuality(engine.graphicsQuality());
     const Camera* camera = Camera::drawn(engine);
@@ -69,6 +84,11 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    std::unique_ptr<Programs>& programs = programs_[static_cast<std::size_t>(engine.graphicsQuality())];
+    if (!programs)
+        programs.reset(new Programs{{shaders::kMeshVertex, shaders::meshFragment(settings_).c_str()},
+                                    {shaders::kSkyVertex, shaders::skyFragment(settings_).c_str()}});
+    current_ = programs.get();
     const float aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
     const Light* light = Light::first(engine);
     Frame frame{projection(*camera, aspect) * viewMatrix(camera->transform()),
@@ -76,7 +96,7 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
                 skyColors(camera->clearColor),
                 {glm::normalize(light ? light->transform().forward() : kDefaultSunDirection),
                  light ? linear(glm::vec3(light->color)) * light->intensity : linear(kDefaultSunColor)}};
-    collect(engine);
+    collect(engine, frame);
     drawShadows(*camera, aspect, frame);
     const bool offscreen = settings_.samples > 0 || settings_.softParticles;
     if (offscreen) {
@@ -86,8 +106,16 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
         glViewport(0, 0, viewport.x, viewport.y);
     }
     glClear(GL_DEPTH_BUFFER_BIT);
+    // The sky goes after the opaque meshes so that only the pixels they leave
+    // open pay for it.
+    beginMeshes(frame);
+    drawMeshes(opaque_);
     drawSky(frame, static_cast<float>(engine.time().unscaledTime()));
-    drawMeshes(frame);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    beginMeshes(frame);
+    drawMeshes(translucent_);
+    glDisable(GL_BLEND);
     unsigned depth = 0;
     if (settings_.softParticles) {
         target_.resolveDepth();
@@ -98,13 +126,29 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
     if (offscreen) target_.present();
 }
 
-void Renderer::collect(Engine& engine) {
+void Renderer::collect(Engine& engine, const Frame& frame) {
+    casters_.clear();
     opaque_.clear();
     translucent_.clear();
     for (const MeshRenderer* renderer : engine.findObjectsOfType<MeshRenderer>()) {
         if (!renderer->enabled()) continue;
-        (renderer->color.a < 1.0f ? translucent_ : opaque_).push_back(renderer);
+        const glm::mat4 model = renderer->transform().worldMatrix();
+        const glm::vec3 centre(model[3]);
+        const Item item{renderer, model, centre, meshes_.get(renderer->mesh).radius * largestScale(model),
+                        glm::distance(centre, frame.eye)};
+        const bool seen = visible(frame.viewProjection, item.centre, item.radius);
+        if (renderer->color.a < 1.0f) {
+            if (seen) translucent_.push_back(item);
+            continue;
+        }
+        casters_.push_back(item);
+        if (seen) opaque_.push_back(item);
     }
+    // Nearest first lets the depth test drop hidden pixels before they are
+    // shaded; blending needs the furthest first.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::sort(translucent_.begin(), translucent_.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }
 
 void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
@@ -121,9 +165,10 @@ void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
     glPolygonOffset(1.5f, 3.0f);
     casterShader_.use();
     casterShader_.set("uLightMatrix", frame.lightMatrix);
-    for (const MeshRenderer* renderer : opaque_) {
-        casterShader_.set("uModel", renderer->transform().worldMatrix());
-        const MeshLibrary::Mesh& mesh = meshes_.get(renderer->mesh);
+    for (const Item& item : casters_) {
+        if (!visible(frame.lightMatrix, item.centre, item.radius)) continue;
+        casterShader_.set("uModel", item.model);
+        const MeshLibrary::Mesh& mesh = meshes_.get(item.renderer->mesh);
         glBindVertexArray(mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -131,66 +176,74 @@ void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
 }
 
 void Renderer::drawSky(const Frame& frame, float time) {
-    glDisable(GL_DEPTH_TEST);
-    skyShader_.use();
-    skyShader_.set("uInverseViewProjection", glm::inverse(frame.viewProjection));
-    skyShader_.set("uEye", frame.eye);
-    skyShader_.set("uZenith", frame.sky.zenith);
-    skyShader_.set("uHorizon", frame.sky.horizon);
-    skyShader_.set("uLightDirection", frame.sun.direction);
-    skyShader_.set("uLightColor", frame.sun.color);
-    skyShader_.set("uTime", time);
-    skyShader_.set("uCloudOctaves", settings_.cloudOctaves);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    const ShaderProgram& sky = current_->sky;
+    sky.use();
+    sky.set("uInverseViewProjection", glm::inverse(frame.viewProjection));
+    sky.set("uEye", frame.eye);
+    sky.set("uZenith", linear(frame.sky.zenith));
+    sky.set("uHorizon", linear(frame.sky.horizon));
+    sky.set("uLightDirection", frame.sun.direction);
+    sky.set("uLightColor", frame.sun.color);
+    sky.set("uTime", time);
+    sky.set("uClouds", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, settings_.clouds ? textures_.get("clouds") : 0);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
-void Renderer::drawMeshes(const Frame& frame) {
+void Renderer::beginMeshes(const Frame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     // Left-handed scene axes mirror the picture, so both windings face the
     // viewer.
     glDisable(GL_CULL_FACE);
-    meshShader_.use();
-    meshShader_.set("uViewProjection", frame.viewProjection);
-    meshShader_.set("uEye", frame.eye);
+    const ShaderProgram& mesh = current_->mesh;
+    mesh.use();
+    mesh.set("uViewProjection", frame.viewProjection);
+    mesh.set("uEye", frame.eye);
     const glm::vec3 horizon = linear(frame.sky.horizon);
-    meshShader_.set("uFogColor", horizon);
-    meshShader_.set("uFogDensity", fogDensity_);
-    meshShader_.set("uTexture", 0);
-    meshShader_.set("uShadowMap", 1);
-    meshShader_.set("uLightDirection", frame.sun.direction);
-    meshShader_.set("uLightColor", frame.sun.color);
-    meshShader_.set("uSkyAmbient", linear(glm::mix(frame.sky.horizon, frame.sky.zenith, 0.5f)) * 0.6f);
-    meshShader_.set("uGroundAmbient", horizon * frame.sun.color * glm::vec3(0.22f, 0.2f, 0.17f));
+    mesh.set("uFogColor", horizon);
+    mesh.set("uFogDensity", fogDensity_);
+    mesh.set("uTexture", 0);
+    mesh.set("uShadowMap", 1);
+    mesh.set("uLightDirection", frame.sun.direction);
+    mesh.set("uLightColor", frame.sun.color);
+    mesh.set("uSkyAmbient", linear(glm::mix(frame.sky.horizon, frame.sky.zenith, 0.5f)) * 0.6f);
+    mesh.set("uGroundAmbient", horizon * frame.sun.color * glm::vec3(0.22f, 0.2f, 0.17f));
     const bool shadowed = settings_.shadowSize > 0;
-    meshShader_.set("uShadowRadius", shadowed ? settings_.shadowFilterRadius : -1);
-    meshShader_.set("uLightMatrix", frame.lightMatrix);
-    meshShader_.set("uShadowTexel", shadowed ? 1.0f / static_cast<float>(settings_.shadowSize) : 0.0f);
-    meshShader_.set("uNormalOffset",
-                    shadowed ? 1.5f * ShadowMap::texelMetres(frame.lightMatrix, settings_.shadowSize) : 0.0f);
+    mesh.set("uLightMatrix", frame.lightMatrix);
+    mesh.set("uShadowTexel", shadowed ? 1.0f / static_cast<float>(settings_.shadowSize) : 0.0f);
+    mesh.set("uNormalOffset",
+             shadowed ? 1.5f * ShadowMap::texelMetres(frame.lightMatrix, settings_.shadowSize) : 0.0f);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadows_.texture());
-    for (const MeshRenderer* renderer : opaque_) drawMesh(*renderer);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    for (const MeshRenderer* renderer : translucent_) drawMesh(*renderer);
-    glDisable(GL_BLEND);
+}
+
+void Renderer::drawMeshes(const std::vector<Item>& items) {
+    for (const Item& item : items) drawMesh(item);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);
     glActiveTexture(GL_TEXTURE0);
 }
 
-void Renderer::drawMesh(const MeshRenderer& renderer) {
-    const glm::mat4 model = renderer.transform().worldMatrix();
-    meshShader_.set("uModel", model);
-    meshShader_.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
-    meshShader_.set("uColor", renderer.color);
-    meshShader_.set("uRoughness", TextureLibrary::roughness(renderer.texture));
+void Renderer::drawMesh(const Item& item) {
+    const ShaderProgram& shader = current_->mesh;
+    const MeshRenderer& renderer = *item.renderer;
+    shader.set("uModel", item.model);
+    shader.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
+    shader.set("uColor", glm::vec4(linear(glm::vec3(renderer.color)), renderer.color.a));
+    shader.set("uShininess", std::exp2(11.0f * (1.0f - TextureLibrary::roughness(renderer.texture)) + 1.0f));
     const unsigned texture = textures_.get(renderer.texture);
-    meshShader_.set("uTextured", texture ? 1 : 0);
-    meshShader_.set("uTiling", renderer.tiling);
+    shader.set("uTextured", texture ? 1 : 0);
+    shader.set("uTiling", renderer.tiling);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     const MeshLibrary::Mesh& mesh = meshes_.get(renderer.mesh);

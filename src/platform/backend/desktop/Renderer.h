@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 #include "platform/backend/desktop/MeshLibrary.h"
@@ -50,6 +52,9 @@ public:
     // How far from the camera shadows reach: further when the view is narrow,
     // as through the scope, so what it sees keeps its shadows.
     static float shadowDistance(const Camera& camera);
+    // Whether any of the sphere at `centre` of `radius` may fall inside the
+    // clip volume of `clip`; drawing skips what cannot.
+    static bool visible(const glm::mat4& clip, const glm::vec3& centre, float radius);
 
     const TextureLibrary& textures() const { return textures_; }
 
@@ -57,6 +62,18 @@ private:
     struct Sun {
         glm::vec3 direction;
         glm::vec3 color;  // linear
+    };
+    struct Item {
+        const MeshRenderer* renderer;
+        glm::mat4 model;
+        glm::vec3 centre;
+        float radius;
+        float distance;  // from the eye
+    };
+    // The quality level's variants of the shaders that change with it.
+    struct Programs {
+        ShaderProgram mesh;
+        ShaderProgram sky;
     };
     struct Frame {
         glm::mat4 viewProjection;
@@ -66,23 +83,26 @@ private:
         glm::mat4 lightMatrix{1.0f};
     };
 
-    void collect(Engine& engine);
+    void collect(Engine& engine, const Frame& frame);
     void drawShadows(const Camera& camera, float aspect, Frame& frame);
     void drawSky(const Frame& frame, float time);
-    void drawMeshes(const Frame& frame);
-    void drawMesh(const MeshRenderer& renderer);
+    void beginMeshes(const Frame& frame);
+    void drawMeshes(const std::vector<Item>& items);
+    void drawMesh(const Item& item);
+    glm::vec3 linear(const glm::vec3& srgb) const;
 
     MeshLibrary meshes_;
     TextureLibrary textures_;
     ParticleRenderer particles_;
-    ShaderProgram meshShader_;
     ShaderProgram casterShader_;
-    ShaderProgram skyShader_;
+    std::array<std::unique_ptr<Programs>, 3> programs_;
+    Programs* current_ = nullptr;
     ShadowMap shadows_;
     SceneTarget target_;
     RenderSettings settings_;
-    std::vector<const MeshRenderer*> opaque_;
-    std::vector<const MeshRenderer*> translucent_;
+    std::vector<Item> casters_;      // every opaque item, in view or not
+    std::vector<Item> opaque_;       // in view, nearest first
+    std::vector<Item> translucent_;  // in view, furthest first
     unsigned skyVao_ = 0;
     float fogDensity_ = 0.0025f;
 };

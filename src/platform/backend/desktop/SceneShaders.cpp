@@ -2,34 +2,36 @@
 
 namespace engine::shaders {
 
-const char* const kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vUv = aUv;
-    gl_Position = uViewProjection * world;
+namespace {
+std::string variant(const RenderSettings& settings, const char* body) {
+    return std::string("#version 330 core\n") + "#define SHADOW_TAPS " + std::to_string(settings.shadowTaps) +
+           "\n#define SPECULAR " + (settings.specular ? "1" : "0") + "\n#define EXACT_GAMMA " +
+           (settings.exactGamma ? "1" : "0") + "\n#define CLOUDS " + (settings.clouds ? "1" : "0") + "\n" +
+           body;
+}
+
+// A square and a square root stand in for the 2.2 gamma curve where pow is too
+// dear per pixel.
+const char* const kDisplay = R"(
+vec3 toDisplay(vec3 c) {
+#if EXACT_GAMMA
+    return pow(c, vec3(1.0 / 2.2));
+#else
+    return sqrt(c);
+#endif
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
+const char* const kMeshBody = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vShadow;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uTextured;
 uniform float uTiling;
-uniform float uRoughness;
+uniform float uShininess;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -38,42 +40,117 @@ uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uLightMatrix;
-uniform int uShadowRadius;
 uniform float uShadowTexel;
-uniform float uNormalOffset;
 out vec4 fragColor;
 
-float sunVisibility(vec3 normal) {
-    if (uShadowRadius < 0) return 1.0;
-    vec4 p = uLightMatrix * vec4(vWorld + normal * uNormalOffset, 1.0);
-    vec3 c = p.xyz / p.w * 0.5 + 0.5;
-    if (any(lessThan(c, vec3(0.0))) || any(greaterThan(c, vec3(1.0)))) return 1.0;
-    float sum = 0.0;
-    for (int y = -uShadowRadius; y <= uShadowRadius; ++y)
-        for (int x = -uShadowRadius; x <= uShadowRadius; ++x)
-            sum += texture(uShadowMap, vec3(c.xy + vec2(x, y) * uShadowTexel, c.z));
-    float side = float(2 * uShadowRadius + 1);
-    return sum / (side * side);
+// Each tap is filtered 2x2 by the hardware comparison, so four taps spread a
+// texel apart soften the edge over 4x4 texels.
+float sunVisibility() {
+#if SHADOW_TAPS == 0
+    return 1.0;
+#else
+    if (any(lessThan(vShadow, vec3(0.0))) || any(greaterThan(vShadow, vec3(1.0)))) return 1.0;
+#if SHADOW_TAPS == 1
+    return texture(uShadowMap, vShadow);
+#else
+    float d = uShadowTexel;
+    return 0.25 * (texture(uShadowMap, vShadow + vec3(-d, -d, 0.0)) + texture(uShadowMap, vShadow + vec3(d, -d, 0.0)) +
+                   texture(uShadowMap, vShadow + vec3(-d, d, 0.0)) + texture(uShadowMap, vShadow + vec3(d, d, 0.0)));
+#endif
+#endif
+}
+
+vec4 toLinear(vec4 c) {
+#if EXACT_GAMMA
+    return pow(c, vec4(2.2, 2.2, 2.2, 1.0));
+#else
+    return vec4(c.rgb * c.rgb, c.a);
+#endif
 }
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 base = vec4(pow(uColor.rgb, vec3(2.2)), uColor.a);
-    if (uTextured == 1) base *= pow(texture(uTexture, vUv * uTiling), vec4(2.2, 2.2, 2.2, 1.0));
+    vec4 base = uColor;
+    if (uTextured == 1) base *= toLinear(texture(uTexture, vUv * uTiling));
     vec3 toLight = -uLightDirection;
-    float lambert = max(dot(n, toLight), 0.0);
-    float sun = lambert > 0.0 ? lambert * sunVisibility(n) : 0.0;
+    float sun = max(dot(n, toLight), 0.0) * sunVisibility();
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = base.rgb * (ambient + uLightColor * sun);
+#if SPECULAR
     vec3 toEye = normalize(uEye - vWorld);
     vec3 halfway = normalize(toLight + toEye);
-    float shininess = exp2(11.0 * (1.0 - uRoughness) + 1.0);
-    float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(halfway, toEye), 0.0), 5.0);
-    float specular = fresnel * (shininess + 8.0) / 25.13 * pow(max(dot(n, halfway), 0.0), shininess);
-    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + uLightColor * sun) + uLightColor * specular * sun;
+    float grazing = 1.0 - max(dot(halfway, toEye), 0.0);
+    float grazing2 = grazing * grazing;
+    float fresnel = 0.04 + 0.96 * grazing2 * grazing2 * grazing;
+    float specular = fresnel * (uShininess + 8.0) / 25.13 * pow(max(dot(n, halfway), 0.0), uShininess);
+    lit += uLightColor * specular * sun;
+#endif
     float fog = uFogDensity * distance(vWorld, uEye);
     vec3 color = mix(uFogColor, lit, exp(-fog * fog));
-    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), base.a);
+    fragColor = vec4(toDisplay(color), base.a);
+}
+)";
+
+// Zenith-to-horizon gradient with a sun disc and glow, and clouds on a flat
+// layer overhead read from a repeating noise texture.
+const char* const kSkyBody = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform float uTime;
+uniform sampler2D uClouds;
+out vec4 fragColor;
+
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - uEye);
+    vec3 color;
+    if (direction.y < 0.0) {
+        color = mix(uHorizon, uHorizon * 0.7, smoothstep(0.0, -0.2, direction.y));
+    } else {
+        color = mix(uHorizon, uZenith, smoothstep(0.0, 0.6, direction.y));
+#if CLOUDS
+        vec2 layer = direction.xz / (direction.y + 0.08) * 0.2 + vec2(uTime * 0.00125 + 0.5, 0.25);
+        float cover = smoothstep(0.5, 0.8, texture(uClouds, layer).r) * smoothstep(0.02, 0.25, direction.y);
+        vec3 cloud = mix(uHorizon, vec3(1.0), 0.6) * mix(vec3(0.8), uLightColor, 0.5);
+        color = mix(color, cloud, cover * 0.8);
+#endif
+    }
+    float toSun = max(dot(direction, -uLightDirection), 1e-4);
+    float lg = log2(toSun);
+    color += uLightColor * (0.25 * exp2(12.0 * lg) + 0.6 * exp2(300.0 * lg));
+    color += uLightColor * smoothstep(0.99985, 0.99995, toSun) * 4.0;
+    fragColor = vec4(toDisplay(color), 1.0);
+}
+)";
+}  // namespace
+
+const char* const kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform mat4 uLightMatrix;
+uniform float uNormalOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vShadow;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    // The light's projection is orthographic, so its coordinates interpolate
+    // exactly across the triangle.
+    vShadow = (uLightMatrix * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -97,56 +174,8 @@ void main() {
 }
 )";
 
-// Zenith-to-horizon gradient with a sun disc and glow, and clouds on a flat
-// layer overhead drawn from value noise.
-const char* const kSkyFragment = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uEye;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform float uTime;
-uniform int uCloudOctaves;
-out vec4 fragColor;
+std::string meshFragment(const RenderSettings& settings) { return variant(settings, kDisplay) + kMeshBody; }
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
-}
-float clouds(vec2 p) {
-    float sum = 0.0, amplitude = 0.5;
-    for (int octave = 0; octave < uCloudOctaves; ++octave) {
-        sum += amplitude * noise(p);
-        p = p * 2.03 + vec2(1.7, 9.2);
-        amplitude *= 0.5;
-    }
-    return sum;
-}
-
-void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - uEye);
-    vec3 zenith = pow(uZenith, vec3(2.2));
-    vec3 horizon = pow(uHorizon, vec3(2.2));
-    vec3 color;
-    if (direction.y < 0.0) {
-        color = mix(horizon, horizon * 0.7, smoothstep(0.0, -0.2, direction.y));
-    } else {
-        color = mix(horizon, zenith, smoothstep(0.0, 0.6, direction.y));
-        vec2 layer = direction.xz / (direction.y + 0.08) * 1.6 + vec2(uTime * 0.01, 0.0);
-        float cover = smoothstep(0.5, 0.8, clouds(layer)) * smoothstep(0.02, 0.25, direction.y);
-        vec3 cloud = mix(horizon, vec3(1.0), 0.6) * mix(vec3(0.8), uLightColor, 0.5);
-        color = mix(color, cloud, cover * 0.8);
-    }
-    float toSun = max(dot(direction, -uLightDirection), 0.0);
-    color += uLightColor * (0.25 * pow(toSun, 12.0) + 0.6 * pow(toSun, 300.0));
-    color += uLightColor * smoothstep(0.99985, 0.99995, toSun) * 4.0;
-    fragColor = vec4(pow(color, vec3(1.0 / 2.2)), 1.0);
-}
-)";
+std::string skyFragment(const RenderSettings& settings) { return variant(settings, kDisplay) + kSkyBody; }
 
 }  // namespace engine::shaders

@@ -1,14 +1,20 @@
 #pragma once
 
+#include <string>
+
+#include "platform/backend/desktop/RenderSettings.h"
+
 namespace engine::shaders {
 
-// GLSL 3.30 sources of the 3D passes. Colours from the scene are sRGB: the
-// shaders light in linear space and encode back to sRGB when they write.
+// GLSL 3.30 sources of the 3D passes. The CPU hands the shaders colours already
+// in linear space; they light in linear space and encode for display when they
+// write. The mesh and sky fragment shaders are compiled per quality level so
+// that a cheap level runs none of the code for the features it leaves off.
 extern const char* const kMeshVertex;
-extern const char* const kMeshFragment;
 extern const char* const kCasterVertex;
 extern const char* const kCasterFragment;
 extern const char* const kSkyVertex;
-extern const char* const kSkyFragment;
+std::string meshFragment(const RenderSettings& settings);
+std::string skyFragment(const RenderSettings& settings);
 
 }  // namespace engine::shaders

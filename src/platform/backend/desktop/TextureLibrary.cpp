@@ -51,9 +51,32 @@ glm::vec3 grass(int x, int y) {
     return glm::vec3(0.22f, 0.45f, 0.16f) * (0.75f + 0.25f * blade + 0.15f * patch);
 }
 
+// Value noise on a lattice of `cells` per side that wraps, so the texture repeats.
+float latticeNoise(int x, int y, int cells, unsigned seed) {
+    const float step = static_cast<float>(TextureLibrary::kSize) / static_cast<float>(cells);
+    const float fx = static_cast<float>(x) / step, fy = static_cast<float>(y) / step;
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    const float ux = glm::smoothstep(0.0f, 1.0f, fx - static_cast<float>(ix));
+    const float uy = glm::smoothstep(0.0f, 1.0f, fy - static_cast<float>(iy));
+    const auto at = [&](int cx, int cy) { return grain(cx % cells, cy % cells, seed); };
+    return glm::mix(glm::mix(at(ix, iy), at(ix + 1, iy), ux), glm::mix(at(ix, iy + 1), at(ix + 1, iy + 1), ux), uy);
+}
+
+// Four octaves of noise for the sky's cloud layer, baked once so the sky reads
+// one texel where it would otherwise sum the octaves per pixel.
+glm::vec3 clouds(int x, int y) {
+    float sum = 0.0f, amplitude = 0.5f;
+    for (int octave = 0; octave < 4; ++octave) {
+        sum += amplitude * latticeNoise(x, y, 8 << octave, 10u + static_cast<unsigned>(octave));
+        amplitude *= 0.5f;
+    }
+    return glm::vec3(sum);
+}
+
 const std::map<std::string, Painter>& painters() {
     static const std::map<std::string, Painter> table{
-        {"bricks", bricks}, {"windows", windows}, {"asphalt", asphalt}, {"grass", grass}};
+        {"bricks", bricks}, {"windows", windows}, {"asphalt", asphalt}, {"grass", grass},
+        {"clouds", clouds}};
     return table;
 }
 
