@@ -98,7 +98,7 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
                  light ? linear(glm::vec3(light->color)) * light->intensity : linear(kDefaultSunColor)}};
     collect(engine, frame);
     drawShadows(*camera, aspect, frame);
-    const bool offscreen = settings_.samples > 0 || settings_.softParticles;
+    const bool offscreen = settings_.samples > 0 || settings_.softParticles || settings_.smoothEdges;
     if (offscreen) {
         target_.begin(viewport, settings_.samples);
     } else {
@@ -123,7 +123,7 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
     }
     particles_.draw(engine, {frame.viewProjection, &camera->transform(), frame.sky.horizon, fogDensity_, depth,
                              glm::vec2(viewport), camera->nearClip, camera->farClip});
-    if (offscreen) target_.present();
+    if (offscreen) target_.present(settings_.smoothEdges);
 }
 
 void Renderer::collect(Engine& engine, const Frame& frame) {

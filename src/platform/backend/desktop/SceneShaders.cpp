@@ -174,6 +174,33 @@ void main() {
 }
 )";
 
+// Where brightness steps sharply, a pixel takes in its two neighbours across the
+// step, so a stair-stepped edge ramps over two pixels instead of one.
+const char* const kEdgeFragment = R"(#version 330 core
+in vec2 vNdc;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec2 uv = vNdc * 0.5 + 0.5;
+    vec3 c = texture(uScene, uv).rgb;
+    vec3 n = texture(uScene, uv + vec2(0.0, uTexel.y)).rgb;
+    vec3 s = texture(uScene, uv - vec2(0.0, uTexel.y)).rgb;
+    vec3 e = texture(uScene, uv + vec2(uTexel.x, 0.0)).rgb;
+    vec3 w = texture(uScene, uv - vec2(uTexel.x, 0.0)).rgb;
+    float lc = luma(c), ln = luma(n), ls = luma(s), le = luma(e), lw = luma(w);
+    float high = max(lc, max(max(ln, ls), max(le, lw)));
+    float low = min(lc, min(min(ln, ls), min(le, lw)));
+    if (high - low < max(0.1, high * 0.25)) {
+        fragColor = vec4(c, 1.0);
+        return;
+    }
+    vec3 across = abs(ln + ls - 2.0 * lc) >= abs(le + lw - 2.0 * lc) ? n + s : e + w;
+    fragColor = vec4(mix(c, across * 0.5, 0.5), 1.0);
+}
+)";
+
 std::string meshFragment(const RenderSettings& settings) { return variant(settings, kDisplay) + kMeshBody; }
 
 std::string skyFragment(const RenderSettings& settings) { return variant(settings, kDisplay) + kSkyBody; }

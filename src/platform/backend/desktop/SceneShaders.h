@@ -14,6 +14,8 @@ extern const char* const kMeshVertex;
 extern const char* const kCasterVertex;
 extern const char* const kCasterFragment;
 extern const char* const kSkyVertex;
+// Reads the scene from uScene and blends pixels on sharp steps across them.
+extern const char* const kEdgeFragment;
 std::string meshFragment(const RenderSettings& settings);
 std::string skyFragment(const RenderSettings& settings);
 
