@@ -38,6 +38,11 @@
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/packages/ActionCamera.h"
 #include "platform/packages/CharacterLook.h"
+#include "platform/packages/CityBuilding.h"
+#include "platform/packages/CityCar.h"
+#include "platform/packages/CitySkyline.h"
+#include "platform/packages/CityStreet.h"
+#include "platform/packages/CityTraffic.h"
 #include "platform/packages/HitSound.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
@@ -79,6 +84,11 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<engine::Canvas>();
     registry.add<engine::CapsuleCollider>();
     registry.add<engine::CharacterController>();
+    registry.add<engine::CityBuilding>();
+    registry.add<engine::CityCar>();
+    registry.add<engine::CitySkyline>();
+    registry.add<engine::CityStreet>();
+    registry.add<engine::CityTraffic>();
     registry.add<engine::HitSound>();
     registry.add<engine::Image>();
     registry.add<engine::PointerEvents>();

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/packages/CityPart.h"
+
+namespace engine {
+
+class CityRandom;
+
+// A building standing on y = 0 around its object's origin, its front facing -Z: a facade body, a
+// window grid of one window per floor and column, ledges, a roof parapet, roof props in the back
+// half of the roof (+Z, so a front stays clear for whoever stands there) and a street door.
+// Made when created; the same fields give the same building.
+class CityBuilding : public Component {
+    SNIPER_COMPONENT(CityBuilding)
+
+public:
+    int seed = 1;
+    float width = 12.0f;
+    float depth = 12.0f;
+    int floors = 6;
+    float floorHeight = 3.0f;
+    std::string facade = "bricks";  // bricks, windows, asphalt, grass, none
+    glm::vec4 tint{0.7f, 0.45f, 0.35f, 1.0f};
+    float parapetHeight = 0.9f;
+    int litWindows = 4;
+    bool roofProps = true;
+    bool solid = true;  // the body stops bullets and walkers
+
+    void reflect(FieldVisitor& v) override;
+    void onCreated() override;
+
+    std::vector<CityPart> parts() const;
+    float height() const { return static_cast<float>(floors) * floorHeight; }
+
+private:
+    struct Band {
+        int firstFloor;
+        int floorCount;
+    };
+    // The texture repeats its grid evenly both ways, so a band of N floors shows N columns a face.
+    std::vector<Band> bands() const;
+    int windowCount() const;
+    float pier() const;
+    void body(std::vector<CityPart>& out) const;
+    void windowGrid(std::vector<CityPart>& out, const Band& band) const;
+    void lightWindows(std::vector<CityPart>& out, CityRandom& random) const;
+    void parapet(std::vector<CityPart>& out) const;
+    void roof(std::vector<CityPart>& out, CityRandom& random) const;
+    void door(std::vector<CityPart>& out, CityRandom& random) const;
+    void refuseMismatches(FieldVisitor& v) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/packages/CityPart.h"
+
+namespace engine {
+
+// A car on y = 0 facing +Z: body, a cabin of dark glass under a painted roof, four wheels. The seed
+// picks its length and paint.
+class CityCar : public Component {
+    SNIPER_COMPONENT(CityCar)
+
+public:
+    int seed = 1;
+
+    void reflect(FieldVisitor& v) override;
+    void onCreated() override;
+
+    // The car's parts moved to `at` and turned `yawDegrees` about Y, for pieces that park cars.
+    static std::vector<CityPart> parts(int seed, glm::vec3 at = glm::vec3(0.0f), float yawDegrees = 0.0f);
+};
+
+}  // namespace engine

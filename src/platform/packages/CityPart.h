@@ -1,0 +1,29 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+namespace engine {
+
+// One primitive of a generated city piece, placed in the generating object's space.
+struct CityPart {
+    std::string name;
+    std::string mesh = "box";
+    glm::vec3 position{0.0f};
+    glm::vec3 scale{1.0f};
+    glm::vec3 rotation{0.0f};  // Euler degrees
+    glm::vec4 color{1.0f};
+    std::string texture = "none";
+    float tiling = 1.0f;
+    bool solid = false;  // stops bullets: gets a box collider the size of its box
+
+    // Lowest and highest y the part covers when it is not turned.
+    float bottom() const { return position.y - scale.y * heightShare(); }
+    float top() const { return position.y + scale.y * heightShare(); }
+
+private:
+    // Cylinders and capsules are 2 units tall, the other primitives 1.
+    float heightShare() const { return mesh == "cylinder" || mesh == "capsule" ? 1.0f : 0.5f; }
+};
+
+}  // namespace engine

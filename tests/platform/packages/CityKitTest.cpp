@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/packages/CityBuilding.h"
+#include "platform/packages/CityCar.h"
+#include "platform/packages/CitySkyline.h"
+#include "platform/packages/CityStreet.h"
+#include "platform/packages/CityTraffic.h"
+#include "support/TempDir.h"
+
+namespace engine {
+namespace {
+
+// City pieces as scene data: fields that cannot make a piece are refused with the field named.
+class CityKitTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        assets.write("build.json", R"({"scenes": []})");
+        engine.registry().add<CityBuilding>();
+        engine.registry().add<CityCar>();
+        engine.registry().add<CitySkyline>();
+        engine.registry().add<CityStreet>();
+        engine.registry().add<CityTraffic>();
+        engine.setAssets(assets.path());
+    }
+    void load(const std::string& type, const std::string& fields) {
+        assets.write("scenes/city.json", R"({"objects": [{"name": "Block", "components": [{"type": ")" +
+                                             type + R"(", "fields": )" + fields + "}]}]}");
+        engine.loader().loadScene("scenes/city.json");
+    }
+
+    testsupport::TempDir assets;
+    Engine engine;
+};
+
+TEST_F(CityKitTest, ImpossibleFieldsAreRefusedWithTheirName) {
+    const struct {
+        const char* type;
+        const char* fields;
+        const char* field;
+    } cases[] = {
+        {"CityBuilding", R"({"floors": 0})", "floors"},
+        {"CityBuilding", R"({"floorHeight": 1})", "floorHeight"},
+        {"CityBuilding", R"({"width": 0})", "width"},
+        {"CityBuilding", R"({"facade": "marble"})", "facade"},
+        {"CityBuilding", R"({"tint": [1, 1.5, 1, 1]})", "tint"},
+        {"CityBuilding", R"({"floors": 1, "width": 3, "depth": 3, "litWindows": 5})", "litWindows"},
+        {"CityStreet", R"({"lanes": 0})", "lanes"},
+        {"CityStreet", R"({"length": 40, "crossingAt": 19})", "crossingAt"},
+        {"CityStreet", R"({"clearFrom": 10, "clearTo": -10})", "clearTo"},
+        {"CitySkyline", R"({"count": 2})", "count"},
+        {"CitySkyline", R"({"minHeight": 80, "maxHeight": 40})", "maxHeight"},
+        {"CityCar", R"({"seed": -1})", "seed"},
+        {"CityTraffic", R"({"length": 0})", "length"},
+    };
+    for (const auto& c : cases) {
+        try {
+            load(c.type, c.fields);
+            ADD_FAILURE() << c.type << " " << c.fields << " was accepted";
+        } catch (const LoadError& error) {
+            const std::string expected =
+                "scenes/city.json: Block: " + std::string(c.type) + ": " + c.field + ": ";
+            EXPECT_NE(std::string(error.what()).find(expected), std::string::npos) << error.what();
+        }
+        EXPECT_EQ(engine.find("Block"), nullptr) << "nothing of a refused scene stays";
+    }
+}
+
+TEST_F(CityKitTest, ALoadedPieceIsBuiltOnceWithTheFieldsOfTheScene) {
+    load("CityStreet", R"({"seed": 3, "lanes": 3, "trees": 2, "parkedCars": 1})");
+    const GameObject* block = engine.find("Block");
+    ASSERT_NE(block, nullptr);
+    const auto* street = block->getComponent<CityStreet>();
+    EXPECT_EQ(block->children().size(), street->parts().size());
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(block->children().size(), street->parts().size()) << "later frames add nothing";
+}
+
+}  // namespace
+}  // namespace engine
