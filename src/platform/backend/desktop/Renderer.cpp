@@ -29,9 +29,19 @@ float largestScale(const glm::mat4& model) {
 
 Renderer::Renderer() : casterShader_(shaders::kCasterVertex, shaders::kCasterFragment) {
     glGenVertexArrays(1, &skyVao_);
+    // Overrides the surface textures' blend between mip levels where the
+    // quality level goes without it.
+    glGenSamplers(1, &nearestMipSampler_);
+    glSamplerParameteri(nearestMipSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(nearestMipSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(nearestMipSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glSamplerParameteri(nearestMipSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
-Renderer::~Renderer() { glDeleteVertexArrays(1, &skyVao_); }
+Renderer::~Renderer() {
+    glDeleteSamplers(1, &nearestMipSampler_);
+    glDeleteVertexArrays(1, &skyVao_);
+}
 
 glm::mat4 Renderer::viewMatrix(const Transform& camera) {
     const glm::vec3 r = camera.right(), u = camera.up(), f = camera.forward(), eye = camera.position();
@@ -227,7 +237,9 @@ void Renderer::beginMeshes(const Frame& frame) {
 }
 
 void Renderer::drawMeshes(const std::vector<Item>& items) {
+    glBindSampler(0, settings_.trilinear ? 0 : nearestMipSampler_);
     for (const Item& item : items) drawMesh(item);
+    glBindSampler(0, 0);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -104,6 +104,7 @@ private:
     std::vector<Item> opaque_;       // in view, nearest first
     std::vector<Item> translucent_;  // in view, furthest first
     unsigned skyVao_ = 0;
+    unsigned nearestMipSampler_ = 0;
     float fogDensity_ = 0.0025f;
 };
 
