@@ -10,8 +10,8 @@ namespace engine {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 24;
-constexpr int kRings = 16;
+constexpr int kSegments = 16;
+constexpr int kRings = 10;
 
 void quad(MeshData& m, glm::vec3 corner, glm::vec3 u, glm::vec3 v, glm::vec3 normal) {
     const auto base = static_cast<unsigned>(m.vertices.size());
