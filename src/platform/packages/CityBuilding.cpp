@@ -16,7 +16,7 @@ namespace {
 constexpr std::array<std::string_view, 5> kFacades{"bricks", "windows", "asphalt", "grass", "none"};
 // Cells of the windows texture along each side of one repeat.
 constexpr float kTextureCells = 4.0f;
-constexpr int kMaxBands = 4;
+constexpr int kMaxBands = 3;
 constexpr glm::vec4 kLit{1.0f, 0.86f, 0.52f, 1.0f};
 constexpr glm::vec4 kRoof{0.3f, 0.3f, 0.32f, 1.0f};
 constexpr glm::vec4 kMetal{0.55f, 0.56f, 0.58f, 1.0f};
@@ -103,12 +103,23 @@ int CityBuilding::windowCount() const {
     return count;
 }
 
+// The window slabs are the walls; corner piers of the facade close them. The body only collides:
+// drawn, it would be shaded a second time behind every slab.
 void CityBuilding::body(std::vector<CityPart>& out) const {
     const float tall = height();
+    for (const float x : {-1.0f, 1.0f})
+        for (const float z : {-1.0f, 1.0f}) {
+            CityPart pillar =
+                box("Pier", {x * (width - pier()) * 0.5f, tall * 0.5f, z * (depth - pier()) * 0.5f},
+                    {pier(), tall, pier()}, tint);
+            pillar.texture = facade;
+            pillar.tiling = std::max(1.0f, std::round(tall / 4.0f));
+            out.push_back(pillar);
+        }
+    if (!solid) return;
     CityPart part = box("Body", {0.0f, tall * 0.5f, 0.0f}, {width, tall, depth}, tint);
-    part.texture = facade;
-    part.tiling = std::max(1.0f, std::round(std::max({width, depth, tall}) / 4.0f));
-    part.solid = solid;
+    part.mesh = "none";
+    part.solid = true;
     out.push_back(part);
 }
 
@@ -120,11 +131,11 @@ void CityBuilding::windowGrid(std::vector<CityPart>& out, const Band& band) cons
         (static_cast<float>(band.firstFloor) + static_cast<float>(band.floorCount) * 0.5f) * floorHeight;
     const float tiling = static_cast<float>(band.floorCount) / kTextureCells;
     const glm::vec4 frame = towardWhite(tint, 0.55f);
-    CityPart front = box("Windows", {0.0f, y, 0.0f}, {width - 2.0f * pier(), tall, depth + 0.06f}, frame);
+    CityPart front = box("Windows", {0.0f, y, 0.0f}, {width - 2.0f * pier(), tall, depth}, frame);
     front.texture = "windows";
     front.tiling = tiling;
     CityPart side = front;
-    side.scale = {width + 0.06f, tall, depth - 2.0f * pier()};
+    side.scale = {width, tall, depth - 2.0f * pier()};
     out.push_back(front);
     out.push_back(side);
     if (band.firstFloor + band.floorCount < floors || parapetHeight == 0.0f) {
@@ -148,7 +159,7 @@ void CityBuilding::lightWindows(std::vector<CityPart>& out, CityRandom& random) 
         const float span = (frontBack ? width : depth) - 2.0f * pier();
         const float column = span / static_cast<float>(band.floorCount);
         const float along = -span * 0.5f + (static_cast<float>(cell[2]) + 0.5f) * column;
-        const float face = (frontBack ? depth : width) * 0.5f + 0.05f;
+        const float face = (frontBack ? depth : width) * 0.5f + 0.02f;
         const float y = (static_cast<float>(band.firstFloor + cell[3]) + 0.5f) * floorHeight;
         const glm::vec3 size{column * 0.6f, floorHeight * 0.65f, 0.04f};
         CityPart lit = frontBack ? box("LitWindow", {along, y, sign * face}, size, kLit)
@@ -218,7 +229,7 @@ void CityBuilding::roof(std::vector<CityPart>& out, CityRandom& random) const {
 void CityBuilding::door(std::vector<CityPart>& out, CityRandom& random) const {
     const float room = std::max(0.0f, width * 0.5f - pier() - 1.2f);
     const float x = random.range(-room, room);
-    out.push_back(box("Door", {x, 1.2f, -depth * 0.5f - 0.05f}, {1.6f, 2.4f, 0.1f}, kDoor));
+    out.push_back(box("Door", {x, 1.2f, -depth * 0.5f - 0.02f}, {1.6f, 2.4f, 0.1f}, kDoor));
 }
 
 }  // namespace engine

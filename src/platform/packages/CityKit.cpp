@@ -16,12 +16,13 @@ void CityKit::place(GameObject& parent, const std::vector<CityPart>& parts) {
         placement.localPosition = part.position;
         placement.localRotation = glm::quat(glm::radians(part.rotation));
         placement.localScale = part.scale;
+        if (part.solid) piece.addComponent<BoxCollider>();
+        if (part.mesh == "none") continue;
         auto* renderer = piece.addComponent<MeshRenderer>();
         renderer->mesh = part.mesh;
         renderer->color = part.color;
         renderer->texture = part.texture;
         renderer->tiling = part.tiling;
-        if (part.solid) piece.addComponent<BoxCollider>();
     }
 }
 

@@ -8,7 +8,7 @@ namespace engine {
 // One primitive of a generated city piece, placed in the generating object's space.
 struct CityPart {
     std::string name;
-    std::string mesh = "box";
+    std::string mesh = "box";  // "none": not drawn, only collides
     glm::vec3 position{0.0f};
     glm::vec3 scale{1.0f};
     glm::vec3 rotation{0.0f};  // Euler degrees

@@ -88,7 +88,7 @@ TEST(CityBuildingTest, PartCountStaysBoundedAtTheLimitsOfItsFields) {
     }
 }
 
-TEST(CityBuildingTest, CreationBuildsThePartsAsChildrenAndOnlyTheBodyIsSolid) {
+TEST(CityBuildingTest, CreationBuildsThePartsAsChildrenAndOnlyTheUndrawnBodyIsSolid) {
     Engine engine;
     GameObject& block = engine.createHeld("Block");
     block.transform().localPosition = {5.0f, 0.0f, 10.0f};
@@ -98,7 +98,7 @@ TEST(CityBuildingTest, CreationBuildsThePartsAsChildrenAndOnlyTheBodyIsSolid) {
     ASSERT_EQ(block.children().size(), building->parts().size());
     int solid = 0;
     for (GameObject* child : block.children()) {
-        EXPECT_NE(child->getComponent<MeshRenderer>(), nullptr) << child->name();
+        EXPECT_EQ(child->getComponent<MeshRenderer>() == nullptr, child->name() == "Body") << child->name();
         if (child->getComponent<BoxCollider>()) {
             ++solid;
             EXPECT_EQ(child->name(), "Body");
