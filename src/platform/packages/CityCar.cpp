@@ -20,16 +20,6 @@ constexpr std::array<glm::vec4, 7> kPaints{{{0.62f, 0.08f, 0.07f, 1.0f},
 constexpr glm::vec4 kGlass{0.1f, 0.12f, 0.16f, 1.0f};
 constexpr glm::vec4 kTyre{0.06f, 0.06f, 0.06f, 1.0f};
 
-CityPart piece(std::string name, std::string mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
-    CityPart part;
-    part.name = std::move(name);
-    part.mesh = std::move(mesh);
-    part.position = position;
-    part.scale = scale;
-    part.color = color;
-    return part;
-}
-
 }  // namespace
 
 void CityCar::reflect(FieldVisitor& v) { field(v, "seed", seed, atLeast(0)); }
@@ -43,15 +33,15 @@ std::vector<CityPart> CityCar::parts(int seed, glm::vec3 at, float yawDegrees) {
     const glm::vec4 paint = kPaints[static_cast<std::size_t>(random.below(static_cast<int>(kPaints.size())))];
     const float bodyTop = 0.3f + bodyHigh;
     std::vector<CityPart> out{
-        piece("CarBody", "box", {0.0f, 0.3f + bodyHigh * 0.5f, 0.0f}, {1.8f, bodyHigh, length}, paint),
-        piece("CarCabin", "box", {0.0f, bodyTop + 0.28f, -0.08f * length}, {1.62f, 0.56f, length * 0.48f},
+        CityPart::plain("CarBody", "box", {0.0f, 0.3f + bodyHigh * 0.5f, 0.0f}, {1.8f, bodyHigh, length}, paint),
+        CityPart::plain("CarCabin", "box", {0.0f, bodyTop + 0.28f, -0.08f * length}, {1.62f, 0.56f, length * 0.48f},
               kGlass),
-        piece("CarRoof", "box", {0.0f, bodyTop + 0.59f, -0.08f * length}, {1.5f, 0.06f, length * 0.42f},
+        CityPart::plain("CarRoof", "box", {0.0f, bodyTop + 0.59f, -0.08f * length}, {1.5f, 0.06f, length * 0.42f},
               paint),
     };
     for (const float side : {-1.0f, 1.0f})
         for (const float end : {-1.0f, 1.0f}) {
-            CityPart wheel = piece("CarWheel", "cylinder", {side * 0.82f, 0.33f, end * 0.32f * length},
+            CityPart wheel = CityPart::plain("CarWheel", "cylinder", {side * 0.82f, 0.33f, end * 0.32f * length},
                                    {0.66f, 0.12f, 0.66f}, kTyre);
             wheel.rotation = {0.0f, 0.0f, 90.0f};
             out.push_back(wheel);

@@ -2,11 +2,23 @@
 
 #include <glm/glm.hpp>
 #include <string>
+#include <utility>
 
 namespace engine {
 
 // One primitive of a generated city piece, placed in the generating object's space.
 struct CityPart {
+    // A plain untextured part; other fields keep their defaults.
+    static CityPart plain(std::string name, std::string mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
+        CityPart part;
+        part.name = std::move(name);
+        part.mesh = std::move(mesh);
+        part.position = position;
+        part.scale = scale;
+        part.color = color;
+        return part;
+    }
+
     std::string name;
     std::string mesh = "box";  // "none": not drawn, only collides
     glm::vec3 position{0.0f};

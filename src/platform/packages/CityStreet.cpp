@@ -25,16 +25,6 @@ constexpr glm::vec4 kLamp{1.0f, 0.93f, 0.7f, 1.0f};
 constexpr glm::vec4 kBark{0.33f, 0.23f, 0.15f, 1.0f};
 constexpr glm::vec4 kWood{0.45f, 0.3f, 0.18f, 1.0f};
 
-CityPart piece(std::string name, std::string mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
-    CityPart part;
-    part.name = std::move(name);
-    part.mesh = std::move(mesh);
-    part.position = position;
-    part.scale = scale;
-    part.color = color;
-    return part;
-}
-
 }  // namespace
 
 void CityStreet::reflect(FieldVisitor& v) {
@@ -78,7 +68,7 @@ std::vector<CityPart> CityStreet::parts() const {
 
 void CityStreet::road(std::vector<CityPart>& out) const {
     CityPart surface =
-        piece("Road", "box", {0.0f, kRoadTop - 0.05f, 0.0f}, {roadWidth(), 0.1f, length}, kAsphalt);
+        CityPart::plain("Road", "box", {0.0f, kRoadTop - 0.05f, 0.0f}, {roadWidth(), 0.1f, length}, kAsphalt);
     surface.texture = "asphalt";
     surface.tiling = std::max(1.0f, std::round(length / 10.0f));
     out.push_back(surface);
@@ -91,13 +81,13 @@ void CityStreet::markings(std::vector<CityPart>& out) const {
         const float x = -roadWidth() * 0.5f + static_cast<float>(lane) * laneWidth;
         if (lanes % 2 == 0 && lane == lanes / 2) {
             out.push_back(
-                piece("CentreLine", "box", {x, kRoadTop + 0.005f, 0.0f}, {0.15f, 0.01f, length}, kCentre));
+                CityPart::plain("CentreLine", "box", {x, kRoadTop + 0.005f, 0.0f}, {0.15f, 0.01f, length}, kCentre));
             continue;
         }
         const float step = length / static_cast<float>(std::max(1, dashes));
         for (int i = 0; i < dashes; ++i)
             out.push_back(
-                piece("LaneDash", "box",
+                CityPart::plain("LaneDash", "box",
                       {x, kRoadTop + 0.005f, -length * 0.5f + (static_cast<float>(i) + 0.5f) * step},
                       {0.12f, 0.01f, 3.0f}, kPaint));
     }
@@ -108,7 +98,7 @@ void CityStreet::zebra(std::vector<CityPart>& out) const {
     const int stripes = static_cast<int>(roadWidth() / pitch);
     const float first = -static_cast<float>(stripes - 1) * pitch * 0.5f;
     for (int i = 0; i < stripes; ++i)
-        out.push_back(piece("Crossing", "box",
+        out.push_back(CityPart::plain("Crossing", "box",
                             {first + static_cast<float>(i) * pitch, kRoadTop + 0.006f, crossingAt},
                             {0.6f, 0.012f, 3.0f}, kPaint));
 }
@@ -116,10 +106,10 @@ void CityStreet::zebra(std::vector<CityPart>& out) const {
 void CityStreet::sidewalks(std::vector<CityPart>& out) const {
     const float edge = roadWidth() * 0.5f;
     for (const float side : {-1.0f, 1.0f}) {
-        out.push_back(piece("Sidewalk", "box",
+        out.push_back(CityPart::plain("Sidewalk", "box",
                             {side * (edge + sidewalkWidth * 0.5f), kKerbHeight * 0.5f - 0.05f, 0.0f},
                             {sidewalkWidth, kKerbHeight + 0.1f, length}, kPavement));
-        out.push_back(piece("Kerb", "box", {side * (edge + 0.1f), kKerbHeight * 0.5f - 0.04f, 0.0f},
+        out.push_back(CityPart::plain("Kerb", "box", {side * (edge + 0.1f), kKerbHeight * 0.5f - 0.04f, 0.0f},
                             {0.22f, kKerbHeight + 0.1f, length}, kKerb));
     }
 }
@@ -142,8 +132,8 @@ void CityStreet::lampPosts(std::vector<CityPart>& out) const {
     for (const float z : spots(lamps, 0.5f)) {
         const float side = index++ % 2 == 0 ? -1.0f : 1.0f;
         out.push_back(
-            piece("LampPost", "cylinder", {side * edge, kKerbHeight + 3.0f, z}, {0.14f, 3.0f, 0.14f}, kPole));
-        out.push_back(piece("LampHead", "box", {side * (edge - 0.7f), kKerbHeight + 6.0f, z},
+            CityPart::plain("LampPost", "cylinder", {side * edge, kKerbHeight + 3.0f, z}, {0.14f, 3.0f, 0.14f}, kPole));
+        out.push_back(CityPart::plain("LampHead", "box", {side * (edge - 0.7f), kKerbHeight + 6.0f, z},
                             {1.5f, 0.12f, 0.3f}, kLamp));
     }
 }
@@ -157,9 +147,9 @@ void CityStreet::treeRow(std::vector<CityPart>& out, CityRandom& random) const {
         const float trunk = random.range(1.1f, 1.5f);
         const glm::vec4 leaves{random.range(0.14f, 0.24f), random.range(0.32f, 0.45f),
                                random.range(0.1f, 0.16f), 1.0f};
-        out.push_back(piece("TreeTrunk", "cylinder", {side * edge, kKerbHeight + trunk, z},
+        out.push_back(CityPart::plain("TreeTrunk", "cylinder", {side * edge, kKerbHeight + trunk, z},
                             {0.28f, trunk, 0.28f}, kBark));
-        out.push_back(piece("TreeCrown", "sphere",
+        out.push_back(CityPart::plain("TreeCrown", "sphere",
                             {side * edge, kKerbHeight + trunk * 2.0f + crown * 0.35f, z},
                             {crown, crown * 1.1f, crown}, leaves));
     }
@@ -171,11 +161,11 @@ void CityStreet::benchRow(std::vector<CityPart>& out, CityRandom& random) const 
     for (const float z : spots(benches, 0.7f)) {
         const float side = random.chance(0.5f) ? 1.0f : -1.0f;
         out.push_back(
-            piece("BenchSeat", "box", {side * edge, kKerbHeight + 0.45f, z}, {0.5f, 0.08f, 1.6f}, kWood));
-        out.push_back(piece("BenchBack", "box", {side * (edge + 0.25f), kKerbHeight + 0.75f, z},
+            CityPart::plain("BenchSeat", "box", {side * edge, kKerbHeight + 0.45f, z}, {0.5f, 0.08f, 1.6f}, kWood));
+        out.push_back(CityPart::plain("BenchBack", "box", {side * (edge + 0.25f), kKerbHeight + 0.75f, z},
                             {0.08f, 0.5f, 1.6f}, kWood));
         out.push_back(
-            piece("BenchFrame", "box", {side * edge, kKerbHeight + 0.2f, z}, {0.45f, 0.4f, 1.3f}, kPole));
+            CityPart::plain("BenchFrame", "box", {side * edge, kKerbHeight + 0.2f, z}, {0.45f, 0.4f, 1.3f}, kPole));
     }
 }
 

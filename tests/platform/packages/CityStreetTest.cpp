@@ -46,11 +46,15 @@ TEST(CityStreetTest, PropsKeepOutOfTheClearStretchAndStayOnTheirSide) {
     const float road = street.roadWidth() * 0.5f;
     for (const CityPart& part : street.parts()) {
         const bool prop = part.name == "TreeCrown" || part.name == "BenchSeat" || part.name == "CarBody";
-        if (prop)
+        if (prop) {
             EXPECT_TRUE(part.position.z < -20.0f || part.position.z > 30.0f) << part.name << part.position.z;
-        if (part.name == "TreeTrunk" || part.name == "BenchSeat") EXPECT_GT(std::abs(part.position.x), road);
-        if (part.name == "CarBody")
+        }
+        if (part.name == "TreeTrunk" || part.name == "BenchSeat") {
+            EXPECT_GT(std::abs(part.position.x), road);
+        }
+        if (part.name == "CarBody") {
             EXPECT_LT(std::abs(part.position.x), road) << "parked cars stand on the road";
+        }
         EXPECT_LE(std::abs(part.position.z), street.length * 0.5f + 2.5f) << part.name;
     }
 }
