@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <limits>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -20,10 +19,6 @@ using Kind = PrefStoreError::Kind;
 // name, declared type, primary-key position
 using Column = std::tuple<std::string, std::string, int>;
 const std::vector<Column> kExpectedColumns = {{"key", "TEXT", 1}, {"value", "", 0}};
-
-bool fitsInt(sqlite3_int64 value) {
-    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-}
 
 std::string uriEscaped(const std::string& path) {
     static const char* const hex = "0123456789ABCDEF";
@@ -113,7 +108,7 @@ MemoryPrefStore::Values PrefFileCheck::readOnlyCopy() const {
         const int type = sqlite3_column_type(rows.get(), 1);
         if (type == SQLITE_TEXT) values.emplace(std::move(key), sqlite::columnText(rows.get(), 1));
         const sqlite3_int64 number = sqlite3_column_int64(rows.get(), 1);
-        if (type == SQLITE_INTEGER && fitsInt(number)) values.emplace(std::move(key), static_cast<int>(number));
+        if (type == SQLITE_INTEGER && sqlite::fitsInt(number)) values.emplace(std::move(key), static_cast<int>(number));
     }
     return values;
 }
@@ -176,7 +171,7 @@ void PrefFileCheck::checkValues(sqlite3* db) const {
         if (*expected == PrefValueType::Int && type != "integer")
             damaged("'" + key + "' holds " + typeName(type) + " where the game keeps an integer");
         const sqlite3_int64 number = sqlite3_column_int64(rows.get(), 2);
-        if (*expected == PrefValueType::Int && !fitsInt(number))
+        if (*expected == PrefValueType::Int && !sqlite::fitsInt(number))
             damaged("'" + key + "' holds " + std::to_string(number) + ", outside the 32-bit range the game keeps");
     }
     if (rc != SQLITE_DONE) sqlite::refuseFrom(db, path_, "cannot read");

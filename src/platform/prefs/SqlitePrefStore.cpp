@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <stdexcept>
 
 namespace engine {
@@ -120,10 +119,6 @@ private:
     sqlite3_stmt* stmt_;
 };
 
-bool fitsInt(sqlite3_int64 value) {
-    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
-}
-
 }  // namespace
 
 SqlitePrefStore::SqlitePrefStore(std::string path, PrefKeyTypes types) : path_(std::move(path)) {
@@ -169,7 +164,7 @@ int SqlitePrefStore::getInt(const std::string& key, int fallback) const {
     ResetOnExit reset(select_.get());
     if (!seek(key) || sqlite3_column_type(select_.get(), 0) != SQLITE_INTEGER) return fallback;
     const sqlite3_int64 value = sqlite3_column_int64(select_.get(), 0);
-    return fitsInt(value) ? static_cast<int>(value) : fallback;
+    return sqlite::fitsInt(value) ? static_cast<int>(value) : fallback;
 }
 
 void SqlitePrefStore::setInt(const std::string& key, int value) {

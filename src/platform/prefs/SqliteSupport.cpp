@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <limits>
 
 namespace engine::sqlite {
 
@@ -59,6 +60,10 @@ Stmt prepare(const std::string& path, sqlite3* db, const char* sql) {
 std::string columnText(sqlite3_stmt* stmt, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+bool fitsInt(long long value) {
+    return value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
 }
 
 std::optional<std::string> tryQueryText(sqlite3* db, const char* sql) {

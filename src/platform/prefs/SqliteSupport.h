@@ -31,6 +31,8 @@ PrefStoreError::Kind kindOf(sqlite3* db);
 Db open(const std::string& path, const std::string& name, int flags);
 Stmt prepare(const std::string& path, sqlite3* db, const char* sql);
 std::string columnText(sqlite3_stmt* stmt, int column);
+// Whether a stored integer is one the game's 32-bit values can hold.
+bool fitsInt(long long value);
 // The first column of the first row, or nothing when the statement fails.
 std::optional<std::string> tryQueryText(sqlite3* db, const char* sql);
 std::string queryText(const std::string& path, sqlite3* db, const char* sql);
