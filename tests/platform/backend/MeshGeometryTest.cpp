@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/backend/desktop/MeshLibrary.h"
@@ -24,7 +25,7 @@ TEST(MeshGeometry, PrimitivesHaveTheirUnitBoundsUnitNormalsAndValidTriangles) {
         {"plane", {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}},
     };
     for (const Shape& shape : shapes) {
-        const MeshData mesh = MeshLibrary::build(shape.kind);
+        const MeshData mesh = MeshData::primitive(shape.kind);
         ASSERT_FALSE(mesh.indices.empty()) << shape.kind;
         ASSERT_EQ(mesh.indices.size() % 3, 0u) << shape.kind;
         glm::vec3 low(1e9f), high(-1e9f);
@@ -45,7 +46,38 @@ TEST(MeshGeometry, PrimitivesHaveTheirUnitBoundsUnitNormalsAndValidTriangles) {
             }
         }
     }
-    EXPECT_TRUE(MeshLibrary::build("teapot").indices.empty());
+    EXPECT_TRUE(MeshData::primitive("teapot").indices.empty());
+}
+
+// Back faces are skipped when drawing, so a triangle wound the wrong way is a
+// hole; merged placements that mirror a part must keep it whole too. The
+// poles of round shapes close with triangles of no area, which show nothing.
+bool facesOutward(const MeshData& mesh) {
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const MeshVertex &a = mesh.vertices[mesh.indices[i]], &b = mesh.vertices[mesh.indices[i + 1]],
+                         &c = mesh.vertices[mesh.indices[i + 2]];
+        const glm::vec3 facing = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::length(facing) > 1e-7f && glm::dot(facing, a.normal + b.normal + c.normal) <= 0.0f) return false;
+    }
+    return true;
+}
+
+TEST(MeshGeometry, EveryTriangleIsWoundToFaceOutEvenWhenAPlacementMirrorsIt) {
+    const glm::mat4 mirror = glm::scale(glm::translate(glm::mat4(1.0f), {2, 0, 0}), {-1.0f, 0.5f, 3.0f});
+    for (const char* kind : {"box", "sphere", "capsule", "cylinder", "plane"}) {
+        const MeshData unit = MeshData::primitive(kind);
+        EXPECT_TRUE(facesOutward(unit)) << kind;
+        MeshData merged;
+        merged.append(unit, glm::mat4(1.0f), glm::vec4(1.0f));
+        merged.append(unit, mirror, {1, 0, 0, 1}, 3, 4.0f);
+        EXPECT_TRUE(facesOutward(merged)) << kind << " placed and mirrored";
+        ASSERT_EQ(merged.vertices.size(), 2 * unit.vertices.size()) << kind;
+        const MeshVertex& moved = merged.vertices[unit.vertices.size()];
+        EXPECT_EQ(moved.bone, 3.0f) << kind;
+        EXPECT_EQ(moved.color, glm::vec4(1, 0, 0, 1)) << kind;
+        EXPECT_EQ(moved.uv, unit.vertices.front().uv * 4.0f) << kind;
+        EXPECT_NEAR(glm::length(moved.normal), 1.0f, 1e-4f) << kind;
+    }
 }
 
 TEST(SurfaceTextures, EachKindIsPaintedWithDetailAndUnknownKindsAreBlank) {

@@ -2,23 +2,16 @@
 
 #include <glm/glm.hpp>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/render/MeshData.h"
+
 namespace engine {
 
-struct MeshVertex {
-    glm::vec3 position;
-    glm::vec3 normal;
-    glm::vec2 uv;
-};
-
-struct MeshData {
-    std::vector<MeshVertex> vertices;
-    std::vector<unsigned> indices;
-};
-
-// The five primitives, generated once and kept on the GPU.
+// The five primitives, generated once and kept on the GPU, and the generated
+// models, uploaded when first drawn and dropped once nothing holds them.
 class MeshLibrary {
 public:
     struct Mesh {
@@ -35,12 +28,16 @@ public:
     // The named primitive; unknown names get the box.
     const Mesh& get(const std::string& kind) const;
 
-    // Geometry of a primitive (box, sphere, capsule, cylinder, plane); empty for
-    // unknown names.
-    static MeshData build(const std::string& kind);
+    const Mesh& model(const std::shared_ptr<const MeshData>& data);
+    void dropUnused();
 
 private:
+    struct Model {
+        std::shared_ptr<const MeshData> data;  // keeps the key's address unused by another model
+        Mesh mesh;
+    };
     std::map<std::string, Mesh> meshes_;
+    std::map<const MeshData*, Model> models_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 
 namespace engine {
 
@@ -140,25 +141,65 @@ void Renderer::collect(Engine& engine, const Frame& frame) {
     casters_.clear();
     opaque_.clear();
     translucent_.clear();
-    for (const MeshRenderer* renderer : engine.findObjectsOfType<MeshRenderer>()) {
-        if (!renderer->enabled()) continue;
-        const glm::mat4 model = renderer->transform().worldMatrix();
-        const glm::vec3 centre(model[3]);
-        const Item item{renderer, model, centre, meshes_.get(renderer->mesh).radius * largestScale(model),
-                        glm::distance(centre, frame.eye)};
-        const bool seen = visible(frame.viewProjection, item.centre, item.radius);
-        if (renderer->color.a < 1.0f) {
-            if (seen) translucent_.push_back(item);
-            continue;
-        }
-        casters_.push_back(item);
-        if (seen) opaque_.push_back(item);
-    }
+    bones_.clear();
+    meshes_.dropUnused();
+    for (const MeshRenderer* renderer : engine.findObjectsOfType<MeshRenderer>())
+        if (renderer->enabled()) collectPrimitive(*renderer, frame);
+    for (const ModelRenderer* renderer : engine.findObjectsOfType<ModelRenderer>())
+        if (renderer->enabled() && renderer->mesh && !renderer->mesh->indices.empty()) collectModel(*renderer, frame);
     // Nearest first lets the depth test drop hidden pixels before they are
     // shaded; blending needs the furthest first.
     std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::sort(translucent_.begin(), translucent_.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
+}
+
+void Renderer::collectPrimitive(const MeshRenderer& renderer, const Frame& frame) {
+    const glm::mat4 model = renderer.transform().worldMatrix();
+    const MeshLibrary::Mesh& mesh = meshes_.get(renderer.mesh);
+    const glm::vec3 centre(model[3]);
+    const Item item{&mesh,
+                    renderer.color,
+                    &renderer.texture,
+                    renderer.tiling,
+                    bones_.size(),
+                    1,
+                    false,
+                    glm::determinant(glm::mat3(model)) < 0.0f,
+                    centre,
+                    mesh.radius * largestScale(model),
+                    glm::distance(centre, frame.eye)};
+    bones_.push_back(model);
+    sort(item, frame, renderer.color.a < 1.0f);
+}
+
+void Renderer::collectModel(const ModelRenderer& renderer, const Frame& frame) {
+    renderer.boneMatrices(modelBones_);
+    const glm::mat4 own = renderer.transform().worldMatrix();
+    const glm::vec3 centre(own * glm::vec4(renderer.boundsCentre, 1.0f));
+    const Item item{&meshes_.model(renderer.mesh),
+                    glm::vec4(1.0f),
+                    &renderer.texture,
+                    1.0f,
+                    bones_.size(),
+                    static_cast<int>(std::min<std::size_t>(modelBones_.size(), shaders::kMaxBones)),
+                    !renderer.bones.empty(),
+                    renderer.bones.empty() && glm::determinant(glm::mat3(own)) < 0.0f,
+                    centre,
+                    renderer.boundsRadius * largestScale(own),
+                    glm::distance(centre, frame.eye)};
+    bones_.insert(bones_.end(), modelBones_.begin(), modelBones_.begin() + item.boneCount);
+    sort(item, frame, false);
+}
+
+void Renderer::sort(const Item& item, const Frame& frame, bool translucent) {
+    const bool seen = visible(frame.viewProjection, item.centre, item.radius);
+    if (translucent) {
+        if (seen) translucent_.push_back(item);
+        return;
+    }
+    casters_.push_back(item);
+    if (seen) opaque_.push_back(item);
 }
 
 void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
@@ -177,10 +218,9 @@ void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
     casterShader_.set("uLightMatrix", frame.lightMatrix);
     for (const Item& item : casters_) {
         if (!visible(frame.lightMatrix, item.centre, item.radius)) continue;
-        casterShader_.set("uModel", item.model);
-        const MeshLibrary::Mesh& mesh = meshes_.get(item.renderer->mesh);
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        casterShader_.set("uBones", &bones_[item.firstBone], item.boneCount);
+        glBindVertexArray(item.mesh->vao);
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
@@ -211,9 +251,11 @@ void Renderer::drawSky(const Frame& frame, float time) {
 void Renderer::beginMeshes(const Frame& frame) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // Left-handed scene axes mirror the picture, so both windings face the
-    // viewer.
-    glDisable(GL_CULL_FACE);
+    // Left-handed scene axes mirror the picture, so faces wound
+    // counter-clockwise seen from outside reach the screen clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     const ShaderProgram& mesh = current_->mesh;
     mesh.use();
     mesh.set("uViewProjection", frame.viewProjection);
@@ -239,6 +281,8 @@ void Renderer::beginMeshes(const Frame& frame) {
 void Renderer::drawMeshes(const std::vector<Item>& items) {
     glBindSampler(0, settings_.trilinear ? 0 : nearestMipSampler_);
     for (const Item& item : items) drawMesh(item);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindSampler(0, 0);
     glBindVertexArray(0);
     glActiveTexture(GL_TEXTURE1);
@@ -248,19 +292,21 @@ void Renderer::drawMeshes(const std::vector<Item>& items) {
 
 void Renderer::drawMesh(const Item& item) {
     const ShaderProgram& shader = current_->mesh;
-    const MeshRenderer& renderer = *item.renderer;
-    shader.set("uModel", item.model);
-    shader.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(item.model))));
-    shader.set("uColor", glm::vec4(linear(glm::vec3(renderer.color)), renderer.color.a));
-    shader.set("uShininess", std::exp2(11.0f * (1.0f - TextureLibrary::roughness(renderer.texture)) + 1.0f));
-    const unsigned texture = textures_.get(renderer.texture);
+    const glm::mat4& first = bones_[item.firstBone];
+    shader.set("uBones", &first, item.boneCount);
+    shader.set("uSkinned", item.skinned ? 1 : 0);
+    shader.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(first))));
+    shader.set("uColor", glm::vec4(linear(glm::vec3(item.color)), item.color.a));
+    shader.set("uShininess", std::exp2(11.0f * (1.0f - TextureLibrary::roughness(*item.texture)) + 1.0f));
+    const unsigned texture = textures_.get(*item.texture);
     shader.set("uTextured", texture ? 1 : 0);
-    shader.set("uTiling", renderer.tiling);
+    shader.set("uTiling", item.tiling);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    const MeshLibrary::Mesh& mesh = meshes_.get(renderer.mesh);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    if (item.mirrored) glFrontFace(GL_CCW);
+    glBindVertexArray(item.mesh->vao);
+    glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    if (item.mirrored) glFrontFace(GL_CW);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/backend/desktop/MeshLibrary.h"
@@ -18,6 +19,7 @@ namespace engine {
 class Camera;
 class Engine;
 class MeshRenderer;
+class ModelRenderer;
 class Transform;
 
 // The sky's two colours; the horizon colour is also the fog colour.
@@ -26,10 +28,11 @@ struct SkyColors {
     glm::vec3 horizon;
 };
 
-// Draws the 3D scene from the shown camera: a sky with sun and clouds, then
-// every active, enabled MeshRenderer lit by the sun (with shadows), a sky and
-// ground ambient and distance haze, then the particles. The engine's graphics
-// quality picks shadows, multisampling and soft particles each frame.
+// Draws the 3D scene from the shown camera: every active, enabled MeshRenderer
+// and ModelRenderer lit by the sun (with shadows), a sky and ground ambient and
+// distance haze, the sky with sun and clouds where they leave it open, then the
+// particles. Back faces are skipped. The engine's graphics quality picks
+// shadows, edge smoothing and soft particles each frame.
 class Renderer {
 public:
     Renderer();
@@ -64,8 +67,14 @@ private:
         glm::vec3 color;  // linear
     };
     struct Item {
-        const MeshRenderer* renderer;
-        glm::mat4 model;
+        const MeshLibrary::Mesh* mesh;
+        glm::vec4 color;
+        const std::string* texture;
+        float tiling;
+        std::size_t firstBone;  // into bones_
+        int boneCount;
+        bool skinned;
+        bool mirrored;  // its placement turns the winding inside out
         glm::vec3 centre;
         float radius;
         float distance;  // from the eye
@@ -84,6 +93,9 @@ private:
     };
 
     void collect(Engine& engine, const Frame& frame);
+    void collectPrimitive(const MeshRenderer& renderer, const Frame& frame);
+    void collectModel(const ModelRenderer& renderer, const Frame& frame);
+    void sort(const Item& item, const Frame& frame, bool translucent);
     void drawShadows(const Camera& camera, float aspect, Frame& frame);
     void drawSky(const Frame& frame, float time);
     void beginMeshes(const Frame& frame);
@@ -103,6 +115,8 @@ private:
     std::vector<Item> casters_;      // every opaque item, in view or not
     std::vector<Item> opaque_;       // in view, nearest first
     std::vector<Item> translucent_;  // in view, furthest first
+    std::vector<glm::mat4> bones_;   // this frame's placements of the items
+    std::vector<glm::mat4> modelBones_;
     unsigned skyVao_ = 0;
     unsigned nearestMipSampler_ = 0;
     float fogDensity_ = 0.0025f;

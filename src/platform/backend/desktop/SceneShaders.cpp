@@ -27,6 +27,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vShadow;
+in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uTextured;
@@ -70,7 +71,7 @@ vec4 toLinear(vec4 c) {
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 base = uColor;
+    vec4 base = uColor * vColor;
     if (uTextured == 1) base *= toLinear(texture(uTexture, vUv * uTiling));
     vec3 toLight = -uLightDirection;
     float sun = max(dot(n, toLight), 0.0) * sunVisibility();
@@ -94,9 +95,7 @@ void main() {
 // Zenith-to-horizon gradient with a sun disc and glow, and clouds on a flat
 // layer overhead read from a repeating noise texture.
 const char* const kSkyBody = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uEye;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uLightDirection;
@@ -106,8 +105,7 @@ uniform sampler2D uClouds;
 out vec4 fragColor;
 
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - uEye);
+    vec3 direction = normalize(vRay);
     vec3 color;
     if (direction.y < 0.0) {
         color = mix(uHorizon, uHorizon * 0.7, smoothstep(0.0, -0.2, direction.y));
@@ -133,7 +131,10 @@ const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aBone;
+uniform mat4 uBones[16];
+uniform int uSkinned;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightMatrix;
@@ -142,11 +143,16 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vShadow;
+out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    // Bones are rigid, so their own rotation turns the normals; a lone
+    // placement may stretch and needs the inverse transpose.
+    mat4 model = uBones[int(aBone)];
+    vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = uSkinned == 1 ? mat3(model) * aNormal : uNormalMatrix * aNormal;
     vUv = aUv;
+    vColor = aColor;
     // The light's projection is orthographic, so its coordinates interpolate
     // exactly across the triangle.
     vShadow = (uLightMatrix * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
@@ -156,16 +162,32 @@ void main() {
 
 const char* const kCasterVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 4) in float aBone;
+uniform mat4 uBones[16];
 uniform mat4 uLightMatrix;
-void main() { gl_Position = uLightMatrix * uModel * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightMatrix * uBones[int(aBone)] * vec4(aPosition, 1.0); }
 )";
 
 const char* const kCasterFragment = R"(#version 330 core
 void main() {}
 )";
 
+// The eye's ray through each corner of the far plane, in homogeneous form:
+// that is linear across the screen, so it interpolates exactly and each pixel
+// only normalises it.
 const char* const kSkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+out vec3 vRay;
+void main() {
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(corner, 1.0, 1.0);
+    vRay = (far.xyz - uEye * far.w) * sign(far.w);
+    gl_Position = vec4(corner, 1.0, 1.0);
+}
+)";
+
+const char* const kScreenVertex = R"(#version 330 core
 out vec2 vNdc;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;

@@ -5,7 +5,7 @@
 
 namespace engine {
 
-SceneTarget::SceneTarget() : edges_(shaders::kSkyVertex, shaders::kEdgeFragment) {
+SceneTarget::SceneTarget() : edges_(shaders::kScreenVertex, shaders::kEdgeFragment) {
     glGenVertexArrays(1, &edgesVao_);
 }
 

@@ -63,5 +63,8 @@ void ShaderProgram::set(const char* name, const glm::mat3& value) const {
 void ShaderProgram::set(const char* name, const glm::mat4& value) const {
     glUniformMatrix4fv(location(name), 1, GL_FALSE, glm::value_ptr(value));
 }
+void ShaderProgram::set(const char* name, const glm::mat4* values, int count) const {
+    glUniformMatrix4fv(location(name), count, GL_FALSE, glm::value_ptr(*values));
+}
 
 }  // namespace engine

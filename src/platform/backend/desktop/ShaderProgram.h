@@ -21,6 +21,7 @@ public:
     void set(const char* name, const glm::vec4& value) const;
     void set(const char* name, const glm::mat3& value) const;
     void set(const char* name, const glm::mat4& value) const;
+    void set(const char* name, const glm::mat4* values, int count) const;
 
 private:
     int location(const char* name) const;
