@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <map>
 #include <string_view>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/packages/CharacterParts.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 
 namespace engine {
 
@@ -42,6 +44,11 @@ void fitCollider(GameObject& limb, const CharacterPart& part) {
         box->size = part.extent();
         box->center = part.position;
     }
+}
+
+glm::mat4 placementOf(const CharacterPart& part) {
+    return glm::translate(glm::mat4(1.0f), part.position) * glm::mat4_cast(glm::quat(glm::radians(part.rotation))) *
+           glm::scale(glm::mat4(1.0f), part.scale);
 }
 
 }  // namespace
@@ -95,19 +102,26 @@ void CharacterLook::onCreated() {
     for (std::size_t limb = 0; limb < limbs.size(); ++limb)
         if (limbs[limb])
             limbs[limb]->transform().localPosition = shape.jointOf(static_cast<PoseClip::Limb>(limb));
-    for (const CharacterPart& part : CharacterParts(*this, shape).build()) {
-        GameObject* limb = limbs[part.limb];
-        if (!limb) continue;
-        if (part.fitted) fitCollider(*limb, part);
-        GameObject& piece = engine().createObject(part.name, limb);
-        Transform& placement = piece.transform();
-        placement.localPosition = part.position;
-        placement.localRotation = glm::quat(glm::radians(part.rotation));
-        placement.localScale = part.scale;
-        auto* renderer = piece.addComponent<MeshRenderer>();
-        renderer->mesh = part.mesh;
-        renderer->color = part.color;
+    parts_ = CharacterParts(*this, shape).build();
+    std::erase_if(parts_, [&limbs](const CharacterPart& part) { return !limbs[part.limb]; });
+    dress(limbs, shape);
+}
+
+void CharacterLook::dress(const std::array<GameObject*, PoseClip::LimbCount>& limbs, const CharacterBody& shape) {
+    std::map<std::string, MeshData> primitives;
+    MeshData mesh;
+    for (const CharacterPart& part : parts_) {
+        if (part.fitted) fitCollider(*limbs[part.limb], part);
+        auto [unit, added] = primitives.try_emplace(part.mesh);
+        if (added) unit->second = MeshData::primitive(part.mesh);
+        mesh.append(unit->second, placementOf(part), part.color, static_cast<int>(part.limb));
     }
+    auto* model = gameObject().addComponent<ModelRenderer>();
+    for (GameObject* limb : limbs) model->bones.emplace_back(limb);
+    model->mesh = std::make_shared<const MeshData>(std::move(mesh));
+    // Room for any pose about the middle of the standing body: arms out, lying dead.
+    model->boundsCentre = glm::vec3(0.0f, shape.hipsHeight() * 0.5f, 0.0f);
+    model->boundsRadius = shape.hipsHeight() * 1.3f;
 }
 
 }  // namespace engine

@@ -1,18 +1,21 @@
 #pragma once
 
+#include <array>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/packages/CharacterAccessory.h"
+#include "platform/packages/CharacterBody.h"
+#include "platform/packages/CharacterPart.h"
 
 namespace engine {
 
 // Describes a person and, when created, dresses the character rig below it: places the limbs for
-// the body shape, hangs rounded parts (skin, hair, face, clothes, accessories) on them as children
-// the animator moves, and fits each limb's box collider to its limb part. List it before the
-// root's Animator, which keeps the hips' rest position as it finds it.
+// the body shape, builds rounded parts (skin, hair, face, clothes, accessories) into one mesh
+// skinned to the limbs the animator moves, and fits each limb's box collider to its limb part.
+// List it before the root's Animator, which keeps the hips' rest position as it finds it.
 class CharacterLook : public Component {
     SNIPER_COMPONENT(CharacterLook)
 
@@ -36,9 +39,14 @@ public:
     void onCreated() override;
 
     bool wears(const std::string& kind) const;
+    // The parts the person was built from, in the spaces of their limbs.
+    const std::vector<CharacterPart>& parts() const { return parts_; }
 
 private:
     void refuseMismatches(FieldVisitor& v) const;
+    void dress(const std::array<GameObject*, PoseClip::LimbCount>& limbs, const CharacterBody& shape);
+
+    std::vector<CharacterPart> parts_;
 };
 
 }  // namespace engine

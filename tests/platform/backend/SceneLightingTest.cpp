@@ -16,6 +16,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 
 namespace engine {
 namespace {
@@ -128,6 +129,40 @@ TEST_F(SceneLightingTest, HighQualitySmoothsEdgesThatLowQualityLeavesStepped) {
     };
     EXPECT_GT(blended(GraphicsQuality::High), 40);
     EXPECT_LT(blended(GraphicsQuality::Low), 5);
+}
+
+// Skinning happens in the vertex shader: moving a bone moves only the vertices
+// bound to it. Back faces are skipped, so a mirrored box must keep its front.
+TEST_F(SceneLightingTest, ASkinnedModelFollowsItsBonesAndAMirroredBoxKeepsItsFaces) {
+    engine.setGraphicsQuality(GraphicsQuality::Low);
+    backend->renderer().setFogDensity(0.0f);
+    GameObject& left = engine.createObject("Left");
+    GameObject& right = engine.createObject("Right");
+    left.transform().localPosition = {-1.5f, 0, 6};
+    right.transform().localPosition = {1.5f, 0, 6};
+    MeshData parts;
+    parts.append(MeshData::primitive("box"), glm::mat4(1.0f), {1, 0, 0, 1}, 0);
+    parts.append(MeshData::primitive("box"), glm::mat4(1.0f), {0, 1, 0, 1}, 1);
+    auto& model = *engine.createObject("Model").addComponent<ModelRenderer>();
+    model.mesh = std::make_shared<const MeshData>(std::move(parts));
+    model.bones = {&left, &right};
+    model.boundsCentre = {0, 0, 6};
+    model.boundsRadius = 10.0f;
+    box({0, -1.8f, 6}, {-1, 1, 1}, {0, 0, 1, 1});
+    const auto green = [](const glm::vec3& c) { return c.g > c.r + 0.2f && c.g > c.b + 0.2f; };
+
+    std::vector<glm::vec3> shot = picture();
+    const glm::vec3 leftColour = at(shot, *camera, {-1.5f, 0, 5.5f});
+    EXPECT_GT(leftColour.r, leftColour.g + 0.2f) << "the red part follows the left bone";
+    EXPECT_TRUE(green(at(shot, *camera, {1.5f, 0, 5.5f})));
+    const glm::vec3 mirrored = at(shot, *camera, {0, -1.8f, 5.5f});
+    EXPECT_GT(mirrored.b, mirrored.r + 0.2f) << "the mirrored box shows its front";
+
+    right.transform().localPosition = {1.5f, 1.8f, 6};
+    shot = picture();
+    EXPECT_FALSE(green(at(shot, *camera, {1.5f, 0, 5.5f}))) << "the green part left with its bone";
+    EXPECT_TRUE(green(at(shot, *camera, {1.5f, 1.8f, 5.5f})));
+    EXPECT_EQ(at(shot, *camera, {-1.5f, 0, 5.5f}), leftColour) << "the other bone's part stays";
 }
 
 // The shadow map's projection must hold all the camera sees, and a narrow

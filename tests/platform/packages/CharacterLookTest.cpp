@@ -12,7 +12,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/packages/CharacterLook.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -25,7 +25,6 @@ protected:
         write("build.json", R"({"scenes": []})");
         engine.registry().add<CharacterLook>();
         engine.registry().add<BoxCollider>();
-        engine.registry().add<MeshRenderer>();
         engine.setAssets(dir.path());
     }
     void write(const std::string& file, const std::string& text) const {
@@ -50,25 +49,28 @@ protected:
         return *engine.find(name);
     }
     GameObject& limbOf(GameObject& root, const std::string& path) { return *root.findChild(path); }
-    // The parts hung on one limb with the given name.
-    static std::vector<GameObject*> parts(GameObject& limb, const std::string& name) {
-        std::vector<GameObject*> found;
-        for (GameObject* child : limb.children())
-            if (child->name() == name && child->getComponent<MeshRenderer>()) found.push_back(child);
+    // A part as built, and where it lies in the world.
+    struct Found {
+        CharacterPart part;
+        glm::vec3 world;
+    };
+    // The parts of the given name on the limb at `path` below the person's root.
+    std::vector<Found> parts(GameObject& root, const std::string& path, const std::string& name) {
+        std::vector<Found> found;
+        const GameObject& limb = limbOf(root, path);
+        const auto& limbNames = PoseClip::limbNames();
+        for (const CharacterPart& part : root.getComponent<CharacterLook>()->parts())
+            if (part.name == name && limbNames[part.limb] == limb.name())
+                found.push_back({part, glm::vec3(limb.transform().worldMatrix() * glm::vec4(part.position, 1.0f))});
         return found;
     }
-    static glm::vec4 colorOf(GameObject& part) { return part.getComponent<MeshRenderer>()->color; }
-    // Every part below the root: limb, name, mesh, colour and placement.
+    // Every part of the person: limb, name, mesh, colour and placement.
     static std::string describe(GameObject& root) {
         std::ostringstream out;
-        for (MeshRenderer* r : root.getComponentsInChildren<MeshRenderer>()) {
-            const GameObject& part = r->gameObject();
-            const Transform& t = part.transform();
-            out << part.parent()->name() << "/" << part.name() << " " << r->mesh << " " << r->color.r << ","
-                << r->color.g << "," << r->color.b << " " << t.localPosition.x << "," << t.localPosition.y
-                << "," << t.localPosition.z << " " << t.localScale.x << "," << t.localScale.y << ","
-                << t.localScale.z << " " << t.localRotation.w << "\n";
-        }
+        for (const CharacterPart& p : root.getComponent<CharacterLook>()->parts())
+            out << p.limb << "/" << p.name << " " << p.mesh << " " << p.color.r << "," << p.color.g << ","
+                << p.color.b << " " << p.position.x << "," << p.position.y << "," << p.position.z << " "
+                << p.scale.x << "," << p.scale.y << "," << p.scale.z << " " << p.rotation.x << "\n";
         return out.str();
     }
 
@@ -88,6 +90,35 @@ TEST_F(CharacterLookTest, TheSameFieldsBuildTheSamePartsAndOtherFieldsOthers) {
     EXPECT_NE(first, bald);
     EXPECT_NE(describe(person(R"({"body": "boy", "top": "suit", "hair": "bald"})", "D")), bald)
         << "the body shape changes the parts";
+}
+
+// A person is drawn as one model: each part's vertices follow the limb it
+// hangs on, so the animator moving a limb moves exactly its parts.
+TEST_F(CharacterLookTest, APersonIsOneModelWhosePartsFollowTheirLimbs) {
+    GameObject& root = person(kSuited);
+    const auto* model = root.getComponent<ModelRenderer>();
+    ASSERT_NE(model, nullptr);
+    ASSERT_NE(model->mesh, nullptr);
+    const auto& names = PoseClip::limbNames();
+    ASSERT_EQ(model->bones.size(), names.size());
+    for (std::size_t limb = 0; limb < names.size(); ++limb)
+        EXPECT_EQ(model->bones[limb]->name(), names[limb]) << limb;
+    std::vector<std::size_t> expected(names.size()), found(names.size());
+    for (const CharacterPart& part : root.getComponent<CharacterLook>()->parts())
+        expected[part.limb] += MeshData::primitive(part.mesh).vertices.size();
+    for (const MeshVertex& v : model->mesh->vertices) ++found.at(static_cast<std::size_t>(v.bone));
+    EXPECT_EQ(found, expected);
+    const std::vector<std::string> pieces = {"Hips", "Hips/Torso", "Hips/Torso/Head"};
+    for (const std::string& path : pieces) {
+        const GameObject& limb = limbOf(root, path);
+        const auto index = static_cast<float>(std::find(names.begin(), names.end(), limb.name()) - names.begin());
+        for (const MeshVertex& v : model->mesh->vertices) {
+            if (v.bone != index) continue;
+            EXPECT_LT(glm::length(v.position), 0.6f) << path << ": parts lie about their own limb";
+        }
+    }
+    const glm::vec3 centre(root.transform().worldMatrix() * glm::vec4(model->boundsCentre, 1.0f));
+    EXPECT_GT(model->boundsRadius, glm::distance(centre, limbOf(root, "Hips/Torso/Head").transform().position()));
 }
 
 // Each accessory hangs on the limb that carries it, and only when worn.
@@ -111,33 +142,31 @@ TEST_F(CharacterLookTest, EachAccessoryHangsOnItsLimbOnlyWhenWorn) {
         GameObject& worn = person(R"({"body": "man", "accessories": [{"kind": ")" + std::string(c.kind) +
                                       R"(", "color": [0.1, 0.9, 0.2, 1]}]})",
                                   name);
-        const auto found = parts(limbOf(worn, c.limb), c.part);
+        const auto found = parts(worn, c.limb, c.part);
         ASSERT_FALSE(found.empty()) << c.kind;
-        EXPECT_EQ(colorOf(*found.front()), glm::vec4(0.1f, 0.9f, 0.2f, 1.0f)) << c.kind;
-        EXPECT_TRUE(parts(limbOf(plain, c.limb), c.part).empty()) << c.kind;
+        EXPECT_EQ(found.front().part.color, glm::vec4(0.1f, 0.9f, 0.2f, 1.0f)) << c.kind;
+        EXPECT_TRUE(parts(plain, c.limb, c.part).empty()) << c.kind;
     }
 }
 
 TEST_F(CharacterLookTest, AccessoriesSitWhereTheyBelongOnTheBody) {
     GameObject& root = person(kSuited);
-    GameObject& head = limbOf(root, "Hips/Torso/Head");
-    const auto cups = parts(head, "HeadphoneCup");
+    const std::string head = "Hips/Torso/Head";
+    const auto cups = parts(root, head, "HeadphoneCup");
     ASSERT_EQ(cups.size(), 2u);
-    const float headCentre = parts(head, "Skull").front()->transform().position().y;
-    for (GameObject* cup : cups) {
-        EXPECT_NEAR(cup->transform().position().y, headCentre, 0.05f) << "cups cover the ears";
-        EXPECT_GT(std::abs(cup->transform().position().x - head.transform().position().x), 0.1f);
+    const float headCentre = parts(root, head, "Skull").front().world.y;
+    for (const Found& cup : cups) {
+        EXPECT_NEAR(cup.world.y, headCentre, 0.05f) << "cups cover the ears";
+        EXPECT_GT(std::abs(cup.world.x - limbOf(root, head).transform().position().x), 0.1f);
     }
-    GameObject& forearm = limbOf(root, "Hips/Torso/UpperArm.L/LowerArm.L");
-    const glm::vec3 hand = parts(forearm, "Hand").front()->transform().position();
-    const glm::vec3 briefcase = parts(forearm, "Briefcase").front()->transform().position();
+    const std::string forearm = "Hips/Torso/UpperArm.L/LowerArm.L";
+    const glm::vec3 hand = parts(root, forearm, "Hand").front().world;
+    const glm::vec3 briefcase = parts(root, forearm, "Briefcase").front().world;
     EXPECT_LT(briefcase.y, hand.y) << "the briefcase hangs from the left hand";
     EXPECT_LT(briefcase.x, 0.0f);
-    GameObject& torso = limbOf(root, "Hips/Torso");
-    for (GameObject* eye : parts(head, "Eye"))
-        EXPECT_GT(eye->transform().localPosition.z, 0.0f) << "eyes face front";
-    EXPECT_EQ(parts(torso, "Tie").size(), 1u);
-    EXPECT_GT(parts(torso, "Tie").front()->transform().localPosition.z, 0.0f) << "the tie hangs in front";
+    for (const Found& eye : parts(root, head, "Eye")) EXPECT_GT(eye.part.position.z, 0.0f) << "eyes face front";
+    ASSERT_EQ(parts(root, "Hips/Torso", "Tie").size(), 1u);
+    EXPECT_GT(parts(root, "Hips/Torso", "Tie").front().part.position.z, 0.0f) << "the tie hangs in front";
 }
 
 // Garments colour the limbs they cover; the rest shows skin.
@@ -151,20 +180,20 @@ TEST_F(CharacterLookTest, GarmentsCoverTheirLimbsInTheirColours) {
     GameObject& shirted = person(R"({"top": "shirt", "bottom": "jeans")" + colours, "Shirted");
     GameObject& jacketed = person(R"({"top": "jacket", "bottom": "skirt")" + colours, "Jacketed");
     const std::string forearm = "Hips/Torso/UpperArm.R/LowerArm.R";
-    EXPECT_EQ(colorOf(*parts(limbOf(shirted, "Hips/Torso"), "Chest").front()), shirt);
-    EXPECT_EQ(colorOf(*parts(limbOf(shirted, forearm), "Forearm").front()), skin) << "short sleeves";
-    EXPECT_EQ(colorOf(*parts(limbOf(shirted, "Hips/UpperLeg.L"), "Thigh").front()), bottom);
-    EXPECT_EQ(parts(limbOf(shirted, "Hips/UpperLeg.L/LowerLeg.L"), "Hem").size(), 1u);
-    EXPECT_TRUE(parts(limbOf(shirted, "Hips/Torso"), "ShirtFront").empty());
+    EXPECT_EQ(parts(shirted, "Hips/Torso", "Chest").front().part.color, shirt);
+    EXPECT_EQ(parts(shirted, forearm, "Forearm").front().part.color, skin) << "short sleeves";
+    EXPECT_EQ(parts(shirted, "Hips/UpperLeg.L", "Thigh").front().part.color, bottom);
+    EXPECT_EQ(parts(shirted, "Hips/UpperLeg.L/LowerLeg.L", "Hem").size(), 1u);
+    EXPECT_TRUE(parts(shirted, "Hips/Torso", "ShirtFront").empty());
 
-    EXPECT_EQ(colorOf(*parts(limbOf(jacketed, "Hips/Torso"), "Chest").front()), jacket);
-    EXPECT_EQ(colorOf(*parts(limbOf(jacketed, forearm), "Forearm").front()), jacket) << "long sleeves";
-    EXPECT_EQ(colorOf(*parts(limbOf(jacketed, "Hips/Torso"), "ShirtFront").front()), shirt);
-    EXPECT_TRUE(parts(limbOf(jacketed, "Hips/Torso"), "Tie").empty()) << "only a suit has a tie";
-    EXPECT_EQ(colorOf(*parts(limbOf(jacketed, "Hips"), "Skirt").front()), bottom);
-    EXPECT_EQ(colorOf(*parts(limbOf(jacketed, "Hips/UpperLeg.L"), "Thigh").front()), skin) << "bare legs";
+    EXPECT_EQ(parts(jacketed, "Hips/Torso", "Chest").front().part.color, jacket);
+    EXPECT_EQ(parts(jacketed, forearm, "Forearm").front().part.color, jacket) << "long sleeves";
+    EXPECT_EQ(parts(jacketed, "Hips/Torso", "ShirtFront").front().part.color, shirt);
+    EXPECT_TRUE(parts(jacketed, "Hips/Torso", "Tie").empty()) << "only a suit has a tie";
+    EXPECT_EQ(parts(jacketed, "Hips", "Skirt").front().part.color, bottom);
+    EXPECT_EQ(parts(jacketed, "Hips/UpperLeg.L", "Thigh").front().part.color, skin) << "bare legs";
     for (const char* shin : {"Hips/UpperLeg.L/LowerLeg.L", "Hips/UpperLeg.R/LowerLeg.R"})
-        EXPECT_EQ(parts(limbOf(jacketed, shin), "Shoe").size(), 1u);
+        EXPECT_EQ(parts(jacketed, shin, "Shoe").size(), 1u);
 }
 
 // Every limb's box is its limb part, so the zones follow the body's shape and size.
@@ -182,11 +211,11 @@ TEST_F(CharacterLookTest, EachColliderIsFittedToItsLimbPart) {
     GameObject& man = person(R"({"body": "man"})", "Man");
     GameObject& boy = person(R"({"body": "boy"})", "Boy");
     for (const auto& l : limbs) {
-        const GameObject& part = *parts(limbOf(man, l.limb), l.part).front();
+        const CharacterPart part = parts(man, l.limb, l.part).front().part;
         const auto* box = limbOf(man, l.limb).getComponent<BoxCollider>();
-        const glm::vec3 scale = part.transform().localScale;
-        const float tall = part.getComponent<MeshRenderer>()->mesh == "sphere" ? 1.0f : 2.0f;
-        EXPECT_EQ(box->center, part.transform().localPosition) << l.limb;
+        const glm::vec3 scale = part.scale;
+        const float tall = part.mesh == "sphere" ? 1.0f : 2.0f;
+        EXPECT_EQ(box->center, part.position) << l.limb;
         EXPECT_EQ(box->size, glm::vec3(scale.x, scale.y * tall, scale.z)) << l.limb;
         EXPECT_LT(limbOf(boy, l.limb).getComponent<BoxCollider>()->size.y, box->size.y) << l.limb;
     }
