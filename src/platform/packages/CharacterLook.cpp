@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <string_view>
 
@@ -44,11 +42,6 @@ void fitCollider(GameObject& limb, const CharacterPart& part) {
         box->size = part.extent();
         box->center = part.position;
     }
-}
-
-glm::mat4 placementOf(const CharacterPart& part) {
-    return glm::translate(glm::mat4(1.0f), part.position) * glm::mat4_cast(glm::quat(glm::radians(part.rotation))) *
-           glm::scale(glm::mat4(1.0f), part.scale);
 }
 
 }  // namespace
@@ -114,7 +107,8 @@ void CharacterLook::dress(const std::array<GameObject*, PoseClip::LimbCount>& li
         if (part.fitted) fitCollider(*limbs[part.limb], part);
         auto [unit, added] = primitives.try_emplace(part.mesh);
         if (added) unit->second = MeshData::primitive(part.mesh);
-        mesh.append(unit->second, placementOf(part), part.color, static_cast<int>(part.limb));
+        mesh.append(unit->second, MeshData::placement(part.position, part.rotation, part.scale), part.color,
+                    static_cast<int>(part.limb));
     }
     auto* model = gameObject().addComponent<ModelRenderer>();
     for (GameObject* limb : limbs) model->bones.emplace_back(limb);

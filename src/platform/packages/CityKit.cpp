@@ -1,28 +1,58 @@
 #include "platform/packages/CityKit.h"
 
 #include <glm/gtc/quaternion.hpp>
+#include <map>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 
 namespace engine {
 
+namespace {
+
+GameObject& child(GameObject& parent, const CityPart& part) {
+    GameObject& piece = parent.engine().createObject(part.name, &parent);
+    Transform& placement = piece.transform();
+    placement.localPosition = part.position;
+    placement.localRotation = glm::quat(glm::radians(part.rotation));
+    placement.localScale = part.scale;
+    return piece;
+}
+
+// See-through parts are drawn after the rest, furthest first, so they keep objects of their own.
+void seeThrough(GameObject& piece, const CityPart& part) {
+    auto* renderer = piece.addComponent<MeshRenderer>();
+    renderer->mesh = part.mesh;
+    renderer->color = part.color;
+    renderer->texture = part.texture;
+    renderer->tiling = part.tiling;
+}
+
+}  // namespace
+
 void CityKit::place(GameObject& parent, const std::vector<CityPart>& parts) {
+    std::map<std::string, MeshData> primitives;
+    std::map<std::string, MeshData> surfaces;  // by texture: one draw each
     for (const CityPart& part : parts) {
-        GameObject& piece = parent.engine().createObject(part.name, &parent);
-        Transform& placement = piece.transform();
-        placement.localPosition = part.position;
-        placement.localRotation = glm::quat(glm::radians(part.rotation));
-        placement.localScale = part.scale;
-        if (part.solid) piece.addComponent<BoxCollider>();
-        if (part.mesh == "none") continue;
-        auto* renderer = piece.addComponent<MeshRenderer>();
-        renderer->mesh = part.mesh;
-        renderer->color = part.color;
-        renderer->texture = part.texture;
-        renderer->tiling = part.tiling;
+        const bool drawn = part.mesh != "none", opaque = part.color.a >= 1.0f;
+        if (part.solid || (drawn && !opaque)) {
+            GameObject& piece = child(parent, part);
+            if (part.solid) piece.addComponent<BoxCollider>();
+            if (drawn && !opaque) seeThrough(piece, part);
+        }
+        if (!drawn || !opaque) continue;
+        auto [unit, added] = primitives.try_emplace(part.mesh);
+        if (added) unit->second = MeshData::primitive(part.mesh);
+        surfaces[part.texture].append(unit->second, MeshData::placement(part.position, part.rotation, part.scale),
+                                      part.color, 0, part.tiling);
+    }
+    for (auto& [texture, mesh] : surfaces) {
+        auto* renderer = parent.addComponent<ModelRenderer>();
+        renderer->texture = texture;
+        renderer->setMesh(std::move(mesh));
     }
 }
 

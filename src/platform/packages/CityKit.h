@@ -8,7 +8,9 @@ namespace engine {
 
 class GameObject;
 
-// Builds generated parts as children of one object.
+// Builds generated parts on one object: the drawn ones merged into one model per
+// surface texture, so a whole building costs a few draws; solid parts become
+// children with box colliders, and see-through ones children of their own.
 class CityKit {
 public:
     static void place(GameObject& parent, const std::vector<CityPart>& parts);

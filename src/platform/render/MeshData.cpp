@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine {
 
@@ -116,6 +118,11 @@ MeshData MeshData::primitive(const std::string& kind) {
     MeshData m = shape(kind);
     faceOutward(m);
     return m;
+}
+
+glm::mat4 MeshData::placement(const glm::vec3& position, const glm::vec3& rotation, const glm::vec3& scale) {
+    return glm::translate(glm::mat4(1.0f), position) * glm::mat4_cast(glm::quat(glm::radians(rotation))) *
+           glm::scale(glm::mat4(1.0f), scale);
 }
 
 void MeshData::append(const MeshData& part, const glm::mat4& placement, const glm::vec4& color, int bone,

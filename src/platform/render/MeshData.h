@@ -23,6 +23,8 @@ struct MeshData {
 
     // box, sphere, capsule, cylinder or plane; empty for unknown names.
     static MeshData primitive(const std::string& kind);
+    // Moves, turns (Euler degrees) and sizes a part the way a transform would.
+    static glm::mat4 placement(const glm::vec3& position, const glm::vec3& rotation, const glm::vec3& scale);
 
     // Adds `part` moved by `placement`, tinted `color`, following `bone`, its
     // texture repeated `tiling` times.

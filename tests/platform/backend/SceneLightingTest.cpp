@@ -165,6 +165,25 @@ TEST_F(SceneLightingTest, ASkinnedModelFollowsItsBonesAndAMirroredBoxKeepsItsFac
     EXPECT_EQ(at(shot, *camera, {-1.5f, 0, 5.5f}), leftColour) << "the other bone's part stays";
 }
 
+// A colour means the same on a model's vertices as on a primitive, at every
+// quality (each picks its own gamma curve).
+TEST_F(SceneLightingTest, AModelAndAPrimitiveOfOneColourLookAlike) {
+    backend->renderer().setFogDensity(0.0f);
+    const glm::vec4 brick(0.6f, 0.35f, 0.25f, 1.0f);
+    MeshData part;
+    part.append(MeshData::primitive("box"), glm::translate(glm::mat4(1.0f), {-1.2f, 0, 6}), brick);
+    engine.createObject("Model").addComponent<ModelRenderer>()->setMesh(std::move(part));
+    box({1.2f, 0, 6}, glm::vec3(1.0f), brick);
+    for (GraphicsQuality quality : {GraphicsQuality::Low, GraphicsQuality::High}) {
+        engine.setGraphicsQuality(quality);
+        const std::vector<glm::vec3> shot = picture();
+        const glm::vec3 model = at(shot, *camera, {-1.2f, 0, 5.5f}), primitive = at(shot, *camera, {1.2f, 0, 5.5f});
+        EXPECT_NEAR(model.r, primitive.r, 0.02f) << static_cast<int>(quality);
+        EXPECT_NEAR(model.g, primitive.g, 0.02f) << static_cast<int>(quality);
+        EXPECT_GT(model.r, model.g + 0.1f) << static_cast<int>(quality);
+    }
+}
+
 // The shadow map's projection must hold all the camera sees, and a narrow
 // view (the scope) must get finer texels than a wide one.
 TEST(ShadowMapFit, HoldsTheWholeViewAndSharpensAsTheViewNarrows) {

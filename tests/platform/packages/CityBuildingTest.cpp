@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/packages/CityBuilding.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/render/MeshRenderer.h"
+#include "platform/render/ModelRenderer.h"
 
 namespace engine {
 namespace {
@@ -88,23 +89,25 @@ TEST(CityBuildingTest, PartCountStaysBoundedAtTheLimitsOfItsFields) {
     }
 }
 
-TEST(CityBuildingTest, CreationBuildsThePartsAsChildrenAndOnlyTheUndrawnBodyIsSolid) {
+TEST(CityBuildingTest, CreationMergesTheDrawnPartsByTextureAndOnlyTheUndrawnBodyCollides) {
     Engine engine;
     GameObject& block = engine.createHeld("Block");
     block.transform().localPosition = {5.0f, 0.0f, 10.0f};
     auto* building = block.addComponent<CityBuilding>();
     building->seed = 3;
     engine.release(block);
-    ASSERT_EQ(block.children().size(), building->parts().size());
-    int solid = 0;
-    for (GameObject* child : block.children()) {
-        EXPECT_EQ(child->getComponent<MeshRenderer>() == nullptr, child->name() == "Body") << child->name();
-        if (child->getComponent<BoxCollider>()) {
-            ++solid;
-            EXPECT_EQ(child->name(), "Body");
-        }
-    }
-    EXPECT_EQ(solid, 1);
+    ASSERT_EQ(block.children().size(), 1u);
+    EXPECT_EQ(block.children().front()->name(), "Body");
+    EXPECT_NE(block.children().front()->getComponent<BoxCollider>(), nullptr);
+    std::map<std::string, std::size_t> vertices;  // by texture
+    for (const CityPart& part : building->parts())
+        if (part.mesh != "none") vertices[part.texture] += MeshData::primitive(part.mesh).vertices.size();
+    std::map<std::string, std::size_t> merged;
+    for (const auto& component : block.components())
+        if (const auto* model = dynamic_cast<const ModelRenderer*>(component.get()))
+            merged[model->texture] += model->mesh->vertices.size();
+    EXPECT_EQ(merged, vertices);
+    EXPECT_GT(merged.size(), 1u) << "facade and roof textures differ";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/packages/CitySkyline.h"
 #include "platform/packages/CityStreet.h"
 #include "platform/packages/CityTraffic.h"
+#include "platform/render/ModelRenderer.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -73,10 +74,17 @@ TEST_F(CityKitTest, ALoadedPieceIsBuiltOnceWithTheFieldsOfTheScene) {
     load("CityStreet", R"({"seed": 3, "lanes": 3, "trees": 2, "parkedCars": 1})");
     const GameObject* block = engine.find("Block");
     ASSERT_NE(block, nullptr);
-    const auto* street = block->getComponent<CityStreet>();
-    EXPECT_EQ(block->children().size(), street->parts().size());
+    std::size_t drawn = 0, merged = 0;
+    for (const CityPart& part : block->getComponent<CityStreet>()->parts())
+        if (part.mesh != "none") drawn += MeshData::primitive(part.mesh).vertices.size();
+    for (const auto& component : block->components())
+        if (const auto* model = dynamic_cast<const ModelRenderer*>(component.get()))
+            merged += model->mesh->vertices.size();
+    EXPECT_EQ(merged, drawn) << "every drawn part is built into the models once";
+    const std::size_t children = block->children().size(), components = block->components().size();
     engine.step(1.0f / 60.0f);
-    EXPECT_EQ(block->children().size(), street->parts().size()) << "later frames add nothing";
+    EXPECT_EQ(block->children().size(), children) << "later frames add nothing";
+    EXPECT_EQ(block->components().size(), components) << "later frames add nothing";
 }
 
 }  // namespace

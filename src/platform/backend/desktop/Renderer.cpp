@@ -260,6 +260,8 @@ void Renderer::beginMeshes(const Frame& frame) {
     mesh.use();
     mesh.set("uViewProjection", frame.viewProjection);
     mesh.set("uEye", frame.eye);
+    // Vertex colours are authored like every other colour, in sRGB.
+    mesh.set("uGamma", settings_.gamma());
     const glm::vec3 horizon = linear(frame.sky.horizon);
     mesh.set("uFogColor", horizon);
     mesh.set("uFogDensity", fogDensity_);

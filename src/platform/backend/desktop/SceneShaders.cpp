@@ -135,6 +135,7 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in float aBone;
 uniform mat4 uBones[16];
 uniform int uSkinned;
+uniform float uGamma;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightMatrix;
@@ -152,7 +153,7 @@ void main() {
     vWorld = world.xyz;
     vNormal = uSkinned == 1 ? mat3(model) * aNormal : uNormalMatrix * aNormal;
     vUv = aUv;
-    vColor = aColor;
+    vColor = vec4(pow(aColor.rgb, vec3(uGamma)), aColor.a);
     // The light's projection is orthographic, so its coordinates interpolate
     // exactly across the triangle.
     vShadow = (uLightMatrix * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
