@@ -101,21 +101,27 @@ void CharacterLook::onCreated() {
 }
 
 void CharacterLook::dress(const std::array<GameObject*, PoseClip::LimbCount>& limbs, const CharacterBody& shape) {
-    std::map<std::string, MeshData> primitives;
-    MeshData mesh;
-    for (const CharacterPart& part : parts_) {
+    for (const CharacterPart& part : parts_)
         if (part.fitted) fitCollider(*limbs[part.limb], part);
-        auto [unit, added] = primitives.try_emplace(part.mesh);
-        if (added) unit->second = MeshData::primitive(part.mesh);
-        mesh.append(unit->second, MeshData::placement(part.position, part.rotation, part.scale), part.color,
-                    static_cast<int>(part.limb));
-    }
     auto* model = gameObject().addComponent<ModelRenderer>();
     for (GameObject* limb : limbs) model->bones.emplace_back(limb);
-    model->mesh = std::make_shared<const MeshData>(std::move(mesh));
+    model->mesh = std::make_shared<const MeshData>(skinned(MeshData::Detail::Fine));
+    model->coarse = std::make_shared<const MeshData>(skinned(MeshData::Detail::Coarse));
     // Room for any pose about the middle of the standing body: arms out, lying dead.
     model->boundsCentre = glm::vec3(0.0f, shape.hipsHeight() * 0.5f, 0.0f);
     model->boundsRadius = shape.hipsHeight() * 1.3f;
+}
+
+MeshData CharacterLook::skinned(MeshData::Detail detail) const {
+    std::map<std::string, MeshData> primitives;
+    MeshData mesh;
+    for (const CharacterPart& part : parts_) {
+        auto [unit, added] = primitives.try_emplace(part.mesh);
+        if (added) unit->second = MeshData::primitive(part.mesh, detail);
+        mesh.append(unit->second, MeshData::placement(part.position, part.rotation, part.scale), part.color,
+                    static_cast<int>(part.limb));
+    }
+    return mesh;
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "platform/packages/CharacterAccessory.h"
 #include "platform/packages/CharacterBody.h"
 #include "platform/packages/CharacterPart.h"
+#include "platform/render/MeshData.h"
 
 namespace engine {
 
@@ -45,6 +46,8 @@ public:
 private:
     void refuseMismatches(FieldVisitor& v) const;
     void dress(const std::array<GameObject*, PoseClip::LimbCount>& limbs, const CharacterBody& shape);
+    // Every part placed on its limb, as one mesh.
+    MeshData skinned(MeshData::Detail detail) const;
 
     std::vector<CharacterPart> parts_;
 };

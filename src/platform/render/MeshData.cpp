@@ -9,8 +9,12 @@ namespace engine {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
-constexpr int kSegments = 16;
-constexpr int kRings = 10;
+// Segments around and rings from pole to pole of the round shapes.
+struct Rounding {
+    int segments, rings;
+};
+constexpr Rounding kFine{16, 10};
+constexpr Rounding kCoarse{8, 6};
 
 void quad(MeshData& m, glm::vec3 corner, glm::vec3 u, glm::vec3 v, glm::vec3 normal) {
     const auto base = static_cast<unsigned>(m.vertices.size());
@@ -50,45 +54,45 @@ void gridIndices(MeshData& m, unsigned base, int rows, int columns) {
 
 // A sphere of radius 0.5 whose upper and lower halves are pulled apart by
 // `stretch`.
-MeshData roundBody(float stretch) {
+MeshData roundBody(float stretch, Rounding round) {
     MeshData m;
-    for (int r = 0; r <= kRings; ++r) {
-        const float polar = kPi * r / kRings;
+    for (int r = 0; r <= round.rings; ++r) {
+        const float polar = kPi * r / round.rings;
         const float y = 0.5f * std::cos(polar);
-        const float offset = r <= kRings / 2 ? stretch : -stretch;
-        for (int s = 0; s <= kSegments; ++s) {
-            const float around = 2.0f * kPi * s / kSegments;
+        const float offset = r <= round.rings / 2 ? stretch : -stretch;
+        for (int s = 0; s <= round.segments; ++s) {
+            const float around = 2.0f * kPi * s / round.segments;
             const glm::vec3 n{std::sin(polar) * std::cos(around), std::cos(polar),
                               std::sin(polar) * std::sin(around)};
             m.vertices.push_back({glm::vec3(n.x * 0.5f, y + offset, n.z * 0.5f),
                                   n,
-                                  {float(s) / kSegments, float(r) / kRings}});
+                                  {float(s) / round.segments, float(r) / round.rings}});
         }
     }
-    gridIndices(m, 0, kRings, kSegments);
+    gridIndices(m, 0, round.rings, round.segments);
     return m;
 }
 
-MeshData cylinder() {
+MeshData cylinder(Rounding round) {
     MeshData m;
     for (float y : {1.0f, -1.0f})
-        for (int s = 0; s <= kSegments; ++s) {
-            const float around = 2.0f * kPi * s / kSegments;
+        for (int s = 0; s <= round.segments; ++s) {
+            const float around = 2.0f * kPi * s / round.segments;
             const glm::vec3 n{std::cos(around), 0.0f, std::sin(around)};
             m.vertices.push_back(
-                {glm::vec3(n.x * 0.5f, y, n.z * 0.5f), n, {float(s) / kSegments, y > 0 ? 0.0f : 1.0f}});
+                {glm::vec3(n.x * 0.5f, y, n.z * 0.5f), n, {float(s) / round.segments, y > 0 ? 0.0f : 1.0f}});
         }
-    gridIndices(m, 0, 1, kSegments);
+    gridIndices(m, 0, 1, round.segments);
     for (float y : {1.0f, -1.0f}) {
         const auto centre = static_cast<unsigned>(m.vertices.size());
         m.vertices.push_back({{0.0f, y, 0.0f}, {0.0f, y, 0.0f}, {0.5f, 0.5f}});
-        for (int s = 0; s <= kSegments; ++s) {
-            const float around = 2.0f * kPi * s / kSegments;
+        for (int s = 0; s <= round.segments; ++s) {
+            const float around = 2.0f * kPi * s / round.segments;
             const float cx = std::cos(around), cz = std::sin(around);
             m.vertices.push_back(
                 {{cx * 0.5f, y, cz * 0.5f}, {0.0f, y, 0.0f}, {0.5f + cx * 0.5f, 0.5f + cz * 0.5f}});
         }
-        for (int s = 0; s < kSegments; ++s)
+        for (int s = 0; s < round.segments; ++s)
             for (unsigned i : {centre, centre + 1 + s, centre + 2 + s}) m.indices.push_back(i);
     }
     return m;
@@ -104,18 +108,18 @@ void faceOutward(MeshData& m) {
     }
 }
 
-MeshData shape(const std::string& kind) {
+MeshData shape(const std::string& kind, Rounding round) {
     if (kind == "box") return box();
     if (kind == "plane") return plane();
-    if (kind == "sphere") return roundBody(0.0f);
-    if (kind == "capsule") return roundBody(0.5f);
-    if (kind == "cylinder") return cylinder();
+    if (kind == "sphere") return roundBody(0.0f, round);
+    if (kind == "capsule") return roundBody(0.5f, round);
+    if (kind == "cylinder") return cylinder(round);
     return {};
 }
 }  // namespace
 
-MeshData MeshData::primitive(const std::string& kind) {
-    MeshData m = shape(kind);
+MeshData MeshData::primitive(const std::string& kind, Detail detail) {
+    MeshData m = shape(kind, detail == Detail::Fine ? kFine : kCoarse);
     faceOutward(m);
     return m;
 }

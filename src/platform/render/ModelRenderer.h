@@ -22,6 +22,9 @@ class ModelRenderer : public Component {
 
 public:
     std::shared_ptr<const MeshData> mesh;
+    // Optional: the same model with fewer vertices, drawn in its place while it
+    // covers few pixels and for its shadow.
+    std::shared_ptr<const MeshData> coarse;
     std::string texture = "none";
     std::vector<Ref<GameObject>> bones;
     // A sphere in the object's space that holds the mesh in any pose; drawing

@@ -13,6 +13,8 @@
 #include "platform/backend/desktop/ShadowMap.h"
 #include "platform/backend/desktop/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/particles/ParticleEmitter.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -163,6 +165,59 @@ TEST_F(SceneLightingTest, ASkinnedModelFollowsItsBonesAndAMirroredBoxKeepsItsFac
     EXPECT_FALSE(green(at(shot, *camera, {1.5f, 0, 5.5f}))) << "the green part left with its bone";
     EXPECT_TRUE(green(at(shot, *camera, {1.5f, 1.8f, 5.5f})));
     EXPECT_EQ(at(shot, *camera, {-1.5f, 0, 5.5f}), leftColour) << "the other bone's part stays";
+}
+
+// A model far away is drawn in its coarse form; near, in its full one.
+TEST_F(SceneLightingTest, AModelCoveringFewPixelsIsDrawnCoarse) {
+    engine.setGraphicsQuality(GraphicsQuality::Low);
+    backend->renderer().setFogDensity(0.0f);
+    const auto form = [](const glm::vec4& colour) {
+        MeshData data;
+        data.append(MeshData::primitive("box"), glm::mat4(1.0f), colour);
+        return std::make_shared<const MeshData>(std::move(data));
+    };
+    GameObject& object = engine.createObject("Model");
+    auto& model = *object.addComponent<ModelRenderer>();
+    model.mesh = form({1, 0, 0, 1});
+    model.coarse = form({0, 1, 0, 1});
+    model.boundsRadius = 0.9f;
+    for (const float distance : {4.0f, 60.0f}) {
+        object.transform().localPosition = {0, 0, distance};
+        const glm::vec3 seen = at(picture(), *camera, {0, 0, distance - 0.5f});
+        if (distance < 10.0f) {
+            EXPECT_GT(seen.r, seen.g + 0.2f) << "near: the full form";
+        } else {
+            EXPECT_GT(seen.g, seen.r + 0.2f) << "far: the coarse form";
+        }
+    }
+}
+
+// Soft particles read the scene's depth instead of testing against it, so they
+// must still hide behind a wall; plain ones are hidden by the depth test.
+TEST_F(SceneLightingTest, ParticlesBehindAWallStayHiddenAndThoseInFrontShowAtEveryQuality) {
+    engine.addService<ParticleSystem>();
+    backend->renderer().setFogDensity(0.0f);
+    box({0, 0, 6}, {8, 6, 0.2f}, {0.1f, 0.1f, 0.1f, 1});
+    const auto puff = [&](const glm::vec3& position) {
+        GameObject& object = engine.createObject("Puff");
+        object.transform().localPosition = position;
+        auto& emitter = *object.addComponent<ParticleEmitter>();
+        emitter.burstCount = 1;
+        emitter.startSpeed = 0.0f;
+        emitter.startLifetime = 100.0f;
+        emitter.startSize = emitter.endSize = 1.0f;
+        emitter.startColor = emitter.endColor = {0.1f, 1.0f, 0.1f, 1.0f};
+        emitter.Play();
+    };
+    puff({-1.5f, 0, 3});
+    puff({1.5f, 0, 8});
+    for (GraphicsQuality quality : {GraphicsQuality::High, GraphicsQuality::Low}) {
+        engine.setGraphicsQuality(quality);
+        const std::vector<glm::vec3> shot = picture();
+        const glm::vec3 front = at(shot, *camera, {-1.5f, 0, 3}), behind = at(shot, *camera, {1.5f, 0, 8});
+        EXPECT_GT(front.g, front.r + 0.3f) << static_cast<int>(quality);
+        EXPECT_LT(behind.g, 0.2f) << static_cast<int>(quality);
+    }
 }
 
 // A colour means the same on a model's vertices as on a primitive, at every

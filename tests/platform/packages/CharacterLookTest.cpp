@@ -108,6 +108,8 @@ TEST_F(CharacterLookTest, APersonIsOneModelWhosePartsFollowTheirLimbs) {
         expected[part.limb] += MeshData::primitive(part.mesh).vertices.size();
     for (const MeshVertex& v : model->mesh->vertices) ++found.at(static_cast<std::size_t>(v.bone));
     EXPECT_EQ(found, expected);
+    ASSERT_NE(model->coarse, nullptr);
+    EXPECT_LT(model->coarse->vertices.size(), model->mesh->vertices.size() / 2) << "the far form is cheaper";
     const std::vector<std::string> pieces = {"Hips", "Hips/Torso", "Hips/Torso/Head"};
     for (const std::string& path : pieces) {
         const GameObject& limb = limbOf(root, path);

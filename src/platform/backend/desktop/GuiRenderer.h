@@ -53,7 +53,10 @@ public:
 private:
     ImFont* font(float pixelSize) const;
 
+    void uploadFontAlpha();
+
     std::vector<unsigned char> fontData_;
+    unsigned fontTexture_ = 0;
     std::vector<std::pair<float, ImFont*>> fonts_;
 };
 

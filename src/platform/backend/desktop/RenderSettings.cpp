@@ -5,13 +5,13 @@ namespace engine {
 RenderSettings RenderSettings::forQuality(GraphicsQuality quality) {
     switch (quality) {
         case GraphicsQuality::Low:
-            return {0, 0, 0, false, false, false, false, false, false};
+            return {0, 0, false, false, false, false, false, false};
         case GraphicsQuality::Medium:
-            return {1024, 1, 0, false, false, true, true, false, true};
+            return {1024, 1, false, false, true, true, false, true};
         case GraphicsQuality::High:
             break;
     }
-    return {2048, 4, 0, true, true, true, true, true, true};
+    return {1536, 4, true, true, true, true, true, true};
 }
 
 }  // namespace engine

@@ -8,7 +8,6 @@ namespace engine {
 struct RenderSettings {
     int shadowSize = 0;           // texels per side; 0 draws no shadows
     int shadowTaps = 0;           // filtered shadow lookups per pixel: 0, 1 or 4
-    int samples = 0;              // multisamples, for a target drawn off screen
     bool softParticles = false;   // fade particles where they meet geometry
     bool smoothEdges = false;     // blend stair-stepped edges as the frame is presented
     bool clouds = false;

@@ -21,6 +21,9 @@ const glm::vec3 kDefaultSunDirection = glm::normalize(glm::vec3(0.4f, -0.8f, 0.4
 const glm::vec3 kDefaultSunColor{1.0f, 0.96f, 0.88f};
 // Casters this far beyond the shadowed view toward the sun still shade it.
 constexpr float kCasterReach = 300.0f;
+// A model whose bounds reach fewer pixels than this from their centre is drawn
+// coarse, if it has a coarse form.
+constexpr float kCoarseBelowPixels = 40.0f;
 
 float largestScale(const glm::mat4& model) {
     return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -102,16 +105,18 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
     current_ = programs.get();
     const float aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
     const Light* light = Light::first(engine);
-    Frame frame{projection(*camera, aspect) * viewMatrix(camera->transform()),
+    const glm::mat4 lens = projection(*camera, aspect);
+    Frame frame{lens * viewMatrix(camera->transform()),
+                lens[1][1] * static_cast<float>(viewport.y) * 0.5f,
                 camera->transform().position(),
                 skyColors(camera->clearColor),
                 {glm::normalize(light ? light->transform().forward() : kDefaultSunDirection),
                  light ? linear(glm::vec3(light->color)) * light->intensity : linear(kDefaultSunColor)}};
     collect(engine, frame);
     drawShadows(*camera, aspect, frame);
-    const bool offscreen = settings_.samples > 0 || settings_.softParticles || settings_.smoothEdges;
+    const bool offscreen = settings_.softParticles || settings_.smoothEdges;
     if (offscreen) {
-        target_.begin(viewport, settings_.samples);
+        target_.begin(viewport);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, viewport.x, viewport.y);
@@ -129,7 +134,7 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
     glDisable(GL_BLEND);
     unsigned depth = 0;
     if (settings_.softParticles) {
-        target_.resolveDepth();
+        target_.beginReadingDepth();
         depth = target_.depthTexture();
     }
     particles_.draw(engine, {frame.viewProjection, &camera->transform(), frame.sky.horizon, fogDensity_, depth,
@@ -159,6 +164,7 @@ void Renderer::collectPrimitive(const MeshRenderer& renderer, const Frame& frame
     const MeshLibrary::Mesh& mesh = meshes_.get(renderer.mesh);
     const glm::vec3 centre(model[3]);
     const Item item{&mesh,
+                    &mesh,
                     renderer.color,
                     &renderer.texture,
                     renderer.tiling,
@@ -177,7 +183,11 @@ void Renderer::collectModel(const ModelRenderer& renderer, const Frame& frame) {
     renderer.boneMatrices(modelBones_);
     const glm::mat4 own = renderer.transform().worldMatrix();
     const glm::vec3 centre(own * glm::vec4(renderer.boundsCentre, 1.0f));
-    const Item item{&meshes_.model(renderer.mesh),
+    const float radius = renderer.boundsRadius * largestScale(own), distance = glm::distance(centre, frame.eye);
+    const MeshLibrary::Mesh* coarse = renderer.coarse ? &meshes_.model(renderer.coarse) : nullptr;
+    const bool small = coarse && radius * frame.pixelsPerUnit < kCoarseBelowPixels * distance;
+    const Item item{small ? coarse : &meshes_.model(renderer.mesh),
+                    coarse ? coarse : &meshes_.model(renderer.mesh),
                     glm::vec4(1.0f),
                     &renderer.texture,
                     1.0f,
@@ -186,8 +196,8 @@ void Renderer::collectModel(const ModelRenderer& renderer, const Frame& frame) {
                     !renderer.bones.empty(),
                     renderer.bones.empty() && glm::determinant(glm::mat3(own)) < 0.0f,
                     centre,
-                    renderer.boundsRadius * largestScale(own),
-                    glm::distance(centre, frame.eye)};
+                    radius,
+                    distance};
     bones_.insert(bones_.end(), modelBones_.begin(), modelBones_.begin() + item.boneCount);
     sort(item, frame, false);
 }
@@ -219,8 +229,8 @@ void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
     for (const Item& item : casters_) {
         if (!visible(frame.lightMatrix, item.centre, item.radius)) continue;
         casterShader_.set("uBones", &bones_[item.firstBone], item.boneCount);
-        glBindVertexArray(item.mesh->vao);
-        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(item.shadow->vao);
+        glDrawElements(GL_TRIANGLES, item.shadow->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

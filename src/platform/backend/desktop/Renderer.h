@@ -68,6 +68,7 @@ private:
     };
     struct Item {
         const MeshLibrary::Mesh* mesh;
+        const MeshLibrary::Mesh* shadow;  // what casts its shadow
         glm::vec4 color;
         const std::string* texture;
         float tiling;
@@ -86,6 +87,7 @@ private:
     };
     struct Frame {
         glm::mat4 viewProjection;
+        float pixelsPerUnit;  // on screen, of a length one unit from the eye
         glm::vec3 eye;
         SkyColors sky;
         Sun sun;
