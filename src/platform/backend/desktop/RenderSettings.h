@@ -14,6 +14,7 @@ struct RenderSettings {
     bool specular = false;
     bool exactGamma = false;      // the true 2.2 curve rather than a square
     bool trilinear = false;       // surface textures blend between mip levels
+    bool vertexLighting = false;  // light worked out per vertex, not per pixel
 
     // The exponent that turns an sRGB colour into linear light.
     float gamma() const { return exactGamma ? 2.2f : 2.0f; }

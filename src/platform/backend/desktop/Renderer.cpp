@@ -31,7 +31,9 @@ float largestScale(const glm::mat4& model) {
 }
 }  // namespace
 
-Renderer::Renderer() : casterShader_(shaders::kCasterVertex, shaders::kCasterFragment) {
+Renderer::Renderer()
+    : casterShader_(shaders::casterVertex(false).c_str(), shaders::kCasterFragment),
+      skinnedCasterShader_(shaders::casterVertex(true).c_str(), shaders::kCasterFragment) {
     glGenVertexArrays(1, &skyVao_);
     // Overrides the surface textures' blend between mip levels where the
     // quality level goes without it.
@@ -100,8 +102,10 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
     }
     std::unique_ptr<Programs>& programs = programs_[static_cast<std::size_t>(engine.graphicsQuality())];
     if (!programs)
-        programs.reset(new Programs{{shaders::kMeshVertex, shaders::meshFragment(settings_).c_str()},
-                                    {shaders::kSkyVertex, shaders::skyFragment(settings_).c_str()}});
+        programs.reset(new Programs{
+            {shaders::meshVertex(settings_, false).c_str(), shaders::meshFragment(settings_).c_str()},
+            {shaders::meshVertex(settings_, true).c_str(), shaders::meshFragment(settings_).c_str()},
+            {shaders::kSkyVertex, shaders::skyFragment(settings_).c_str()}});
     current_ = programs.get();
     const float aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
     const Light* light = Light::first(engine);
@@ -224,11 +228,16 @@ void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    casterShader_.use();
-    casterShader_.set("uLightMatrix", frame.lightMatrix);
+    for (const ShaderProgram* caster : {&casterShader_, &skinnedCasterShader_}) {
+        caster->use();
+        caster->set("uLightMatrix", frame.lightMatrix);
+    }
+    inUse_ = &skinnedCasterShader_;
     for (const Item& item : casters_) {
         if (!visible(frame.lightMatrix, item.centre, item.radius)) continue;
-        casterShader_.set("uBones", &bones_[item.firstBone], item.boneCount);
+        const ShaderProgram& caster = item.skinned ? skinnedCasterShader_ : casterShader_;
+        use(caster);
+        setPlacement(caster, item);
         glBindVertexArray(item.shadow->vao);
         glDrawElements(GL_TRIANGLES, item.shadow->indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -266,12 +275,18 @@ void Renderer::beginMeshes(const Frame& frame) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
-    const ShaderProgram& mesh = current_->mesh;
-    mesh.use();
+    for (const ShaderProgram* program : {&current_->skinned, &current_->mesh}) {
+        program->use();
+        setFrame(*program, frame);
+    }
+    inUse_ = &current_->mesh;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadows_.texture());
+}
+
+void Renderer::setFrame(const ShaderProgram& mesh, const Frame& frame) const {
     mesh.set("uViewProjection", frame.viewProjection);
     mesh.set("uEye", frame.eye);
-    // Vertex colours are authored like every other colour, in sRGB.
-    mesh.set("uGamma", settings_.gamma());
     const glm::vec3 horizon = linear(frame.sky.horizon);
     mesh.set("uFogColor", horizon);
     mesh.set("uFogDensity", fogDensity_);
@@ -286,8 +301,22 @@ void Renderer::beginMeshes(const Frame& frame) {
     mesh.set("uShadowTexel", shadowed ? 1.0f / static_cast<float>(settings_.shadowSize) : 0.0f);
     mesh.set("uNormalOffset",
              shadowed ? 1.5f * ShadowMap::texelMetres(frame.lightMatrix, settings_.shadowSize) : 0.0f);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadows_.texture());
+}
+
+void Renderer::setPlacement(const ShaderProgram& program, const Item& item) const {
+    const glm::mat4& first = bones_[item.firstBone];
+    if (item.skinned) {
+        program.set("uBones", &first, item.boneCount);
+        return;
+    }
+    program.set("uModel", first);
+    program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(first))));
+}
+
+void Renderer::use(const ShaderProgram& program) {
+    if (inUse_ == &program) return;
+    program.use();
+    inUse_ = &program;
 }
 
 void Renderer::drawMeshes(const std::vector<Item>& items) {
@@ -303,11 +332,9 @@ void Renderer::drawMeshes(const std::vector<Item>& items) {
 }
 
 void Renderer::drawMesh(const Item& item) {
-    const ShaderProgram& shader = current_->mesh;
-    const glm::mat4& first = bones_[item.firstBone];
-    shader.set("uBones", &first, item.boneCount);
-    shader.set("uSkinned", item.skinned ? 1 : 0);
-    shader.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(first))));
+    const ShaderProgram& shader = item.skinned ? current_->skinned : current_->mesh;
+    use(shader);
+    setPlacement(shader, item);
     shader.set("uColor", glm::vec4(linear(glm::vec3(item.color)), item.color.a));
     shader.set("uShininess", std::exp2(11.0f * (1.0f - TextureLibrary::roughness(*item.texture)) + 1.0f));
     const unsigned texture = textures_.get(*item.texture);

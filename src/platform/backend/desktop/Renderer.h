@@ -83,6 +83,7 @@ private:
     // The quality level's variants of the shaders that change with it.
     struct Programs {
         ShaderProgram mesh;
+        ShaderProgram skinned;
         ShaderProgram sky;
     };
     struct Frame {
@@ -101,6 +102,9 @@ private:
     void drawShadows(const Camera& camera, float aspect, Frame& frame);
     void drawSky(const Frame& frame, float time);
     void beginMeshes(const Frame& frame);
+    void setFrame(const ShaderProgram& program, const Frame& frame) const;
+    void setPlacement(const ShaderProgram& program, const Item& item) const;
+    void use(const ShaderProgram& program);
     void drawMeshes(const std::vector<Item>& items);
     void drawMesh(const Item& item);
     glm::vec3 linear(const glm::vec3& srgb) const;
@@ -109,6 +113,8 @@ private:
     TextureLibrary textures_;
     ParticleRenderer particles_;
     ShaderProgram casterShader_;
+    ShaderProgram skinnedCasterShader_;
+    const ShaderProgram* inUse_ = nullptr;
     std::array<std::unique_ptr<Programs>, 3> programs_;
     Programs* current_ = nullptr;
     ShadowMap shadows_;

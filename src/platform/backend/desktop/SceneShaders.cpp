@@ -6,8 +6,8 @@ namespace {
 std::string variant(const RenderSettings& settings, const char* body) {
     return std::string("#version 330 core\n") + "#define SHADOW_TAPS " + std::to_string(settings.shadowTaps) +
            "\n#define SPECULAR " + (settings.specular ? "1" : "0") + "\n#define EXACT_GAMMA " +
-           (settings.exactGamma ? "1" : "0") + "\n#define CLOUDS " + (settings.clouds ? "1" : "0") + "\n" +
-           body;
+           (settings.exactGamma ? "1" : "0") + "\n#define CLOUDS " + (settings.clouds ? "1" : "0") +
+           "\n#define VERTEX_LIGHT " + (settings.vertexLighting ? "1" : "0") + "\n" + body;
 }
 
 // A square and a square root stand in for the 2.2 gamma curve where pow is too
@@ -28,6 +28,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec3 vShadow;
 in vec4 vColor;
+in vec3 vLight;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uTextured;
@@ -70,9 +71,12 @@ vec4 toLinear(vec4 c) {
 }
 
 void main() {
-    vec3 n = normalize(vNormal);
     vec4 base = uColor * vColor;
     if (uTextured == 1) base *= toLinear(texture(uTexture, vUv * uTiling));
+#if VERTEX_LIGHT
+    vec3 lit = base.rgb * vLight;
+#else
+    vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
     float sun = max(dot(n, toLight), 0.0) * sunVisibility();
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
@@ -86,6 +90,8 @@ void main() {
     float specular = fresnel * (uShininess + 8.0) / 25.13 * pow(max(dot(n, halfway), 0.0), uShininess);
     lit += uLightColor * specular * sun;
 #endif
+#endif
+    // Haze stays per pixel: across a large face it is far from linear.
     float fog = uFogDensity * distance(vWorld, uEye);
     vec3 color = mix(uFogColor, lit, exp(-fog * fog));
     fragColor = vec4(toDisplay(color), base.a);
@@ -125,49 +131,91 @@ void main() {
     fragColor = vec4(toDisplay(color), 1.0);
 }
 )";
-}  // namespace
-
-const char* const kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in float aBone;
+// Places a vertex by its bone (SKINNED) or by the one model matrix.
+const char* const kPlacement = R"(
+#if SKINNED
 uniform mat4 uBones[16];
-uniform int uSkinned;
-uniform float uGamma;
-uniform mat4 uViewProjection;
+mat4 placement() { return uBones[int(aBone)]; }
+// Bones are rigid, so their own rotation turns the normals.
+vec3 turned(mat4 model, vec3 normal) { return mat3(model) * normal; }
+#else
+uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
+mat4 placement() { return uModel; }
+// A lone placement may stretch and needs the inverse transpose.
+vec3 turned(mat4 model, vec3 normal) { return uNormalMatrix * normal; }
+#endif
+)";
+
+const char* const kMeshVertexBody = R"(
+uniform mat4 uViewProjection;
 uniform mat4 uLightMatrix;
 uniform float uNormalOffset;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vShadow;
 out vec4 vColor;
+out vec3 vLight;
+
+// Without shadows or highlights the light of a face is as good worked out at
+// its corners, and far fewer corners than pixels are drawn.
+void lightVertex() {
+#if VERTEX_LIGHT
+    vec3 n = normalize(vNormal);
+    float sun = max(dot(n, -uLightDirection), 0.0);
+    vLight = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * sun;
+#else
+    vLight = vec3(1.0);
+#endif
+}
+
 void main() {
-    // Bones are rigid, so their own rotation turns the normals; a lone
-    // placement may stretch and needs the inverse transpose.
-    mat4 model = uBones[int(aBone)];
+    mat4 model = placement();
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uSkinned == 1 ? mat3(model) * aNormal : uNormalMatrix * aNormal;
+    vNormal = turned(model, aNormal);
     vUv = aUv;
-    vColor = vec4(pow(aColor.rgb, vec3(uGamma)), aColor.a);
+    // Vertex colours are authored like every other colour, in sRGB.
+#if EXACT_GAMMA
+    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+#else
+    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
+#endif
+#if SHADOW_TAPS == 0
+    vShadow = vec3(0.0);
+#else
     // The light's projection is orthographic, so its coordinates interpolate
     // exactly across the triangle.
     vShadow = (uLightMatrix * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
+#endif
+    lightVertex();
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kCasterVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in float aBone;
-uniform mat4 uBones[16];
+const char* const kCasterVertexBody = R"(
 uniform mat4 uLightMatrix;
-void main() { gl_Position = uLightMatrix * uBones[int(aBone)] * vec4(aPosition, 1.0); }
+void main() { gl_Position = uLightMatrix * placement() * vec4(aPosition, 1.0); }
 )";
+
+const char* const kAttributes = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in float aBone;
+)";
+
+std::string placed(bool skinned, const char* body) {
+    return std::string(skinned ? "#define SKINNED 1\n" : "#define SKINNED 0\n") + kAttributes + kPlacement + body;
+}
+
+}  // namespace
 
 const char* const kCasterFragment = R"(#version 330 core
 void main() {}
@@ -223,6 +271,12 @@ void main() {
     fragColor = vec4(mix(c, across * 0.5, 0.5), 1.0);
 }
 )";
+
+std::string meshVertex(const RenderSettings& settings, bool skinned) {
+    return variant(settings, placed(skinned, kMeshVertexBody).c_str());
+}
+
+std::string casterVertex(bool skinned) { return "#version 330 core\n" + placed(skinned, kCasterVertexBody); }
 
 std::string meshFragment(const RenderSettings& settings) { return variant(settings, kDisplay) + kMeshBody; }
 

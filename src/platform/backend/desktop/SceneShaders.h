@@ -10,10 +10,11 @@ namespace engine::shaders {
 // in linear space; they light in linear space and encode for display when they
 // write. The mesh and sky fragment shaders are compiled per quality level so
 // that a cheap level runs none of the code for the features it leaves off.
-// The mesh and caster vertex shaders place each vertex by one of uBones.
+// Skinned vertex shaders place each vertex by one of uBones, the others by
+// uModel.
 constexpr int kMaxBones = 16;
-extern const char* const kMeshVertex;
-extern const char* const kCasterVertex;
+std::string meshVertex(const RenderSettings& settings, bool skinned);
+std::string casterVertex(bool skinned);
 extern const char* const kCasterFragment;
 extern const char* const kSkyVertex;
 // A triangle covering the screen, handing its position on to vNdc.
