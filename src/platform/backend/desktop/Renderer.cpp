@@ -120,6 +120,7 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
     // open pay for it.
     beginMeshes(frame);
     drawMeshes(opaque_);
+    decals_.draw(engine, {frame.viewProjection, frame.eye, fogDensity_});
     drawSky(frame, static_cast<float>(engine.time().unscaledTime()));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

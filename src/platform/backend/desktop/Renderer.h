@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/backend/desktop/DecalRenderer.h"
 #include "platform/backend/desktop/MeshLibrary.h"
 #include "platform/backend/desktop/ParticleRenderer.h"
 #include "platform/backend/desktop/RenderSettings.h"
@@ -93,6 +94,7 @@ private:
 
     MeshLibrary meshes_;
     TextureLibrary textures_;
+    DecalRenderer decals_;
     ParticleRenderer particles_;
     ShaderProgram casterShader_;
     std::array<std::unique_ptr<Programs>, 3> programs_;
