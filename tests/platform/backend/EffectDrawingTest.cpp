@@ -14,6 +14,7 @@
 #include "platform/backend/desktop/Renderer.h"
 #include "platform/backend/desktop/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/particles/ParticleEmitter.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Decal.h"
 #include "platform/render/MeshRenderer.h"
@@ -154,6 +155,41 @@ TEST_F(EffectDrawingTest, AHoleShowsOnASkinJustInFrontOfItButNotThroughAWall) {
         else
             EXPECT_NEAR(middle, at(bare, centre), 0.01f);
         engine.destroy(hole.gameObject());
+    }
+}
+
+// One big black particle against the sky: the round spot is even all round,
+// the puff ragged.
+TEST_F(EffectDrawingTest, PuffParticlesHaveARaggedEdgeWhereSpotsAreRound) {
+    const std::vector<float> sky = picture();
+    const glm::vec2 centre = onScreen({0, 0, 5});
+    const float radius = 0.5f * (onScreen({1, 0, 5}).x - centre.x);
+    const struct {
+        const char* shape;
+        bool ragged;
+    } cases[] = {{"dot", false}, {"puff", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        GameObject& object = engine.createObject("Puff");
+        object.transform().localPosition = {0, 0, 5};
+        ParticleEmitter& emitter = *object.addComponent<ParticleEmitter>();
+        emitter.shape = c.shape;
+        emitter.burstCount = 1;
+        emitter.startSpeed = 0.0f;
+        emitter.startLifetime = 100.0f;
+        emitter.startSize = emitter.endSize = 2.0f;
+        emitter.startColor = emitter.endColor = {0, 0, 0, 1};
+        emitter.playOnStart = true;
+        engine.step(1.0f / 60.0f);
+        const std::vector<float> shot = picture();
+        EXPECT_LT(at(shot, centre), at(sky, centre) * 0.5f) << "the middle covers the sky";
+        const std::vector<float> edge = ring(shot, centre, radius);
+        const auto [low, high] = std::minmax_element(edge.begin(), edge.end());
+        if (c.ragged)
+            EXPECT_GT(*high - *low, 0.15f);
+        else
+            EXPECT_LT(*high - *low, 0.05f);
+        engine.destroy(object);
     }
 }
 

@@ -132,8 +132,9 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
         target_.resolveDepth();
         depth = target_.depthTexture();
     }
-    particles_.draw(engine, {frame.viewProjection, &camera->transform(), frame.sky.horizon, fogDensity_, depth,
-                             glm::vec2(viewport), camera->nearClip, camera->farClip});
+    particles_.draw(engine,
+                    {frame.viewProjection, &camera->transform(), frame.sky.horizon, fogDensity_, depth,
+                     glm::vec2(viewport), camera->nearClip, camera->farClip, textures_.get("puff")});
     if (offscreen) target_.present(settings_.smoothEdges);
 }
 
