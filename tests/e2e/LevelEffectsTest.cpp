@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/packages/HitReceiver.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
+#include "platform/particles/ParticleEmitter.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -11,6 +14,10 @@
 #include "support/GameFixture.h"
 
 namespace {
+
+// What the shipped effects may hold at once, each on its own: the window draws
+// every particle on the software rasteriser.
+constexpr int kParticleBudget = 80;
 
 using LevelEffectsTest = GameFixture;
 
@@ -31,6 +38,44 @@ TEST_F(LevelEffectsTest, AMissInEitherLevelLeavesABulletHoleWhereItStruck) {
         ASSERT_EQ(holes.size(), 1u);
         EXPECT_EQ(holes.front()->gameObject().name(), "BulletHole");
         EXPECT_LT(glm::distance(holes.front()->transform().position(), hit->point), 0.05f);
+    }
+}
+
+TEST_F(LevelEffectsTest, TheRooftopsFireAndSmokeKeepBurning) {
+    engine.scenes().load("Kill 2 Gangster On RoofTop");
+    engine.stepSeconds(20.0f);
+    for (const char* source : {"RoofEffects/Barrel/Fire", "RoofEffects/Vent/Smoke"}) {
+        int live = 0;
+        for (const auto* emitter : object(source).getComponentsInChildren<engine::ParticleEmitter>())
+            live += emitter->liveCount();
+        EXPECT_GT(live, 5) << source;
+        EXPECT_LE(live, kParticleBudget) << source;
+    }
+}
+
+// Each template alone for eight seconds: within the budget all along, and only
+// the steady ones still going at the end.
+TEST_F(LevelEffectsTest, EffectTemplatesStayInTheBudgetAndOneShotsBurnOut) {
+    const struct {
+        const char* name;
+        bool steady;
+    } cases[] = {{"Explosion", false}, {"Fire", true},  {"Smoke", true},
+                 {"Sparks", false},    {"Dust", false}, {"Blood", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject& effect = engine.instantiate(engine.loader().prefab(c.name));
+        const auto emitters = effect.getComponentsInChildren<engine::ParticleEmitter>();
+        int most = 0, live = 0;
+        for (int frame = 0; frame < 480; ++frame) {
+            engine.step(1.0f / 60.0f);
+            live = 0;
+            for (const auto* emitter : emitters) live += emitter->liveCount();
+            most = std::max(most, live);
+        }
+        EXPECT_GT(most, 0);
+        EXPECT_LE(most, kParticleBudget);
+        EXPECT_EQ(live > 0, c.steady);
+        engine.destroy(effect);
     }
 }
 
