@@ -53,7 +53,7 @@ scope
 scroll 4
 wait 0.3
 fire
-wait 1.2
+wait 2
 screenshot $out/effects-hole-scoped.png
 aim RoofEffects/Barrel/Drum
 scroll -1

@@ -26,15 +26,16 @@ void Decal::reflect(FieldVisitor& v) {
     field(v, "lifeSeconds", lifeSeconds, above(0).atMost(86400));
 }
 
-void Decal::onStart() {
+void Decal::onCreated() {
     born_ = engine().time().time();
-    turn_ = turnAt(transform().position());
     engine().destroy(gameObject(), lifeSeconds);
 }
 
 void Decal::onEnable() { engine().service<engine::DecalSystem>().add(*this); }
 
 void Decal::onDisable() { engine().service<engine::DecalSystem>().remove(*this); }
+
+float Decal::turn() const { return turnAt(transform().position()); }
 
 float Decal::opacity() const {
     const auto left = static_cast<float>(static_cast<double>(lifeSeconds) - (engine().time().time() - born_));

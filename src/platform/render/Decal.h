@@ -21,18 +21,17 @@ public:
     float lifeSeconds = 30.0f;  // scaled
 
     void reflect(FieldVisitor& v) override;
-    void onStart() override;
+    void onCreated() override;
     void onEnable() override;
     void onDisable() override;
 
     // 1 until the mark starts fading at the end of its life, then down to 0.
     float opacity() const;
-    // A value in [0, 1) fixed at birth that turns the rim's pattern, so marks differ.
-    float turn() const { return turn_; }
+    // A value in [0, 1) that turns the rim's pattern, so marks in different places differ.
+    float turn() const;
 
 private:
     double born_ = 0.0;
-    float turn_ = 0.0f;
 };
 
 }  // namespace engine
