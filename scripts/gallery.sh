@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Screenshots of every scene in the build order, for judging the looks: at 1 s
-# and 4 s, scoped at 6 s, and the result panels near the end of a bot-played run.
+# and 4 s, scoped at 6 s, and the result panels near the end of a bot-played run;
+# then the shot, fire, smoke and explosion effects up close.
 # Usage: scripts/gallery.sh [output dir]   (default build/gallery)
 # BUILD selects the build directory (default build); it is built when the game is missing.
 set -euo pipefail
@@ -41,6 +42,39 @@ SCRIPT
         echo "gallery: the bot run of \"$scene\" failed" >&2
     expected+=("$slug-1s.png" "$slug-4s.png" "$slug-6s-scoped.png" "$slug-${resultAt}s-result.png")
 done
+
+# Effects up close: through the rooftop scope a missed shot's hole, the burning barrel and the smoking
+# vent; then a scene kept for the gallery (tests/gallery/effects.json) with an explosion going off.
+rm -f "$out"/effects-*.png
+cat >"$scratch/effects.input" <<SCRIPT
+wait 1
+aim World/TargetBlock
+scope
+scroll 4
+wait 0.3
+fire
+wait 2
+screenshot $out/effects-hole-scoped.png
+aim RoofEffects/Barrel/Drum
+scroll -1
+wait 0.5
+screenshot $out/effects-fire-scoped.png
+aim RoofEffects/Vent/Cap
+scroll -2
+wait 1
+screenshot $out/effects-smoke-scoped.png
+quit
+SCRIPT
+display --scene "${scenes[0]}" --seed 1 --input "$scratch/effects.input" ||
+    echo "gallery: the effects run of \"${scenes[0]}\" failed" >&2
+cp -r assets "$scratch/assets"
+cp tests/gallery/effects.json "$scratch/assets/scenes/effects.json"
+echo '{"scenes": [{"name": "Effects", "file": "scenes/effects.json"}]}' >"$scratch/assets/build.json"
+display --assets "$scratch/assets" --scene Effects --seed 1 --quit-after 3.2 \
+    --screenshot "$out/effects-0.15s.png@0.15" --screenshot "$out/effects-0.5s.png@0.5" \
+    --screenshot "$out/effects-3s.png@3" || echo "gallery: the effects scene failed" >&2
+expected+=(effects-hole-scoped.png effects-fire-scoped.png effects-smoke-scoped.png effects-0.15s.png
+    effects-0.5s.png effects-3s.png)
 
 missing=0
 for shot in "${expected[@]}"; do

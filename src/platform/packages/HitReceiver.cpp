@@ -26,12 +26,18 @@ void HitReceiver::baseHit(const RaycastHit& hit, const Bullet& bullet) {
 
 GameObject& HitReceiver::spawnEffect(Engine& engine, const std::shared_ptr<const Prefab>& effect,
                                      const RaycastHit& hit, float lifetime) {
+    GameObject& object = placeEffect(engine, effect, hit);
+    engine.destroy(object, lifetime);
+    return object;
+}
+
+GameObject& HitReceiver::placeEffect(Engine& engine, const std::shared_ptr<const Prefab>& effect,
+                                     const RaycastHit& hit) {
     GameObject& object = engine.instantiate(effect);
     object.transform().setPosition(hit.point);
     if (glm::length(hit.normal) > 0.0f)
         object.transform().setRotation(
             glm::rotation(glm::vec3(0.0f, 0.0f, 1.0f), glm::normalize(hit.normal)));
-    engine.destroy(object, lifetime);
     return object;
 }
 

@@ -28,6 +28,9 @@ public:
     // An effect at the hit point facing out of the struck surface, removed after `lifetime`.
     static GameObject& spawnEffect(Engine& engine, const std::shared_ptr<const Prefab>& effect,
                                    const RaycastHit& hit, float lifetime);
+    // The same, left to end itself.
+    static GameObject& placeEffect(Engine& engine, const std::shared_ptr<const Prefab>& effect,
+                                   const RaycastHit& hit);
 
 protected:
     HitReceiver() = default;

@@ -44,6 +44,7 @@ void ScopeGun::reflect(FieldVisitor& v) {
     field(v, "kickSeconds", kickSeconds, kSeconds);
     field(v, "hitEffect", hitEffect, Need::Optional);
     field(v, "missEffect", missEffect, Need::Optional);
+    field(v, "holeEffect", holeEffect, Need::Optional);
     field(v, "impactLifetime", impactLifetime, kSeconds);
     field(v, "hitSound", hitSound, Need::Optional);
     field(v, "headShotSound", headShotSound, Need::Optional);
@@ -142,6 +143,7 @@ void ScopeGun::deliver(const Bullet& bullet) {
 
 void ScopeGun::landMiss(const RaycastHit& hit) {
     if (missEffect) HitReceiver::spawnEffect(engine(), missEffect, hit, impactLifetime);
+    if (holeEffect) HitReceiver::placeEffect(engine(), holeEffect, hit);
     playSound(missSound);
 }
 

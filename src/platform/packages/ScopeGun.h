@@ -50,6 +50,8 @@ public:
     std::shared_ptr<const Prefab> hitEffect;
     // Left where a shot lands on anything that is not a receiver.
     std::shared_ptr<const Prefab> missEffect;
+    // Also left there, lying on the surface and ending itself: a bullet hole.
+    std::shared_ptr<const Prefab> holeEffect;
     float impactLifetime = 3.0f;
     std::shared_ptr<AudioClip> hitSound;
     std::shared_ptr<AudioClip> headShotSound;

@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 constexpr int kMostParticles = 100000;
+const char* const kShapes[] = {"dot", "puff"};
 
 }  // namespace
 
@@ -32,6 +33,9 @@ void ParticleEmitter::reflect(FieldVisitor& v) {
     field(v, "looping", looping);
     field(v, "playOnStart", playOnStart);
     field(v, "additive", additive);
+    field(v, "shape", shape);
+    if (std::find(std::begin(kShapes), std::end(kShapes), shape) == std::end(kShapes))
+        v.refuse("shape", "must be dot or puff");
     field(v, "maxParticles", maxParticles, within(1, kMostParticles));
     v.operation("Play", [this] { Play(); });
     v.operation("Stop", [this] { Stop(); });
@@ -100,7 +104,7 @@ void ParticleEmitter::emit(int count, const glm::vec3& from, const glm::vec3& to
     for (int i = 0; i < made; ++i) {
         const float speed = startSpeed * (1.0f - speedVariation * engine().random().value());
         const float along = static_cast<float>(i + 1) / static_cast<float>(made);
-        particles_.push_back({glm::mix(from, to, along), launchDirection() * speed, 0.0f});
+        particles_.push_back({glm::mix(from, to, along), launchDirection() * speed, 0.0f, nextSeed()});
     }
 }
 
@@ -112,6 +116,14 @@ glm::vec3 ParticleEmitter::launchDirection() {
     const float turn = random.value() * glm::two_pi<float>();
     const glm::vec3 local(sine * std::cos(turn), sine * std::sin(turn), cosine);
     return transform().rotation() * local;
+}
+
+// Counted and hashed rather than drawn from the game's random numbers, which
+// looks alone should not use up.
+float ParticleEmitter::nextSeed() {
+    std::uint32_t h = ++born_ * 2654435761u;
+    h = (h ^ (h >> 15)) * 2246822519u;
+    return static_cast<float>((h ^ (h >> 13)) & 0xffffu) / 65536.0f;
 }
 
 float ParticleEmitter::lifeFraction(const Particle& particle) const {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,6 +14,7 @@ struct Particle {
     glm::vec3 position{0.0f};
     glm::vec3 velocity{0.0f};
     float age = 0.0f;
+    float seed = 0.0f;  // fixed at birth in [0, 1), so particles of one emitter differ in looks
 };
 
 // A source of particles described in scene data: a burst at the start of each
@@ -37,6 +40,8 @@ public:
     bool looping = false;
     bool playOnStart = false;
     bool additive = false;  // glows: colours add up instead of covering
+    // "dot", a soft round spot, or "puff", a ragged tuft for smoke and flames.
+    std::string shape = "dot";
     int maxParticles = 500;
 
     void reflect(FieldVisitor& v) override;
@@ -67,12 +72,14 @@ private:
     void emit(int count, const glm::vec3& from, const glm::vec3& to);
     glm::vec3 launchDirection();
     float lifeFraction(const Particle& particle) const;
+    float nextSeed();
 
     std::vector<Particle> particles_;
     bool playing_ = false;
     float cycleTime_ = 0.0f;
     float owed_ = 0.0f;  // the fraction of a particle the rate has built up
     glm::vec3 lastPosition_{0.0f};
+    std::uint32_t born_ = 0;  // particles made so far
 };
 
 }  // namespace engine

@@ -15,6 +15,8 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Decal.h"
+#include "platform/render/DecalSystem.h"
 #include "platform/ui/Gui.h"
 #include "support/TempDir.h"
 
@@ -35,7 +37,8 @@ public:
 };
 
 // A rig looking down +Z with a flash in front of its camera; a body 20 m
-// ahead, a head above it, a wall off to the right and open sky to the left.
+// ahead, a head above it, a wall off to the right, a floor below and open sky
+// to the left.
 class ShotFeedbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,7 +48,9 @@ protected:
                 std::string("prefabs/") + effect + ".json",
                 std::string(R"({"object": {"name": ")") + effect +
                     R"(", "components": [{"type": "ParticleEmitter", "fields": {"burstCount": 5, "playOnStart": true}}]}})");
+        write("prefabs/Hole.json", R"({"object": {"name": "Hole", "components": [{"type": "Decal"}]}})");
         engine.registry().add<ParticleEmitter>();
+        engine.registry().add<Decal>();
         engine.setAssets(dir.path());
         engine.setPrefs(std::make_unique<MemoryPrefStore>());
         for (const char* clip : {"hit", "head", "miss"})
@@ -64,6 +69,7 @@ protected:
         gun->muzzleFlash = flash;
         gun->hitEffect = engine.loader().prefab("Gore");
         gun->missEffect = engine.loader().prefab("Puff");
+        gun->holeEffect = engine.loader().prefab("Hole");
         gun->hitSound = engine.service<engine::AudioSystem>().clip("hit");
         gun->headShotSound = engine.service<engine::AudioSystem>().clip("head");
         gun->missSound = engine.service<engine::AudioSystem>().clip("miss");
@@ -72,6 +78,9 @@ protected:
         GameObject& wall = engine.createObject("Wall");
         wall.transform().localPosition = {20.0f, 0.0f, 0.0f};
         wall.addComponent<BoxCollider>()->size = glm::vec3(2.0f);
+        GameObject& floor = engine.createObject("Floor");
+        floor.transform().localPosition = {0.0f, -3.0f, 10.0f};
+        floor.addComponent<BoxCollider>()->size = {6.0f, 2.0f, 6.0f};
         engine.step(kFrame);
     }
 
@@ -196,6 +205,49 @@ TEST_F(ShotFeedbackTest, SoundSwitchOffSilencesTheConfirmations) {
     shootAt({20.0f, 0.0f, 0.0f});
     EXPECT_TRUE(oneShots().empty());
     EXPECT_EQ(named("Puff").size(), 1u) << "effects still show";
+}
+
+TEST_F(ShotFeedbackTest, MissLeavesAHoleLyingOnTheStruckSurfaceThatOutlastsTheDust) {
+    const struct {
+        glm::vec3 aim;
+        glm::vec3 point;
+        glm::vec3 normal;
+    } cases[] = {
+        {{20.0f, 0.6f, -0.4f}, {19.0f, 0.57f, -0.38f}, {-1.0f, 0.0f, 0.0f}},  // the wall's near face
+        {{1.0f, -2.0f, 10.0f}, {1.0f, -2.0f, 10.0f}, {0.0f, 1.0f, 0.0f}},     // the floor's top
+    };
+    for (const auto& c : cases) {
+        shootAt(c.aim);
+        const std::vector<Decal*> holes = engine.service<engine::DecalSystem>().decals();
+        ASSERT_FALSE(holes.empty());
+        const Transform& hole = holes.back()->transform();
+        EXPECT_LT(glm::distance(hole.position(), c.point), 1e-3f);
+        EXPECT_GT(glm::dot(hole.forward(), c.normal), 0.9999f) << "it faces out of the surface";
+    }
+    engine.stepSeconds(gun->impactLifetime + 0.1f, kFrame);
+    EXPECT_TRUE(named("Puff").empty());
+    EXPECT_EQ(named("Hole").size(), 2u);
+}
+
+TEST_F(ShotFeedbackTest, ShotsOnPeopleAndIntoTheSkyLeaveNoHole) {
+    const glm::vec3 chest(0.0f, 0.0f, 20.0f), head(0.0f, 3.0f, 20.0f), sky(-20.0f, 0.0f, 0.0f);
+    for (const glm::vec3& aim : {chest, head, sky}) {
+        shootAt(aim);
+        EXPECT_TRUE(named("Hole").empty()) << aim.x << " " << aim.y << " " << aim.z;
+    }
+}
+
+TEST_F(ShotFeedbackTest, HolesAreBoundedAndTheOldestGoesFirst) {
+    gun->fireRate = gun->boltTime = gun->reloadTime = 0.02f;
+    std::vector<Ref<Decal>> made;
+    for (int shot = 0; shot < DecalSystem::kMostDecals + 3; ++shot) {
+        shootAt({20.0f, -0.9f + 0.05f * static_cast<float>(shot), 0.0f});
+        made.emplace_back(engine.service<engine::DecalSystem>().decals().back());
+        EXPECT_LE(static_cast<int>(named("Hole").size()), DecalSystem::kMostDecals);
+    }
+    EXPECT_EQ(static_cast<int>(named("Hole").size()), DecalSystem::kMostDecals);
+    for (std::size_t i = 0; i < made.size(); ++i)
+        EXPECT_EQ(static_cast<bool>(made[i]), i >= 3) << "hole " << i;
 }
 
 }  // namespace

@@ -202,6 +202,7 @@ TEST_F(ParticleSceneTest, OutOfRangeFieldsAreRefusedWithTheirName) {
         {R"({"endColor": [0, 0, 0, -1]})", "endColor"},
         {R"({"duration": 0})", "duration"},
         {R"({"maxParticles": 0})", "maxParticles"},
+        {R"({"shape": "star"})", "shape"},
     };
     for (const auto& c : cases) {
         try {

@@ -1,6 +1,7 @@
 #include "platform/backend/desktop/ParticleRenderer.h"
 
 #include <algorithm>
+#include <glm/gtc/constants.hpp>
 
 #include "platform/backend/desktop/GlApi.h"
 #include "platform/core/Engine.h"
@@ -15,15 +16,21 @@ layout(location = 0) in vec3 aCentre;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in float aSize;
 layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec2 aLook;
 uniform mat4 uViewProjection;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vCorner;
 out vec4 vColor;
 out vec3 vWorld;
+out vec2 vTurned;
+flat out int vPuff;
 void main() {
     vec3 world = aCentre + (uRight * aCorner.x + uUp * aCorner.y) * (aSize * 0.5);
     vCorner = aCorner;
+    float c = cos(aLook.x), s = sin(aLook.x);
+    vTurned = mat2(c, s, -s, c) * aCorner * 0.5 + 0.5;
+    vPuff = int(aLook.y);
     vColor = aColor;
     vWorld = world;
     gl_Position = uViewProjection * vec4(world, 1.0);
@@ -34,6 +41,9 @@ const char* kParticleFragment = R"(#version 330 core
 in vec2 vCorner;
 in vec4 vColor;
 in vec3 vWorld;
+in vec2 vTurned;
+flat in int vPuff;
+uniform sampler2D uPuff;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
@@ -52,7 +62,8 @@ float metres(float depth) {
 void main() {
     float d = length(vCorner);
     if (d >= 1.0) discard;
-    float soft = exp(-2.5 * d * d) * (1.0 - smoothstep(0.75, 1.0, d));
+    float soft = vPuff == 1 ? texture(uPuff, vTurned).r
+                            : exp(-2.5 * d * d) * (1.0 - smoothstep(0.75, 1.0, d));
     if (uSoft == 1) {
         float scene = metres(texture(uDepth, gl_FragCoord.xy / uViewport).r);
         soft *= clamp((scene - metres(gl_FragCoord.z)) / uFadeMetres, 0.0, 1.0);
@@ -64,10 +75,11 @@ void main() {
 }
 )";
 
-constexpr int kFloatsPerVertex = 10;
+constexpr int kFloatsPerVertex = 12;
 // Depth over which a soft particle fades in in front of geometry.
 constexpr float kFadeMetres = 0.6f;
 constexpr glm::vec2 kCorners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+
 }  // namespace
 
 ParticleRenderer::ParticleRenderer() : shader_(kParticleVertex, kParticleFragment) {
@@ -86,6 +98,7 @@ ParticleRenderer::ParticleRenderer() : shader_(kParticleVertex, kParticleFragmen
     attribute(1, 2, 3);
     attribute(2, 1, 5);
     attribute(3, 4, 6);
+    attribute(4, 2, 10);
     glBindVertexArray(0);
 }
 
@@ -94,14 +107,21 @@ ParticleRenderer::~ParticleRenderer() {
     glDeleteVertexArrays(1, &vao_);
 }
 
+// Each particle starts at its own angle and turns slowly, one way or the
+// other, so puffs neither repeat nor stand still.
+float ParticleRenderer::turn(const Particle& particle) {
+    return particle.seed * glm::two_pi<float>() + (particle.seed - 0.5f) * 1.6f * particle.age;
+}
+
 void ParticleRenderer::collect(Engine& engine, const glm::vec3& eye) {
     covering_.clear();
     glowing_.clear();
     for (const ParticleEmitter* emitter : engine.service<engine::ParticleSystem>().emitters()) {
         auto& into = emitter->additive ? glowing_ : covering_;
+        const float puff = emitter->shape == "puff" ? 1.0f : 0.0f;
         for (const Particle& particle : emitter->particles())
             into.push_back({particle.position, emitter->sizeAt(particle), emitter->colorAt(particle),
-                            glm::distance(particle.position, eye)});
+                            glm::distance(particle.position, eye), turn(particle), puff});
     }
     std::sort(covering_.begin(), covering_.end(),
               [](const Quad& a, const Quad& b) { return a.distance > b.distance; });
@@ -124,6 +144,9 @@ void ParticleRenderer::draw(Engine& engine, const ParticleView& view) {
     shader_.set("uNear", view.nearClip);
     shader_.set("uFar", view.farClip);
     shader_.set("uFadeMetres", kFadeMetres);
+    shader_.set("uPuff", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, view.puffTexture);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, view.depthTexture);
     glEnable(GL_DEPTH_TEST);
@@ -139,6 +162,9 @@ void ParticleRenderer::draw(Engine& engine, const ParticleView& view) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void ParticleRenderer::drawQuads(const std::vector<Quad>& quads, bool additive) {
@@ -149,7 +175,7 @@ void ParticleRenderer::drawQuads(const std::vector<Quad>& quads, bool additive) 
         for (const glm::vec2& corner : kCorners)
             vertices_.insert(vertices_.end(),
                              {quad.centre.x, quad.centre.y, quad.centre.z, corner.x, corner.y, quad.size,
-                              quad.color.r, quad.color.g, quad.color.b, quad.color.a});
+                              quad.color.r, quad.color.g, quad.color.b, quad.color.a, quad.turn, quad.puff});
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
     shader_.set("uAdditive", additive ? 1 : 0);

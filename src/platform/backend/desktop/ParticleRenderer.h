@@ -9,6 +9,7 @@ namespace engine {
 
 class Engine;
 class Transform;
+struct Particle;
 
 // What the particle pass needs from the frame being drawn.
 struct ParticleView {
@@ -21,11 +22,13 @@ struct ParticleView {
     glm::vec2 viewport;
     float nearClip;
     float farClip;
+    unsigned puffTexture;
 };
 
-// Draws every live particle as a soft round quad facing the camera, after the
-// opaque geometry: covering particles back to front with alpha blending, then
-// glowing ones added on top. Particles test depth but never write it; given the
+// Draws every live particle as a quad facing the camera, a soft round spot or
+// a ragged puff (the texture library's sprite), after the opaque geometry:
+// covering particles back to front with alpha blending, then glowing ones
+// added on top. Particles test depth but never write it; given the
 // scene's depth they fade out where they meet geometry instead of cutting a
 // hard line into it.
 class ParticleRenderer {
@@ -43,7 +46,11 @@ private:
         float size;
         glm::vec4 color;
         float distance;
+        float turn;  // radians
+        float puff;  // 1 for the puff sprite, 0 for the spot
     };
+
+    static float turn(const Particle& particle);
 
     void collect(Engine& engine, const glm::vec3& eye);
     void drawQuads(const std::vector<Quad>& quads, bool additive);

@@ -130,6 +130,7 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
     // open pay for it.
     beginMeshes(frame);
     drawMeshes(opaque_);
+    decals_.draw(engine, {frame.viewProjection, frame.eye, fogDensity_});
     drawSky(frame, static_cast<float>(engine.time().unscaledTime()));
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -141,8 +142,9 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
         target_.beginReadingDepth();
         depth = target_.depthTexture();
     }
-    particles_.draw(engine, {frame.viewProjection, &camera->transform(), frame.sky.horizon, fogDensity_, depth,
-                             glm::vec2(viewport), camera->nearClip, camera->farClip});
+    particles_.draw(engine,
+                    {frame.viewProjection, &camera->transform(), frame.sky.horizon, fogDensity_, depth,
+                     glm::vec2(viewport), camera->nearClip, camera->farClip, textures_.get("puff")});
     if (offscreen) target_.present(settings_.smoothEdges);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/desktop/DecalRenderer.h"
 #include "platform/backend/desktop/MeshLibrary.h"
 #include "platform/backend/desktop/ParticleRenderer.h"
 #include "platform/backend/desktop/RenderSettings.h"
@@ -111,6 +112,7 @@ private:
 
     MeshLibrary meshes_;
     TextureLibrary textures_;
+    DecalRenderer decals_;
     ParticleRenderer particles_;
     ShaderProgram casterShader_;
     ShaderProgram skinnedCasterShader_;

@@ -1,6 +1,7 @@
 #include "platform/backend/desktop/TextureLibrary.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <glm/glm.hpp>
 
@@ -59,7 +60,8 @@ float latticeNoise(int x, int y, int cells, unsigned seed) {
     const float ux = glm::smoothstep(0.0f, 1.0f, fx - static_cast<float>(ix));
     const float uy = glm::smoothstep(0.0f, 1.0f, fy - static_cast<float>(iy));
     const auto at = [&](int cx, int cy) { return grain(cx % cells, cy % cells, seed); };
-    return glm::mix(glm::mix(at(ix, iy), at(ix + 1, iy), ux), glm::mix(at(ix, iy + 1), at(ix + 1, iy + 1), ux), uy);
+    return glm::mix(glm::mix(at(ix, iy), at(ix + 1, iy), ux),
+                    glm::mix(at(ix, iy + 1), at(ix + 1, iy + 1), ux), uy);
 }
 
 // Four octaves of noise for the sky's cloud layer, baked once so the sky reads
@@ -73,10 +75,20 @@ glm::vec3 clouds(int x, int y) {
     return glm::vec3(sum);
 }
 
+// The particles' tuft of smoke or flame: dense in the middle, thinning out to a
+// ragged, lumpy edge that stays clear of the border.
+glm::vec3 puff(int x, int y) {
+    const float detail = 0.55f * latticeNoise(x, y, 4, 14) + 0.3f * latticeNoise(x, y, 8, 15) +
+                         0.15f * latticeNoise(x, y, 16, 16);
+    const glm::vec2 at = (glm::vec2(x, y) + 0.5f) / (TextureLibrary::kSize * 0.5f) - 1.0f;
+    const float body = glm::clamp(1.0f - glm::length(at) / (0.55f + 0.4f * detail), 0.0f, 1.0f);
+    return glm::vec3(std::sqrt(body) * (0.55f + 0.45f * detail));
+}
+
 const std::map<std::string, Painter>& painters() {
-    static const std::map<std::string, Painter> table{
-        {"bricks", bricks}, {"windows", windows}, {"asphalt", asphalt}, {"grass", grass},
-        {"clouds", clouds}};
+    static const std::map<std::string, Painter> table{{"bricks", bricks},   {"windows", windows},
+                                                      {"asphalt", asphalt}, {"grass", grass},
+                                                      {"clouds", clouds},   {"puff", puff}};
     return table;
 }
 

@@ -7,9 +7,9 @@
 
 namespace engine {
 
-// The surface textures (bricks, windows, asphalt, grass) and the sky's cloud
-// noise, painted procedurally at start-up and kept on the GPU with mipmaps,
-// repeating.
+// The surface textures (bricks, windows, asphalt, grass), the sky's cloud
+// noise and the particles' puff, painted procedurally at start-up and kept on
+// the GPU with mipmaps, repeating.
 class TextureLibrary {
 public:
     static constexpr int kSize = 128;
