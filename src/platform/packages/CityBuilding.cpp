@@ -39,6 +39,12 @@ CityPart box(std::string name, glm::vec3 position, glm::vec3 scale, glm::vec4 co
     return part;
 }
 
+CityPart solidBox(std::string name, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
+    CityPart part = box(std::move(name), position, scale, color);
+    part.solid = true;
+    return part;
+}
+
 }  // namespace
 
 void CityBuilding::reflect(FieldVisitor& v) {
@@ -174,10 +180,10 @@ void CityBuilding::parapet(std::vector<CityPart>& out) const {
     const float y = height() + parapetHeight * 0.5f;
     const glm::vec4 color = shade(tint, 0.85f);
     for (const float side : {-1.0f, 1.0f}) {
-        out.push_back(
-            box("Parapet", {0.0f, y, side * (depth - thick) * 0.5f}, {width, parapetHeight, thick}, color));
-        out.push_back(box("Parapet", {side * (width - thick) * 0.5f, y, 0.0f},
-                          {thick, parapetHeight, depth - 2.0f * thick}, color));
+        out.push_back(solidBox("Parapet", {0.0f, y, side * (depth - thick) * 0.5f},
+                               {width, parapetHeight, thick}, color));
+        out.push_back(solidBox("Parapet", {side * (width - thick) * 0.5f, y, 0.0f},
+                               {thick, parapetHeight, depth - 2.0f * thick}, color));
     }
 }
 
@@ -198,8 +204,8 @@ void CityBuilding::roof(std::vector<CityPart>& out, CityRandom& random) const {
         const glm::vec3 at{spots[i].x, top, spots[i].y};
         switch (i) {
             case 0:
-                out.push_back(box("Stairwell", at + glm::vec3(0.0f, 1.3f, 0.0f), {2.4f, 2.6f, 2.4f},
-                                  shade(tint, 0.9f)));
+                out.push_back(solidBox("Stairwell", at + glm::vec3(0.0f, 1.3f, 0.0f), {2.4f, 2.6f, 2.4f},
+                                       shade(tint, 0.9f)));
                 out.push_back(
                     box("StairDoor", at + glm::vec3(0.0f, 1.0f, -1.23f), {0.9f, 2.0f, 0.06f}, kDoor));
                 break;
@@ -210,11 +216,16 @@ void CityBuilding::roof(std::vector<CityPart>& out, CityRandom& random) const {
                                     {0.45f, 0.32f, 0.22f, 1.0f});
                 tank.mesh = "cylinder";
                 out.push_back(tank);
+                CityPart bounds =
+                    solidBox("TankBounds", at + glm::vec3(0.0f, 1.7f, 0.0f), {2.2f, 3.4f, 2.2f}, kMetal);
+                bounds.mesh = "none";
+                out.push_back(bounds);
                 break;
             }
             case 2:
             case 3:
-                out.push_back(box("AirUnit", at + glm::vec3(0.0f, 0.45f, 0.0f), {1.4f, 0.9f, 1.1f}, kMetal));
+                out.push_back(
+                    solidBox("AirUnit", at + glm::vec3(0.0f, 0.45f, 0.0f), {1.4f, 0.9f, 1.1f}, kMetal));
                 break;
             default: {
                 CityPart mast =

@@ -13,8 +13,8 @@ class CityRandom;
 
 // A building standing on y = 0 around its object's origin, its front facing -Z: a facade body, a
 // window grid of one window per floor and column, ledges, a roof parapet, roof props in the back
-// half of the roof (+Z, so a front stays clear for whoever stands there) and a street door.
-// Made when created; the same fields give the same building.
+// half of the roof (+Z, so a front stays clear for whoever stands there) and a street door. Body,
+// parapet and roof props stop bullets. Made when created; the same fields give the same building.
 class CityBuilding : public Component {
     SNIPER_COMPONENT(CityBuilding)
 

@@ -16,7 +16,7 @@ void CityKit::place(GameObject& parent, const std::vector<CityPart>& parts) {
         placement.localPosition = part.position;
         placement.localRotation = glm::quat(glm::radians(part.rotation));
         placement.localScale = part.scale;
-        if (part.solid) piece.addComponent<BoxCollider>();
+        if (part.solid) piece.addComponent<BoxCollider>()->size = part.unitBounds();
         if (part.mesh == "none") continue;
         auto* renderer = piece.addComponent<MeshRenderer>();
         renderer->mesh = part.mesh;

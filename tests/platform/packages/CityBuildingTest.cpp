@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,23 +89,28 @@ TEST(CityBuildingTest, PartCountStaysBoundedAtTheLimitsOfItsFields) {
     }
 }
 
-TEST(CityBuildingTest, CreationBuildsThePartsAsChildrenAndOnlyTheUndrawnBodyIsSolid) {
+// Walls, parapet and roof props stop a shot, one box each; the skins on the walls add none.
+TEST(CityBuildingTest, CreationBuildsThePartsAsChildrenAndTheBodyParapetAndRoofPropsAreSolid) {
     Engine engine;
     GameObject& block = engine.createHeld("Block");
     block.transform().localPosition = {5.0f, 0.0f, 10.0f};
     auto* building = block.addComponent<CityBuilding>();
     building->seed = 3;
+    building->width = 20.0f;
+    building->depth = 20.0f;
     engine.release(block);
     ASSERT_EQ(block.children().size(), building->parts().size());
-    int solid = 0;
+    const std::set<std::string> solids{"Body", "Parapet", "Stairwell", "TankBounds", "AirUnit"};
+    const std::set<std::string> undrawn{"Body", "TankBounds"};
+    std::set<std::string> seen;
     for (GameObject* child : block.children()) {
-        EXPECT_EQ(child->getComponent<MeshRenderer>() == nullptr, child->name() == "Body") << child->name();
-        if (child->getComponent<BoxCollider>()) {
-            ++solid;
-            EXPECT_EQ(child->name(), "Body");
-        }
+        EXPECT_EQ(child->getComponent<MeshRenderer>() == nullptr, undrawn.count(child->name()) == 1)
+            << child->name();
+        EXPECT_EQ(child->getComponent<BoxCollider>() != nullptr, solids.count(child->name()) == 1)
+            << child->name();
+        seen.insert(child->name());
     }
-    EXPECT_EQ(solid, 1);
+    EXPECT_TRUE(seen.count("Parapet") && seen.count("Stairwell")) << "seed 3 has a roof to check";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
@@ -9,6 +10,7 @@
 #include "platform/packages/CitySkyline.h"
 #include "platform/packages/CityStreet.h"
 #include "platform/packages/CityTraffic.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -77,6 +79,40 @@ TEST_F(CityKitTest, ALoadedPieceIsBuiltOnceWithTheFieldsOfTheScene) {
     EXPECT_EQ(block->children().size(), street->parts().size());
     engine.step(1.0f / 60.0f);
     EXPECT_EQ(block->children().size(), street->parts().size()) << "later frames add nothing";
+}
+
+// Shots come down from above at each kind of prop; each must stop on the top of what is drawn there,
+// not on the ground or roof below it nor on nothing.
+TEST_F(CityKitTest, ShotsAtPropsStopOnThem) {
+    assets.write("scenes/city.json", R"({"objects": [
+        {"name": "Street", "components": [{"type": "CityStreet", "fields": {"seed": 8, "length": 60,
+            "lamps": 2, "trees": 2, "benches": 2, "parkedCars": 2}}]},
+        {"name": "Block", "position": [60, 0, 0], "components": [{"type": "CityBuilding", "fields": {"seed": 3,
+            "width": 20, "depth": 20, "floors": 4}}]}]})");
+    engine.loader().loadScene("scenes/city.json");
+    const std::vector<CityPart> street = engine.find("Street")->getComponent<CityStreet>()->parts();
+    const std::vector<CityPart> block = engine.find("Block")->getComponent<CityBuilding>()->parts();
+    const struct {
+        const std::vector<CityPart>* parts;
+        glm::vec3 at;
+        const char* top;  // the highest drawn part of the prop
+    } cases[] = {{&street, {}, "LampPost"},         {&street, {}, "TreeTrunk"},
+                 {&street, {}, "BenchBack"},        {&street, {}, "CarRoof"},
+                 {&block, {60, 0, 0}, "Parapet"},   {&block, {60, 0, 0}, "Stairwell"},
+                 {&block, {60, 0, 0}, "WaterTank"}, {&block, {60, 0, 0}, "AirUnit"}};
+    for (const auto& c : cases) {
+        int shots = 0;
+        for (const CityPart& part : *c.parts) {
+            if (part.name != c.top) continue;
+            const glm::vec3 top = c.at + glm::vec3(part.position.x, part.top(), part.position.z);
+            const auto hit = engine.service<PhysicsWorld>().raycast(top + glm::vec3(0.0f, 50.0f, 0.0f),
+                                                                    {0.0f, -1.0f, 0.0f}, 100.0f);
+            ++shots;
+            ASSERT_TRUE(hit) << c.top << " let the shot through";
+            EXPECT_NEAR(hit->point.y, top.y, 0.02f) << c.top;
+        }
+        EXPECT_GT(shots, 0) << c.top;
+    }
 }
 
 }  // namespace

@@ -79,7 +79,7 @@ TEST(CityStreetTest, LaneMarkingsFollowTheLanesAndTheCountStaysBounded) {
     busiest.lamps = busiest.trees = 40;
     busiest.benches = 20;
     busiest.parkedCars = 24;
-    EXPECT_LE(busiest.parts().size(), 500u);
+    EXPECT_LE(busiest.parts().size(), 550u) << "drawn parts and the collider boxes of benches and cars";
 }
 
 TEST(CityCarTest, WheelsStandOnTheGroundAndATurnedCarMirrorsItsParts) {
