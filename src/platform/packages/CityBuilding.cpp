@@ -8,6 +8,7 @@
 
 #include "platform/packages/CityKit.h"
 #include "platform/packages/CityRandom.h"
+#include "platform/render/DayLight.h"
 
 namespace engine {
 
@@ -21,6 +22,10 @@ constexpr glm::vec4 kLit{1.0f, 0.86f, 0.52f, 1.0f};
 constexpr glm::vec4 kRoof{0.3f, 0.3f, 0.32f, 1.0f};
 constexpr glm::vec4 kMetal{0.55f, 0.56f, 0.58f, 1.0f};
 constexpr glm::vec4 kDoor{0.16f, 0.12f, 0.1f, 1.0f};
+// Each lit window is a part of its own, so the evening's share is held to a budget.
+constexpr int kEveningWindowBudget = 12;
+// The evening's windows draw from a stream of their own, so door and roof props stay put.
+constexpr std::uint64_t kEveningStream = 0x5EEDull;
 
 glm::vec4 shade(const glm::vec4& color, float share) {
     return {glm::clamp(glm::vec3(color) * share, 0.0f, 1.0f), color.a};
@@ -70,13 +75,16 @@ void CityBuilding::refuseMismatches(FieldVisitor& v) const {
                  "asks for more lit windows than the facade has (" + std::to_string(windowCount()) + ")");
 }
 
-void CityBuilding::onCreated() { CityKit::place(gameObject(), parts()); }
+void CityBuilding::onCreated() { CityKit::place(gameObject(), parts(DayLight::litWindowShare(engine()))); }
 
-std::vector<CityPart> CityBuilding::parts() const {
+std::vector<CityPart> CityBuilding::parts(float litWindowShare) const {
     std::vector<CityPart> out;
     CityRandom random(static_cast<std::uint64_t>(seed));
+    CityRandom evening(static_cast<std::uint64_t>(seed) + kEveningStream);
+    std::set<Cell> taken;
     // Outer skins before the body they cover, so the body's hidden faces fail the depth test unshaded.
-    lightWindows(out, random);
+    lightWindows(out, random, taken, litWindows, false);
+    lightWindows(out, evening, taken, eveningWindows(litWindowShare), true);
     door(out, random);
     for (const Band& band : bands()) windowGrid(out, band);
     parapet(out);
@@ -151,27 +159,37 @@ void CityBuilding::windowGrid(std::vector<CityPart>& out, const Band& band) cons
     }
 }
 
-void CityBuilding::lightWindows(std::vector<CityPart>& out, CityRandom& random) const {
+int CityBuilding::eveningWindows(float litWindowShare) const {
+    const int shared = static_cast<int>(std::lround(litWindowShare * static_cast<float>(windowCount())));
+    return std::max(0, std::min(shared, kEveningWindowBudget) - litWindows);
+}
+
+void CityBuilding::lightWindows(std::vector<CityPart>& out, CityRandom& random, std::set<Cell>& taken,
+                                int count, bool frontOnly) const {
     const std::vector<Band> all = bands();
-    std::set<std::array<int, 4>> taken;
-    for (int tries = 0; static_cast<int>(taken.size()) < litWindows && tries < litWindows * 8; ++tries) {
+    const std::size_t goal = taken.size() + static_cast<std::size_t>(count);
+    for (int tries = 0; taken.size() < goal && tries < count * 8; ++tries) {
         const int bandIndex = random.below(static_cast<int>(all.size()));
         const Band& band = all[static_cast<std::size_t>(bandIndex)];
-        const std::array<int, 4> cell{bandIndex, random.below(4), random.below(band.floorCount),
-                                      random.below(band.floorCount)};
+        const Cell cell{bandIndex, frontOnly ? 0 : random.below(4), random.below(band.floorCount),
+                        random.below(band.floorCount)};
         if (!taken.insert(cell).second) continue;
-        const bool frontBack = cell[1] < 2;
-        const float sign = cell[1] % 2 == 0 ? -1.0f : 1.0f;
-        const float span = (frontBack ? width : depth) - 2.0f * pier();
-        const float column = span / static_cast<float>(band.floorCount);
-        const float along = -span * 0.5f + (static_cast<float>(cell[2]) + 0.5f) * column;
-        const float face = (frontBack ? depth : width) * 0.5f + 0.02f;
-        const float y = (static_cast<float>(band.firstFloor + cell[3]) + 0.5f) * floorHeight;
-        const glm::vec3 size{column * 0.6f, floorHeight * 0.65f, 0.04f};
-        CityPart lit = frontBack ? box("LitWindow", {along, y, sign * face}, size, kLit)
-                                 : box("LitWindow", {sign * face, y, along}, {size.z, size.y, size.x}, kLit);
-        out.push_back(lit);
+        out.push_back(litWindow(cell));
     }
+}
+
+CityPart CityBuilding::litWindow(const Cell& cell) const {
+    const Band band = bands()[static_cast<std::size_t>(cell[0])];
+    const bool frontBack = cell[1] < 2;
+    const float sign = cell[1] % 2 == 0 ? -1.0f : 1.0f;
+    const float span = (frontBack ? width : depth) - 2.0f * pier();
+    const float column = span / static_cast<float>(band.floorCount);
+    const float along = -span * 0.5f + (static_cast<float>(cell[2]) + 0.5f) * column;
+    const float face = (frontBack ? depth : width) * 0.5f + 0.02f;
+    const float y = (static_cast<float>(band.firstFloor + cell[3]) + 0.5f) * floorHeight;
+    const glm::vec3 size{column * 0.6f, floorHeight * 0.65f, 0.04f};
+    return frontBack ? box("LitWindow", {along, y, sign * face}, size, kLit)
+                     : box("LitWindow", {sign * face, y, along}, {size.z, size.y, size.x}, kLit);
 }
 
 void CityBuilding::parapet(std::vector<CityPart>& out) const {

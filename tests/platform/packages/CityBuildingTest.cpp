@@ -113,5 +113,32 @@ TEST(CityBuildingTest, CreationBuildsThePartsAsChildrenAndTheBodyParapetAndRoofP
     EXPECT_TRUE(seen.count("Parapet") && seen.count("Stairwell")) << "seed 3 has a roof to check";
 }
 
+std::vector<CityPart> without(const std::vector<CityPart>& parts, const std::string& name) {
+    std::vector<CityPart> out;
+    std::copy_if(parts.begin(), parts.end(), std::back_inserter(out),
+                 [&name](const CityPart& part) { return part.name != name; });
+    return out;
+}
+
+TEST(CityBuildingTest, TheEveningLightsMoreWindowsOnTheFrontAndMovesNothingElse) {
+    for (int seed = 0; seed < 10; ++seed) {
+        CityBuilding building;
+        building.seed = seed;
+        building.floors = 5;
+        building.litWindows = 3;
+        const std::vector<CityPart> noon = building.parts();
+        const std::vector<CityPart> evening = building.parts(0.25f);
+        const std::vector<CityPart> noonLit = named(noon, "LitWindow");
+        const std::vector<CityPart> eveningLit = named(evening, "LitWindow");
+        EXPECT_EQ(noonLit.size(), 3u);
+        EXPECT_GT(eveningLit.size(), noonLit.size()) << seed;
+        EXPECT_TRUE(same(without(noon, "LitWindow"), without(evening, "LitWindow"))) << seed;
+        EXPECT_TRUE(same(noonLit, std::vector<CityPart>(eveningLit.begin(), eveningLit.begin() + 3)))
+            << "noon's windows stay lit";
+        for (auto lit = eveningLit.begin() + 3; lit != eveningLit.end(); ++lit)
+            EXPECT_LT(lit->position.z, -building.depth * 0.5f) << "evening windows face the street";
+    }
+}
+
 }  // namespace
 }  // namespace engine
