@@ -22,6 +22,7 @@ constexpr glm::vec4 kLit{1.0f, 0.86f, 0.52f, 1.0f};
 constexpr glm::vec4 kRoof{0.3f, 0.3f, 0.32f, 1.0f};
 constexpr glm::vec4 kMetal{0.55f, 0.56f, 0.58f, 1.0f};
 constexpr glm::vec4 kDoor{0.16f, 0.12f, 0.1f, 1.0f};
+constexpr glm::vec4 kPassage{0.05f, 0.05f, 0.06f, 1.0f};
 // Each lit window is a part of its own, so the evening's share is held to a budget.
 constexpr int kEveningWindowBudget = 12;
 // The evening's windows draw from a stream of their own, so door and roof props stay put.
@@ -64,6 +65,7 @@ void CityBuilding::reflect(FieldVisitor& v) {
     field(v, "litWindows", litWindows, within(0, 24));
     field(v, "roofProps", roofProps);
     field(v, "solid", solid);
+    field(v, "passage", passage, within(0, 200));
     refuseMismatches(v);
 }
 
@@ -73,6 +75,7 @@ void CityBuilding::refuseMismatches(FieldVisitor& v) const {
     if (floors >= 1 && litWindows > windowCount())
         v.refuse("litWindows",
                  "asks for more lit windows than the facade has (" + std::to_string(windowCount()) + ")");
+    if (passage > width - 2.0f * pier()) v.refuse("passage", "must leave the corner piers standing");
 }
 
 void CityBuilding::onCreated() { CityKit::place(gameObject(), parts(DayLight::litWindowShare(engine()))); }
@@ -85,13 +88,18 @@ std::vector<CityPart> CityBuilding::parts(float litWindowShare) const {
     // Outer skins before the body they cover, so the body's hidden faces fail the depth test unshaded.
     lightWindows(out, random, taken, litWindows, false);
     lightWindows(out, evening, taken, eveningWindows(litWindowShare), true);
-    door(out, random);
+    if (passage > 0.0f)
+        passageway(out);
+    else
+        door(out, random);
     for (const Band& band : bands()) windowGrid(out, band);
     parapet(out);
     roof(out, random);
     body(out);
     return out;
 }
+
+float CityBuilding::passageHeight() const { return std::min(1.4f * floorHeight, height() - 0.3f); }
 
 float CityBuilding::pier() const { return std::min(0.6f, 0.08f * std::min(width, depth)); }
 
@@ -173,7 +181,7 @@ void CityBuilding::lightWindows(std::vector<CityPart>& out, CityRandom& random, 
         const Band& band = all[static_cast<std::size_t>(bandIndex)];
         const Cell cell{bandIndex, frontOnly ? 0 : random.below(4), random.below(band.floorCount),
                         random.below(band.floorCount)};
-        if (!taken.insert(cell).second) continue;
+        if (behindPassage(cell) || !taken.insert(cell).second) continue;
         out.push_back(litWindow(cell));
     }
 }
@@ -190,6 +198,15 @@ CityPart CityBuilding::litWindow(const Cell& cell) const {
     const glm::vec3 size{column * 0.6f, floorHeight * 0.65f, 0.04f};
     return frontBack ? box("LitWindow", {along, y, sign * face}, size, kLit)
                      : box("LitWindow", {sign * face, y, along}, {size.z, size.y, size.x}, kLit);
+}
+
+bool CityBuilding::behindPassage(const Cell& cell) const {
+    if (passage <= 0.0f || cell[1] != 0) return false;
+    const Band band = bands()[static_cast<std::size_t>(cell[0])];
+    const float column = (width - 2.0f * pier()) / static_cast<float>(band.floorCount);
+    const float left = -(width - 2.0f * pier()) * 0.5f + static_cast<float>(cell[2]) * column;
+    const float floorBottom = static_cast<float>(band.firstFloor + cell[3]) * floorHeight;
+    return floorBottom < passageHeight() && left < passage * 0.5f && left + column > -passage * 0.5f;
 }
 
 void CityBuilding::parapet(std::vector<CityPart>& out) const {
@@ -259,6 +276,13 @@ void CityBuilding::door(std::vector<CityPart>& out, CityRandom& random) const {
     const float room = std::max(0.0f, width * 0.5f - pier() - 1.2f);
     const float x = random.range(-room, room);
     out.push_back(box("Door", {x, 1.2f, -depth * 0.5f - 0.02f}, {1.6f, 2.4f, 0.1f}, kDoor));
+}
+
+// A dark mouth on the front: whatever drives in is hidden by the walls behind it.
+void CityBuilding::passageway(std::vector<CityPart>& out) const {
+    const float tall = passageHeight();
+    out.push_back(
+        box("Passage", {0.0f, tall * 0.5f, -depth * 0.5f - 0.02f}, {passage, tall, 0.1f}, kPassage));
 }
 
 }  // namespace engine

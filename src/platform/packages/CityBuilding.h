@@ -15,9 +15,9 @@ class CityRandom;
 
 // A building standing on y = 0 around its object's origin, its front facing -Z: a facade body, a
 // window grid of one window per floor and column, ledges, a roof parapet, roof props in the back
-// half of the roof (+Z, so a front stays clear for whoever stands there) and a street door. Body,
-// parapet and roof props stop bullets. Made when created; the same fields and the scene's day
-// light give the same building.
+// half of the roof (+Z, so a front stays clear for whoever stands there) and a street door, or a
+// passage for a street to run into. Body, parapet and roof props stop bullets. Made when
+// created; the same fields and the scene's day light give the same building.
 class CityBuilding : public Component {
     SNIPER_COMPONENT(CityBuilding)
 
@@ -33,6 +33,7 @@ public:
     int litWindows = 4;
     bool roofProps = true;
     bool solid = true;  // the body stops bullets and walkers
+    float passage = 0.0f;  // width of a dark opening at the foot of the front, 0 for a door
 
     void reflect(FieldVisitor& v) override;
     void onCreated() override;
@@ -41,6 +42,7 @@ public:
     // `litWindows`; the extra ones face the front.
     std::vector<CityPart> parts(float litWindowShare = 0.0f) const;
     float height() const { return static_cast<float>(floors) * floorHeight; }
+    float passageHeight() const;
 
 private:
     struct Band {
@@ -60,9 +62,11 @@ private:
                       bool frontOnly) const;
     int eveningWindows(float litWindowShare) const;
     CityPart litWindow(const Cell& cell) const;
+    bool behindPassage(const Cell& cell) const;
     void parapet(std::vector<CityPart>& out) const;
     void roof(std::vector<CityPart>& out, CityRandom& random) const;
     void door(std::vector<CityPart>& out, CityRandom& random) const;
+    void passageway(std::vector<CityPart>& out) const;
     void refuseMismatches(FieldVisitor& v) const;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -137,6 +138,31 @@ TEST(CityBuildingTest, TheEveningLightsMoreWindowsOnTheFrontAndMovesNothingElse)
             << "noon's windows stay lit";
         for (auto lit = eveningLit.begin() + 3; lit != eveningLit.end(); ++lit)
             EXPECT_LT(lit->position.z, -building.depth * 0.5f) << "evening windows face the street";
+    }
+}
+
+TEST(CityBuildingTest, APassageTakesThePlaceOfTheDoorAndNoWindowIsLitInIt) {
+    CityBuilding building;
+    building.width = 19.0f;
+    building.depth = 14.0f;
+    building.floors = 3;
+    building.floorHeight = 3.2f;
+    building.passage = 8.0f;
+    building.litWindows = 0;
+    for (int seed = 0; seed < 10; ++seed) {
+        building.seed = seed;
+        const std::vector<CityPart> parts = building.parts(1.0f);
+        EXPECT_TRUE(named(parts, "Door").empty());
+        const CityPart mouth = named(parts, "Passage").at(0);
+        EXPECT_NEAR(mouth.bottom(), 0.0f, 1e-4f);
+        EXPECT_NEAR(mouth.top(), building.passageHeight(), 1e-4f);
+        EXPECT_GT(building.passageHeight(), 3.0f) << "tall enough for a car";
+        EXPECT_LT(mouth.position.z, -building.depth * 0.5f) << "on the front";
+        for (const CityPart& lit : named(parts, "LitWindow")) {
+            const bool overMouth = std::abs(lit.position.x) - lit.scale.x * 0.5f < building.passage * 0.5f &&
+                                   lit.bottom() < mouth.top() && lit.position.z < -building.depth * 0.5f;
+            EXPECT_FALSE(overMouth) << seed << " " << lit.position.x << " " << lit.position.y;
+        }
     }
 }
 

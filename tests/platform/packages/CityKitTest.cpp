@@ -50,6 +50,7 @@ TEST_F(CityKitTest, ImpossibleFieldsAreRefusedWithTheirName) {
         {"CityBuilding", R"({"facade": "marble"})", "facade"},
         {"CityBuilding", R"({"tint": [1, 1.5, 1, 1]})", "tint"},
         {"CityBuilding", R"({"floors": 1, "width": 3, "depth": 3, "litWindows": 5})", "litWindows"},
+        {"CityBuilding", R"({"width": 10, "passage": 9.5})", "passage"},
         {"CityStreet", R"({"lanes": 0})", "lanes"},
         {"CityStreet", R"({"length": 40, "crossingAt": 19})", "crossingAt"},
         {"CityStreet", R"({"clearFrom": 10, "clearTo": -10})", "clearTo"},
