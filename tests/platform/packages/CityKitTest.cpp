@@ -58,6 +58,8 @@ TEST_F(CityKitTest, ImpossibleFieldsAreRefusedWithTheirName) {
         {"CitySkyline", R"({"minHeight": 80, "maxHeight": 40})", "maxHeight"},
         {"CityCar", R"({"seed": -1})", "seed"},
         {"CityTraffic", R"({"length": 0})", "length"},
+        {"CityTraffic", R"({"length": 50, "startOffset": 50})", "startOffset"},
+        {"CityTraffic", R"({"brakeDistance": -1})", "brakeDistance"},
     };
     for (const auto& c : cases) {
         try {
