@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Screenshots of every scene in the build order, for judging the looks: at 1 s
-# and 4 s, scoped at 6 s, and the result panels near the end of a bot-played run.
+# and 4 s, scoped at 6 s, and the result panels near the end of a bot-played run;
+# then the street looking up at its traffic and skyline, and every scene with a sun
+# at 4 s in each light (noon, evening), played from a copy of the assets whose sun
+# is switched to that light.
 # Usage: scripts/gallery.sh [output dir]   (default build/gallery)
 # BUILD selects the build directory (default build); it is built when the game is missing.
 set -euo pipefail
@@ -12,6 +15,7 @@ resultAt=${RESULT_AT:-28}
 [[ -x $build/sniper ]] || bash scripts/setup.sh >/dev/null
 [[ -x $build/sniper ]] || cmake --build "$build" --target sniper
 command -v xvfb-run >/dev/null || { echo "gallery: xvfb-run is needed" >&2; exit 1; }
+command -v jq >/dev/null || { echo "gallery: jq is needed" >&2; exit 1; }
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
@@ -40,6 +44,44 @@ SCRIPT
         --screenshot "$out/$slug-${resultAt}s-result.png@$resultAt" ||
         echo "gallery: the bot run of \"$scene\" failed" >&2
     expected+=("$slug-1s.png" "$slug-4s.png" "$slug-6s-scoped.png" "$slug-${resultAt}s-result.png")
+done
+
+cat >"$scratch/skyline.input" <<SCRIPT
+wait 3
+move 0 -120
+wait 0.5
+screenshot $out/street-traffic-skyline.png
+quit
+SCRIPT
+rm -f "$out/street-traffic-skyline.png"
+display --scene "Save Woman Before Get Killed" --seed 1 --input "$scratch/skyline.input" ||
+    echo "gallery: the skyline run failed" >&2
+expected+=("street-traffic-skyline.png")
+
+# A scene's sun takes the light's preset; a sun without a day light gets one heading
+# the way it shone.
+relight='(.objects[] | select(.name == "Sun")) |=
+    if any(.components[]; .type == "DayLight")
+    then (.components[] | select(.type == "DayLight") | .fields.preset) = $light
+    else {name, components: [{type: "DayLight", fields: {preset: $light, heading: (.rotation[1] // 0)}},
+                             {type: "Light"}]}
+    end'
+mapfile -t files < <(sed -n 's/.*"file": *"\([^"]*\)".*/\1/p' assets/build.json)
+for light in noon evening; do
+    copy="$scratch/assets-$light"
+    cp -r assets "$copy"
+    for file in "${files[@]}"; do
+        jq --indent 1 --arg light "$light" "$relight" "assets/$file" >"$copy/$file"
+    done
+    for i in "${!scenes[@]}"; do
+        grep -q '"name": "Sun"' "assets/${files[$i]}" || continue
+        slug=$(tr 'A-Z ' 'a-z-' <<<"${scenes[$i]}")
+        rm -f "$out/$slug-$light.png"
+        display --assets "$copy" --scene "${scenes[$i]}" --seed 1 --quit-after 5 \
+            --screenshot "$out/$slug-$light.png@4" ||
+            echo "gallery: the $light run of \"${scenes[$i]}\" failed" >&2
+        expected+=("$slug-$light.png")
+    done
 done
 
 missing=0
