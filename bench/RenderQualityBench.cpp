@@ -10,10 +10,9 @@
 
 namespace {
 
-// One windowed frame of the rooftop level at 1280x720 at each graphics quality
-// level (0 low, 1 medium, 2 high). Under Xvfb the drawing is Mesa's software
-// renderer.
-void BM_RooftopFrameAtQuality_1280x720(benchmark::State& state) {
+// One windowed frame of a level scene at 1280x720 at each graphics quality level (0 low,
+// 1 medium, 2 high). Under Xvfb the drawing is Mesa's software renderer.
+void frameAtQuality(benchmark::State& state, const char* scene) {
     if (!std::getenv("DISPLAY")) {
         state.SkipWithError("needs a display: run under xvfb-run -a -s \"-screen 0 1280x720x24\"");
         return;
@@ -22,7 +21,7 @@ void BM_RooftopFrameAtQuality_1280x720(benchmark::State& state) {
     prepareEngine(engine, SNIPER_BENCH_ASSETS);
     engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
     engine.setGraphicsQuality(static_cast<engine::GraphicsQuality>(state.range(0)));
-    engine.scenes().load("Kill 2 Gangster On RoofTop");
+    engine.scenes().load(scene);
     engine::DesktopBackend window(engine, {1280, 720, false, {}});
     for (int i = 0; i < 30; ++i) window.frame(1.0f / 60.0f);
 
@@ -34,7 +33,21 @@ void BM_RooftopFrameAtQuality_1280x720(benchmark::State& state) {
     }
     state.counters["frame_ms"] = 1000.0 * seconds / static_cast<double>(state.iterations());
 }
+
+void BM_RooftopFrameAtQuality_1280x720(benchmark::State& state) {
+    frameAtQuality(state, "Kill 2 Gangster On RoofTop");
+}
 BENCHMARK(BM_RooftopFrameAtQuality_1280x720)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
+
+// The street at its evening light, with its traffic and more lit windows.
+void BM_StreetFrameAtQuality_1280x720(benchmark::State& state) {
+    frameAtQuality(state, "Save Woman Before Get Killed");
+}
+BENCHMARK(BM_StreetFrameAtQuality_1280x720)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)

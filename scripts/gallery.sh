@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Screenshots of every scene in the build order, for judging the looks: at 1 s
 # and 4 s, scoped at 6 s, and the result panels near the end of a bot-played run;
-# then the shot, fire, smoke and explosion effects up close.
+# then the shot, fire, smoke and explosion effects up close; the street looking up
+# at its traffic and skyline; every scene with a sun at 4 s in each light (noon,
+# evening), played from a copy of the assets whose sun is switched to that light;
+# every scene through the scope at each zoom, each quality level, and every
+# character template close up.
 # Usage: scripts/gallery.sh [output dir]   (default build/gallery)
 # BUILD selects the build directory (default build); it is built when the game is missing.
 set -euo pipefail
@@ -13,6 +17,7 @@ resultAt=${RESULT_AT:-28}
 [[ -x $build/sniper ]] || bash scripts/setup.sh >/dev/null
 [[ -x $build/sniper ]] || cmake --build "$build" --target sniper
 command -v xvfb-run >/dev/null || { echo "gallery: xvfb-run is needed" >&2; exit 1; }
+command -v jq >/dev/null || { echo "gallery: jq is needed" >&2; exit 1; }
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 
@@ -21,7 +26,11 @@ mapfile -t scenes < <(sed -n 's/.*"name": *"\([^"]*\)".*/\1/p' assets/build.json
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-display() { xvfb-run -a -s "-screen 0 1280x720x24" "$build/sniper" --window 1280x720 "$@" >/dev/null 2>&1; }
+# A profile of its own, so the bot's earnings never land in the player's.
+display() {
+    xvfb-run -a -s "-screen 0 1280x720x24" "$build/sniper" --window 1280x720 --profile "$scratch/profile.db" "$@" \
+        >/dev/null 2>&1
+}
 
 expected=()
 for scene in "${scenes[@]}"; do
@@ -32,11 +41,19 @@ wait 5.7
 scope
 wait 0.3
 screenshot $out/$slug-6s-scoped.png
+$(for zoom in 2 3 4 5; do printf 'scroll 1\nwait 0.3\nscreenshot %s\n' "$out/$slug-scoped-zoom$zoom.png"; done)
 quit
 SCRIPT
     display --scene "$scene" --seed 1 --screenshot "$out/$slug-1s.png@1" \
         --screenshot "$out/$slug-4s.png@4" --input "$scratch/scoped.input" ||
         echo "gallery: the looks run of \"$scene\" failed" >&2
+    expected+=("$slug"-scoped-zoom{2,3,4,5}.png)
+    for quality in low medium; do
+        display --scene "$scene" --seed 1 --quality $quality --quit-after 5 \
+            --screenshot "$out/$slug-4s-$quality.png@4" ||
+            echo "gallery: the $quality run of \"$scene\" failed" >&2
+        expected+=("$slug-4s-$quality.png")
+    done
     display --scene "$scene" --seed 1 --bot --quit-after $((resultAt + 1)) \
         --screenshot "$out/$slug-${resultAt}s-result.png@$resultAt" ||
         echo "gallery: the bot run of \"$scene\" failed" >&2
@@ -69,12 +86,60 @@ display --scene "${scenes[0]}" --seed 1 --input "$scratch/effects.input" ||
     echo "gallery: the effects run of \"${scenes[0]}\" failed" >&2
 cp -r assets "$scratch/assets"
 cp tests/gallery/effects.json "$scratch/assets/scenes/effects.json"
-echo '{"scenes": [{"name": "Effects", "file": "scenes/effects.json"}]}' >"$scratch/assets/build.json"
+cp tests/gallery/people-a.json tests/gallery/people-b.json "$scratch/assets/scenes/"
+echo '{"scenes": [{"name": "Effects", "file": "scenes/effects.json"},
+    {"name": "People A", "file": "scenes/people-a.json"},
+    {"name": "People B", "file": "scenes/people-b.json"}]}' >"$scratch/assets/build.json"
 display --assets "$scratch/assets" --scene Effects --seed 1 --quit-after 3.2 \
     --screenshot "$out/effects-0.15s.png@0.15" --screenshot "$out/effects-0.5s.png@0.5" \
     --screenshot "$out/effects-3s.png@3" || echo "gallery: the effects scene failed" >&2
 expected+=(effects-hole-scoped.png effects-fire-scoped.png effects-smoke-scoped.png effects-0.15s.png
     effects-0.5s.png effects-3s.png)
+
+# Every character template close up, five to a line-up (tests/gallery/people-*.json).
+for lineup in a b; do
+    rm -f "$out/people-$lineup.png"
+    display --assets "$scratch/assets" --scene "People ${lineup^^}" --seed 1 --quit-after 1.5 \
+        --screenshot "$out/people-$lineup.png@1" || echo "gallery: the people line-up $lineup failed" >&2
+    expected+=("people-$lineup.png")
+done
+cat >"$scratch/skyline.input" <<SCRIPT
+wait 3
+move 0 -120
+wait 0.5
+screenshot $out/street-traffic-skyline.png
+quit
+SCRIPT
+rm -f "$out/street-traffic-skyline.png"
+display --scene "Save Woman Before Get Killed" --seed 1 --input "$scratch/skyline.input" ||
+    echo "gallery: the skyline run failed" >&2
+expected+=("street-traffic-skyline.png")
+
+# A scene's sun takes the light's preset; a sun without a day light gets one heading
+# the way it shone.
+relight='(.objects[] | select(.name == "Sun")) |=
+    if any(.components[]; .type == "DayLight")
+    then (.components[] | select(.type == "DayLight") | .fields.preset) = $light
+    else {name, components: [{type: "DayLight", fields: {preset: $light, heading: (.rotation[1] // 0)}},
+                             {type: "Light"}]}
+    end'
+mapfile -t files < <(sed -n 's/.*"file": *"\([^"]*\)".*/\1/p' assets/build.json)
+for light in noon evening; do
+    copy="$scratch/assets-$light"
+    cp -r assets "$copy"
+    for file in "${files[@]}"; do
+        jq --indent 1 --arg light "$light" "$relight" "assets/$file" >"$copy/$file"
+    done
+    for i in "${!scenes[@]}"; do
+        grep -q '"name": "Sun"' "assets/${files[$i]}" || continue
+        slug=$(tr 'A-Z ' 'a-z-' <<<"${scenes[$i]}")
+        rm -f "$out/$slug-$light.png"
+        display --assets "$copy" --scene "${scenes[$i]}" --seed 1 --quit-after 5 \
+            --screenshot "$out/$slug-$light.png@4" ||
+            echo "gallery: the $light run of \"${scenes[$i]}\" failed" >&2
+        expected+=("$slug-$light.png")
+    done
+done
 
 missing=0
 for shot in "${expected[@]}"; do

@@ -53,6 +53,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DayLight.h"
 #include "platform/render/Decal.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -90,6 +91,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<engine::CitySkyline>();
     registry.add<engine::CityStreet>();
     registry.add<engine::CityTraffic>();
+    registry.add<engine::DayLight>();
     registry.add<engine::Decal>();
     registry.add<engine::HitSound>();
     registry.add<engine::Image>();

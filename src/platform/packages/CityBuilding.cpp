@@ -8,6 +8,7 @@
 
 #include "platform/packages/CityKit.h"
 #include "platform/packages/CityRandom.h"
+#include "platform/render/DayLight.h"
 
 namespace engine {
 
@@ -21,6 +22,11 @@ constexpr glm::vec4 kLit{1.0f, 0.86f, 0.52f, 1.0f};
 constexpr glm::vec4 kRoof{0.3f, 0.3f, 0.32f, 1.0f};
 constexpr glm::vec4 kMetal{0.55f, 0.56f, 0.58f, 1.0f};
 constexpr glm::vec4 kDoor{0.16f, 0.12f, 0.1f, 1.0f};
+constexpr glm::vec4 kPassage{0.05f, 0.05f, 0.06f, 1.0f};
+// Each lit window is a part of its own, so the evening's share is held to a budget.
+constexpr int kEveningWindowBudget = 12;
+// The evening's windows draw from a stream of their own, so door and roof props stay put.
+constexpr std::uint64_t kEveningStream = 0x5EEDull;
 
 glm::vec4 shade(const glm::vec4& color, float share) {
     return {glm::clamp(glm::vec3(color) * share, 0.0f, 1.0f), color.a};
@@ -39,6 +45,12 @@ CityPart box(std::string name, glm::vec3 position, glm::vec3 scale, glm::vec4 co
     return part;
 }
 
+CityPart solidBox(std::string name, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
+    CityPart part = box(std::move(name), position, scale, color);
+    part.solid = true;
+    return part;
+}
+
 }  // namespace
 
 void CityBuilding::reflect(FieldVisitor& v) {
@@ -53,6 +65,7 @@ void CityBuilding::reflect(FieldVisitor& v) {
     field(v, "litWindows", litWindows, within(0, 24));
     field(v, "roofProps", roofProps);
     field(v, "solid", solid);
+    field(v, "passage", passage, within(0, 200));
     refuseMismatches(v);
 }
 
@@ -62,22 +75,31 @@ void CityBuilding::refuseMismatches(FieldVisitor& v) const {
     if (floors >= 1 && litWindows > windowCount())
         v.refuse("litWindows",
                  "asks for more lit windows than the facade has (" + std::to_string(windowCount()) + ")");
+    if (passage > width - 2.0f * pier()) v.refuse("passage", "must leave the corner piers standing");
 }
 
-void CityBuilding::onCreated() { CityKit::place(gameObject(), parts()); }
+void CityBuilding::onCreated() { CityKit::place(gameObject(), parts(DayLight::litWindowShare(engine()))); }
 
-std::vector<CityPart> CityBuilding::parts() const {
+std::vector<CityPart> CityBuilding::parts(float litWindowShare) const {
     std::vector<CityPart> out;
     CityRandom random(static_cast<std::uint64_t>(seed));
+    CityRandom evening(static_cast<std::uint64_t>(seed) + kEveningStream);
+    std::set<Cell> taken;
     // Outer skins before the body they cover, so the body's hidden faces fail the depth test unshaded.
-    lightWindows(out, random);
-    door(out, random);
+    lightWindows(out, random, taken, litWindows, false);
+    lightWindows(out, evening, taken, eveningWindows(litWindowShare), true);
+    if (passage > 0.0f)
+        passageway(out);
+    else
+        door(out, random);
     for (const Band& band : bands()) windowGrid(out, band);
     parapet(out);
     roof(out, random);
     body(out);
     return out;
 }
+
+float CityBuilding::passageHeight() const { return std::min(1.4f * floorHeight, height() - 0.3f); }
 
 float CityBuilding::pier() const { return std::min(0.6f, 0.08f * std::min(width, depth)); }
 
@@ -145,27 +167,46 @@ void CityBuilding::windowGrid(std::vector<CityPart>& out, const Band& band) cons
     }
 }
 
-void CityBuilding::lightWindows(std::vector<CityPart>& out, CityRandom& random) const {
+int CityBuilding::eveningWindows(float litWindowShare) const {
+    const int shared = static_cast<int>(std::lround(litWindowShare * static_cast<float>(windowCount())));
+    return std::max(0, std::min(shared, kEveningWindowBudget) - litWindows);
+}
+
+void CityBuilding::lightWindows(std::vector<CityPart>& out, CityRandom& random, std::set<Cell>& taken,
+                                int count, bool frontOnly) const {
     const std::vector<Band> all = bands();
-    std::set<std::array<int, 4>> taken;
-    for (int tries = 0; static_cast<int>(taken.size()) < litWindows && tries < litWindows * 8; ++tries) {
+    const std::size_t goal = taken.size() + static_cast<std::size_t>(count);
+    for (int tries = 0; taken.size() < goal && tries < count * 8; ++tries) {
         const int bandIndex = random.below(static_cast<int>(all.size()));
         const Band& band = all[static_cast<std::size_t>(bandIndex)];
-        const std::array<int, 4> cell{bandIndex, random.below(4), random.below(band.floorCount),
-                                      random.below(band.floorCount)};
-        if (!taken.insert(cell).second) continue;
-        const bool frontBack = cell[1] < 2;
-        const float sign = cell[1] % 2 == 0 ? -1.0f : 1.0f;
-        const float span = (frontBack ? width : depth) - 2.0f * pier();
-        const float column = span / static_cast<float>(band.floorCount);
-        const float along = -span * 0.5f + (static_cast<float>(cell[2]) + 0.5f) * column;
-        const float face = (frontBack ? depth : width) * 0.5f + 0.02f;
-        const float y = (static_cast<float>(band.firstFloor + cell[3]) + 0.5f) * floorHeight;
-        const glm::vec3 size{column * 0.6f, floorHeight * 0.65f, 0.04f};
-        CityPart lit = frontBack ? box("LitWindow", {along, y, sign * face}, size, kLit)
-                                 : box("LitWindow", {sign * face, y, along}, {size.z, size.y, size.x}, kLit);
-        out.push_back(lit);
+        const Cell cell{bandIndex, frontOnly ? 0 : random.below(4), random.below(band.floorCount),
+                        random.below(band.floorCount)};
+        if (behindPassage(cell) || !taken.insert(cell).second) continue;
+        out.push_back(litWindow(cell));
     }
+}
+
+CityPart CityBuilding::litWindow(const Cell& cell) const {
+    const Band band = bands()[static_cast<std::size_t>(cell[0])];
+    const bool frontBack = cell[1] < 2;
+    const float sign = cell[1] % 2 == 0 ? -1.0f : 1.0f;
+    const float span = (frontBack ? width : depth) - 2.0f * pier();
+    const float column = span / static_cast<float>(band.floorCount);
+    const float along = -span * 0.5f + (static_cast<float>(cell[2]) + 0.5f) * column;
+    const float face = (frontBack ? depth : width) * 0.5f + 0.02f;
+    const float y = (static_cast<float>(band.firstFloor + cell[3]) + 0.5f) * floorHeight;
+    const glm::vec3 size{column * 0.6f, floorHeight * 0.65f, 0.04f};
+    return frontBack ? box("LitWindow", {along, y, sign * face}, size, kLit)
+                     : box("LitWindow", {sign * face, y, along}, {size.z, size.y, size.x}, kLit);
+}
+
+bool CityBuilding::behindPassage(const Cell& cell) const {
+    if (passage <= 0.0f || cell[1] != 0) return false;
+    const Band band = bands()[static_cast<std::size_t>(cell[0])];
+    const float column = (width - 2.0f * pier()) / static_cast<float>(band.floorCount);
+    const float left = -(width - 2.0f * pier()) * 0.5f + static_cast<float>(cell[2]) * column;
+    const float floorBottom = static_cast<float>(band.firstFloor + cell[3]) * floorHeight;
+    return floorBottom < passageHeight() && left < passage * 0.5f && left + column > -passage * 0.5f;
 }
 
 void CityBuilding::parapet(std::vector<CityPart>& out) const {
@@ -174,10 +215,10 @@ void CityBuilding::parapet(std::vector<CityPart>& out) const {
     const float y = height() + parapetHeight * 0.5f;
     const glm::vec4 color = shade(tint, 0.85f);
     for (const float side : {-1.0f, 1.0f}) {
-        out.push_back(
-            box("Parapet", {0.0f, y, side * (depth - thick) * 0.5f}, {width, parapetHeight, thick}, color));
-        out.push_back(box("Parapet", {side * (width - thick) * 0.5f, y, 0.0f},
-                          {thick, parapetHeight, depth - 2.0f * thick}, color));
+        out.push_back(solidBox("Parapet", {0.0f, y, side * (depth - thick) * 0.5f},
+                               {width, parapetHeight, thick}, color));
+        out.push_back(solidBox("Parapet", {side * (width - thick) * 0.5f, y, 0.0f},
+                               {thick, parapetHeight, depth - 2.0f * thick}, color));
     }
 }
 
@@ -198,8 +239,8 @@ void CityBuilding::roof(std::vector<CityPart>& out, CityRandom& random) const {
         const glm::vec3 at{spots[i].x, top, spots[i].y};
         switch (i) {
             case 0:
-                out.push_back(box("Stairwell", at + glm::vec3(0.0f, 1.3f, 0.0f), {2.4f, 2.6f, 2.4f},
-                                  shade(tint, 0.9f)));
+                out.push_back(solidBox("Stairwell", at + glm::vec3(0.0f, 1.3f, 0.0f), {2.4f, 2.6f, 2.4f},
+                                       shade(tint, 0.9f)));
                 out.push_back(
                     box("StairDoor", at + glm::vec3(0.0f, 1.0f, -1.23f), {0.9f, 2.0f, 0.06f}, kDoor));
                 break;
@@ -210,11 +251,16 @@ void CityBuilding::roof(std::vector<CityPart>& out, CityRandom& random) const {
                                     {0.45f, 0.32f, 0.22f, 1.0f});
                 tank.mesh = "cylinder";
                 out.push_back(tank);
+                CityPart bounds =
+                    solidBox("TankBounds", at + glm::vec3(0.0f, 1.7f, 0.0f), {2.2f, 3.4f, 2.2f}, kMetal);
+                bounds.mesh = "none";
+                out.push_back(bounds);
                 break;
             }
             case 2:
             case 3:
-                out.push_back(box("AirUnit", at + glm::vec3(0.0f, 0.45f, 0.0f), {1.4f, 0.9f, 1.1f}, kMetal));
+                out.push_back(
+                    solidBox("AirUnit", at + glm::vec3(0.0f, 0.45f, 0.0f), {1.4f, 0.9f, 1.1f}, kMetal));
                 break;
             default: {
                 CityPart mast =
@@ -230,6 +276,13 @@ void CityBuilding::door(std::vector<CityPart>& out, CityRandom& random) const {
     const float room = std::max(0.0f, width * 0.5f - pier() - 1.2f);
     const float x = random.range(-room, room);
     out.push_back(box("Door", {x, 1.2f, -depth * 0.5f - 0.02f}, {1.6f, 2.4f, 0.1f}, kDoor));
+}
+
+// A dark mouth on the front: whatever drives in is hidden by the walls behind it.
+void CityBuilding::passageway(std::vector<CityPart>& out) const {
+    const float tall = passageHeight();
+    out.push_back(
+        box("Passage", {0.0f, tall * 0.5f, -depth * 0.5f - 0.02f}, {passage, tall, 0.1f}, kPassage));
 }
 
 }  // namespace engine

@@ -22,11 +22,14 @@ constexpr glm::vec4 kTyre{0.06f, 0.06f, 0.06f, 1.0f};
 
 }  // namespace
 
-void CityCar::reflect(FieldVisitor& v) { field(v, "seed", seed, atLeast(0)); }
+void CityCar::reflect(FieldVisitor& v) {
+    field(v, "seed", seed, atLeast(0));
+    field(v, "solid", solid);
+}
 
-void CityCar::onCreated() { CityKit::place(gameObject(), parts(seed)); }
+void CityCar::onCreated() { CityKit::place(gameObject(), parts(seed, glm::vec3(0.0f), 0.0f, solid)); }
 
-std::vector<CityPart> CityCar::parts(int seed, glm::vec3 at, float yawDegrees) {
+std::vector<CityPart> CityCar::parts(int seed, glm::vec3 at, float yawDegrees, bool solid) {
     CityRandom random(static_cast<std::uint64_t>(seed));
     const float length = random.range(3.9f, 4.7f);
     const float bodyHigh = random.range(0.6f, 0.8f);
@@ -46,6 +49,13 @@ std::vector<CityPart> CityCar::parts(int seed, glm::vec3 at, float yawDegrees) {
             wheel.rotation = {0.0f, 0.0f, 90.0f};
             out.push_back(wheel);
         }
+    if (solid) {
+        const float roofTop = bodyTop + 0.62f;
+        CityPart bounds = CityPart::plain("CarBounds", "none", {0.0f, roofTop * 0.5f, 0.0f},
+                                          {1.8f, roofTop, length}, paint);
+        bounds.solid = true;
+        out.push_back(bounds);
+    }
     const glm::quat turn(glm::radians(glm::vec3(0.0f, yawDegrees, 0.0f)));
     for (CityPart& part : out) {
         part.position = at + turn * part.position;

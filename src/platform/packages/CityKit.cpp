@@ -40,7 +40,7 @@ void CityKit::place(GameObject& parent, const std::vector<CityPart>& parts) {
         const bool drawn = part.mesh != "none", opaque = part.color.a >= 1.0f;
         if (part.solid || (drawn && !opaque)) {
             GameObject& piece = child(parent, part);
-            if (part.solid) piece.addComponent<BoxCollider>();
+            if (part.solid) piece.addComponent<BoxCollider>()->size = part.unitBounds();
             if (drawn && !opaque) seeThrough(piece, part);
         }
         if (!drawn || !opaque) continue;

@@ -27,11 +27,13 @@ struct CityPart {
     glm::vec4 color{1.0f};
     std::string texture = "none";
     float tiling = 1.0f;
-    bool solid = false;  // stops bullets: gets a box collider the size of its box
+    bool solid = false;  // stops bullets and walkers: gets a box collider around its mesh
 
     // Lowest and highest y the part covers when it is not turned.
     float bottom() const { return position.y - scale.y * heightShare(); }
     float top() const { return position.y + scale.y * heightShare(); }
+    // The box around the unscaled mesh, which the part's scale stretches.
+    glm::vec3 unitBounds() const { return {1.0f, 2.0f * heightShare(), 1.0f}; }
 
 private:
     // Cylinders and capsules are 2 units tall, the other primitives 1.

@@ -131,8 +131,10 @@ void CityStreet::lampPosts(std::vector<CityPart>& out) const {
     int index = 0;
     for (const float z : spots(lamps, 0.5f)) {
         const float side = index++ % 2 == 0 ? -1.0f : 1.0f;
-        out.push_back(
-            CityPart::plain("LampPost", "cylinder", {side * edge, kKerbHeight + 3.0f, z}, {0.14f, 3.0f, 0.14f}, kPole));
+        CityPart post = CityPart::plain("LampPost", "cylinder", {side * edge, kKerbHeight + 3.0f, z},
+                                        {0.14f, 3.0f, 0.14f}, kPole);
+        post.solid = true;
+        out.push_back(post);
         out.push_back(CityPart::plain("LampHead", "box", {side * (edge - 0.7f), kKerbHeight + 6.0f, z},
                             {1.5f, 0.12f, 0.3f}, kLamp));
     }
@@ -147,8 +149,10 @@ void CityStreet::treeRow(std::vector<CityPart>& out, CityRandom& random) const {
         const float trunk = random.range(1.1f, 1.5f);
         const glm::vec4 leaves{random.range(0.14f, 0.24f), random.range(0.32f, 0.45f),
                                random.range(0.1f, 0.16f), 1.0f};
-        out.push_back(CityPart::plain("TreeTrunk", "cylinder", {side * edge, kKerbHeight + trunk, z},
-                            {0.28f, trunk, 0.28f}, kBark));
+        CityPart stem = CityPart::plain("TreeTrunk", "cylinder", {side * edge, kKerbHeight + trunk, z},
+                                        {0.28f, trunk, 0.28f}, kBark);
+        stem.solid = true;
+        out.push_back(stem);
         out.push_back(CityPart::plain("TreeCrown", "sphere",
                             {side * edge, kKerbHeight + trunk * 2.0f + crown * 0.35f, z},
                             {crown, crown * 1.1f, crown}, leaves));
@@ -166,6 +170,11 @@ void CityStreet::benchRow(std::vector<CityPart>& out, CityRandom& random) const 
                             {0.08f, 0.5f, 1.6f}, kWood));
         out.push_back(
             CityPart::plain("BenchFrame", "box", {side * edge, kKerbHeight + 0.2f, z}, {0.45f, 0.4f, 1.3f}, kPole));
+        CityPart bounds =
+            CityPart::plain("BenchBounds", "none", {side * (edge + 0.02f), kKerbHeight + 0.5f, z},
+                            {0.54f, 1.0f, 1.6f}, kWood);
+        bounds.solid = true;
+        out.push_back(bounds);
     }
 }
 
@@ -175,7 +184,7 @@ void CityStreet::parked(std::vector<CityPart>& out, CityRandom& random) const {
     for (const float z : spots(parkedCars, random.range(0.3f, 0.7f))) {
         const float side = random.chance(0.5f) ? 1.0f : -1.0f;
         const std::vector<CityPart> car =
-            CityCar::parts(random.below(100000), {side * lane, 0.0f, z}, side > 0.0f ? 0.0f : 180.0f);
+            CityCar::parts(random.below(100000), {side * lane, 0.0f, z}, side > 0.0f ? 0.0f : 180.0f, true);
         out.insert(out.end(), car.begin(), car.end());
     }
 }

@@ -11,8 +11,9 @@ class CityRandom;
 
 // A street along its object's Z axis, centred on the origin with the road's top at y = 0: lanes
 // with markings, a zebra crossing, raised sidewalks with kerbs, lamps, trees, benches and parked
-// cars. Trees, benches and cars keep out of the stretch from `clearFrom` to `clearTo`, so a view
-// down the street can stay open. Nothing of it stops bullets or walkers.
+// cars. Lamps, trees, benches and cars keep out of the stretch from `clearFrom` to `clearTo`, so a
+// view down the street can stay open. Lamp posts, tree trunks, benches and parked cars stop
+// bullets and walkers, one box each; the road, leaves and lamp heads do not.
 class CityStreet : public Component {
     SNIPER_COMPONENT(CityStreet)
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,16 +91,24 @@ TEST(CityBuildingTest, PartCountStaysBoundedAtTheLimitsOfItsFields) {
     }
 }
 
-TEST(CityBuildingTest, CreationMergesTheDrawnPartsByTextureAndOnlyTheUndrawnBodyCollides) {
+// Walls, parapet and roof props stop a shot, one box each; what is drawn is merged by surface texture.
+TEST(CityBuildingTest, CreationMergesTheDrawnPartsByTextureAndTheBodyParapetAndRoofPropsAreSolid) {
     Engine engine;
     GameObject& block = engine.createHeld("Block");
     block.transform().localPosition = {5.0f, 0.0f, 10.0f};
     auto* building = block.addComponent<CityBuilding>();
     building->seed = 3;
+    building->width = 20.0f;
+    building->depth = 20.0f;
     engine.release(block);
-    ASSERT_EQ(block.children().size(), 1u);
-    EXPECT_EQ(block.children().front()->name(), "Body");
-    EXPECT_NE(block.children().front()->getComponent<BoxCollider>(), nullptr);
+    const std::set<std::string> solids{"Body", "Parapet", "Stairwell", "TankBounds", "AirUnit"};
+    std::set<std::string> seen;
+    for (GameObject* child : block.children()) {
+        EXPECT_EQ(solids.count(child->name()), 1u) << child->name() << " is an object but does not collide";
+        EXPECT_NE(child->getComponent<BoxCollider>(), nullptr) << child->name();
+        seen.insert(child->name());
+    }
+    EXPECT_TRUE(seen.count("Parapet") && seen.count("Stairwell")) << "seed 3 has a roof to check";
     std::map<std::string, std::size_t> vertices;  // by texture
     for (const CityPart& part : building->parts())
         if (part.mesh != "none") vertices[part.texture] += MeshData::primitive(part.mesh).vertices.size();
@@ -108,6 +118,58 @@ TEST(CityBuildingTest, CreationMergesTheDrawnPartsByTextureAndOnlyTheUndrawnBody
             merged[model->texture] += model->mesh->vertices.size();
     EXPECT_EQ(merged, vertices);
     EXPECT_GT(merged.size(), 1u) << "facade and roof textures differ";
+}
+
+std::vector<CityPart> without(const std::vector<CityPart>& parts, const std::string& name) {
+    std::vector<CityPart> out;
+    std::copy_if(parts.begin(), parts.end(), std::back_inserter(out),
+                 [&name](const CityPart& part) { return part.name != name; });
+    return out;
+}
+
+TEST(CityBuildingTest, TheEveningLightsMoreWindowsOnTheFrontAndMovesNothingElse) {
+    for (int seed = 0; seed < 10; ++seed) {
+        CityBuilding building;
+        building.seed = seed;
+        building.floors = 5;
+        building.litWindows = 3;
+        const std::vector<CityPart> noon = building.parts();
+        const std::vector<CityPart> evening = building.parts(0.25f);
+        const std::vector<CityPart> noonLit = named(noon, "LitWindow");
+        const std::vector<CityPart> eveningLit = named(evening, "LitWindow");
+        EXPECT_EQ(noonLit.size(), 3u);
+        EXPECT_GT(eveningLit.size(), noonLit.size()) << seed;
+        EXPECT_TRUE(same(without(noon, "LitWindow"), without(evening, "LitWindow"))) << seed;
+        EXPECT_TRUE(same(noonLit, std::vector<CityPart>(eveningLit.begin(), eveningLit.begin() + 3)))
+            << "noon's windows stay lit";
+        for (auto lit = eveningLit.begin() + 3; lit != eveningLit.end(); ++lit)
+            EXPECT_LT(lit->position.z, -building.depth * 0.5f) << "evening windows face the street";
+    }
+}
+
+TEST(CityBuildingTest, APassageTakesThePlaceOfTheDoorAndNoWindowIsLitInIt) {
+    CityBuilding building;
+    building.width = 19.0f;
+    building.depth = 14.0f;
+    building.floors = 3;
+    building.floorHeight = 3.2f;
+    building.passage = 8.0f;
+    building.litWindows = 0;
+    for (int seed = 0; seed < 10; ++seed) {
+        building.seed = seed;
+        const std::vector<CityPart> parts = building.parts(1.0f);
+        EXPECT_TRUE(named(parts, "Door").empty());
+        const CityPart mouth = named(parts, "Passage").at(0);
+        EXPECT_NEAR(mouth.bottom(), 0.0f, 1e-4f);
+        EXPECT_NEAR(mouth.top(), building.passageHeight(), 1e-4f);
+        EXPECT_GT(building.passageHeight(), 3.0f) << "tall enough for a car";
+        EXPECT_LT(mouth.position.z, -building.depth * 0.5f) << "on the front";
+        for (const CityPart& lit : named(parts, "LitWindow")) {
+            const bool overMouth = std::abs(lit.position.x) - lit.scale.x * 0.5f < building.passage * 0.5f &&
+                                   lit.bottom() < mouth.top() && lit.position.z < -building.depth * 0.5f;
+            EXPECT_FALSE(overMouth) << seed << " " << lit.position.x << " " << lit.position.y;
+        }
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "platform/packages/CityCar.h"
 #include "platform/packages/CityStreet.h"
 #include "platform/packages/CityTraffic.h"
+#include "platform/packages/HitReceiver.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace engine {
 namespace {
@@ -79,7 +81,7 @@ TEST(CityStreetTest, LaneMarkingsFollowTheLanesAndTheCountStaysBounded) {
     busiest.lamps = busiest.trees = 40;
     busiest.benches = 20;
     busiest.parkedCars = 24;
-    EXPECT_LE(busiest.parts().size(), 500u);
+    EXPECT_LE(busiest.parts().size(), 550u) << "drawn parts and the collider boxes of benches and cars";
 }
 
 TEST(CityCarTest, WheelsStandOnTheGroundAndATurnedCarMirrorsItsParts) {
@@ -113,6 +115,96 @@ TEST(CityTrafficTest, ACarDrivesAlongItsHeadingAndLoopsBackToItsStart) {
     EXPECT_NEAR(glm::distance(car.transform().localPosition, glm::vec3(2.0f, 0.0f, -10.0f) + heading * 5.0f),
                 0.0f, 0.25f)
         << "35 m along a 30 m loop is 5 m past the start";
+}
+
+TEST(CityTrafficTest, CarsSharingALoopStartAtTheirOffsetAndWrapAtItsEnd) {
+    const struct {
+        float offset;
+        float seconds;
+        float along;
+    } cases[] = {{0.0f, 1.0f, 10.0f}, {15.0f, 1.0f, 25.0f}, {25.0f, 1.0f, 5.0f}, {29.0f, 0.0f, 29.0f}};
+    for (const auto& c : cases) {
+        Engine engine;
+        GameObject& car = engine.createHeld("Car");
+        car.transform().localPosition = {1.75f, 0.0f, -40.0f};
+        auto* traffic = car.addComponent<CityTraffic>();
+        traffic->speed = 10.0f;
+        traffic->length = 30.0f;
+        traffic->startOffset = c.offset;
+        engine.release(car);
+        engine.step(0.02f);
+        engine.stepSeconds(c.seconds - 0.02f, 0.02f);
+        EXPECT_NEAR(car.transform().localPosition.z, -40.0f + c.along, 0.25f) << c.offset << " " << c.seconds;
+        EXPECT_EQ(car.transform().localPosition.x, 1.75f) << "a car keeps its lane";
+    }
+}
+
+class Walker : public HitReceiver {
+    SNIPER_COMPONENT(Walker)
+};
+
+// Cars drive up +Z looking 6 m ahead, towards something 30 m along.
+CityTraffic& brakingCar(Engine& engine, const std::string& name, glm::vec3 at, float speed) {
+    GameObject& object = engine.createObject(name);
+    object.transform().localPosition = at;
+    auto* traffic = object.addComponent<CityTraffic>();
+    traffic->speed = speed;
+    traffic->length = 500.0f;
+    traffic->brakeDistance = 6.0f;
+    return *traffic;
+}
+
+GameObject& person(Engine& engine, float across) {
+    GameObject& body = engine.createObject("Person");
+    body.transform().localPosition = {across, 0.9f, 30.0f};
+    body.addComponent<BoxCollider>()->size = {0.5f, 1.8f, 0.5f};
+    body.addComponent<Walker>();
+    return body;
+}
+
+float front(const CityTraffic& traffic) { return traffic.transform().localPosition.z + 2.4f; }
+
+TEST(CityTrafficTest, ACarHaltsShortOfAPersonInItsLaneAndDrivesOnOnceTheWayIsFree) {
+    const struct {
+        float across;
+        bool halts;
+    } cases[] = {{0.0f, true}, {0.8f, true}, {-0.8f, true}, {2.4f, false}};
+    for (const auto& c : cases) {
+        Engine engine;
+        GameObject& walker = person(engine, c.across);
+        const CityTraffic& traffic = brakingCar(engine, "Car", {0.0f, 0.0f, 0.0f}, 8.0f);
+        engine.stepSeconds(8.0f, 0.02f);
+        if (!c.halts) {
+            EXPECT_GT(front(traffic), 40.0f) << c.across << ": a person beside the lane is no reason to stop";
+            continue;
+        }
+        EXPECT_LT(traffic.currentSpeed(), 0.1f) << c.across;
+        EXPECT_LT(front(traffic), 29.75f - 1.0f) << c.across << ": halts short of the person";
+        EXPECT_GT(front(traffic), 29.75f - 3.0f) << c.across << ": but drives up close";
+        walker.transform().localPosition.x = 6.0f;
+        engine.stepSeconds(4.0f, 0.02f);
+        EXPECT_GT(front(traffic), 40.0f) << c.across << ": drives on once the person has left the lane";
+    }
+}
+
+TEST(CityTrafficTest, ACarQueuesBehindAStoppedCarOfItsLaneButPassesOneInTheNextLane) {
+    const struct {
+        float across;
+        bool queues;
+    } cases[] = {{0.0f, true}, {0.6f, true}, {3.5f, false}};
+    for (const auto& c : cases) {
+        Engine engine;
+        const CityTraffic& stopped = brakingCar(engine, "Stopped", {c.across, 0.0f, 30.0f}, 0.0f);
+        const CityTraffic& follower = brakingCar(engine, "Follower", {0.0f, 0.0f, 0.0f}, 8.0f);
+        engine.stepSeconds(8.0f, 0.02f);
+        const float gap = stopped.transform().localPosition.z - 2.4f - front(follower);
+        if (c.queues) {
+            EXPECT_GT(gap, 0.5f) << c.across << ": never drives into the car ahead";
+            EXPECT_LT(gap, 3.0f) << c.across;
+        } else {
+            EXPECT_LT(gap, -10.0f) << c.across << ": passed it";
+        }
+    }
 }
 
 }  // namespace
