@@ -77,35 +77,10 @@ void main() {
 }
 )";
 
-constexpr int kFloatsPerVertex = 14;
 constexpr float kSkinMetres = 0.06f;
-constexpr glm::vec2 kCorners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
 }  // namespace
 
-DecalRenderer::DecalRenderer() : shader_(kDecalVertex, kDecalFragment) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &buffer_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const auto attribute = [stride](GLuint index, GLint size, int offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(
-            index, size, GL_FLOAT, GL_FALSE, stride,
-            reinterpret_cast<const void*>(static_cast<std::size_t>(offset) * sizeof(float)));
-    };
-    attribute(0, 3, 0);
-    attribute(1, 2, 3);
-    attribute(2, 3, 5);
-    attribute(3, 4, 8);
-    attribute(4, 2, 12);
-    glBindVertexArray(0);
-}
-
-DecalRenderer::~DecalRenderer() {
-    glDeleteBuffers(1, &buffer_);
-    glDeleteVertexArrays(1, &vao_);
-}
+DecalRenderer::DecalRenderer() : shader_(kDecalVertex, kDecalFragment), quads_({3, 2, 3, 4, 2}) {}
 
 void DecalRenderer::collect(Engine& engine) {
     vertices_.clear();
@@ -115,7 +90,7 @@ void DecalRenderer::collect(Engine& engine) {
         const glm::vec3 right = placement.right() * (decal->size * 0.5f);
         const glm::vec3 up = placement.up() * (decal->size * 0.5f);
         const glm::vec4 shade(glm::vec3(decal->color), decal->color.a * decal->opacity());
-        for (const glm::vec2& corner : kCorners) {
+        for (const glm::vec2& corner : QuadBuffer::kCorners) {
             const glm::vec3 world = centre + right * corner.x + up * corner.y;
             vertices_.insert(vertices_.end(),
                              {world.x, world.y, world.z, corner.x, corner.y, normal.x, normal.y, normal.z,
@@ -141,11 +116,10 @@ void DecalRenderer::draw(Engine& engine, const DecalView& view) {
     glPolygonOffset(-1.0f, -2.0f);
     glEnable(GL_BLEND);
     glBlendFunc(GL_DST_COLOR, GL_SRC_COLOR);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    quads_.bind();
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)), vertices_.data(),
                  GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / kFloatsPerVertex));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size() / quads_.floatsPerVertex()));
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDisable(GL_POLYGON_OFFSET_FILL);

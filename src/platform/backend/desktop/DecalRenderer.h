@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/backend/desktop/QuadBuffer.h"
 #include "platform/backend/desktop/ShaderProgram.h"
 
 namespace engine {
@@ -23,7 +24,6 @@ struct DecalView {
 class DecalRenderer {
 public:
     DecalRenderer();
-    ~DecalRenderer();
     DecalRenderer(const DecalRenderer&) = delete;
     DecalRenderer& operator=(const DecalRenderer&) = delete;
 
@@ -33,8 +33,7 @@ private:
     void collect(Engine& engine);
 
     ShaderProgram shader_;
-    unsigned vao_ = 0;
-    unsigned buffer_ = 0;
+    QuadBuffer quads_;
     std::vector<float> vertices_;
 };
 

@@ -75,37 +75,12 @@ void main() {
 }
 )";
 
-constexpr int kFloatsPerVertex = 12;
 // Depth over which a soft particle fades in in front of geometry.
 constexpr float kFadeMetres = 0.6f;
-constexpr glm::vec2 kCorners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
 
 }  // namespace
 
-ParticleRenderer::ParticleRenderer() : shader_(kParticleVertex, kParticleFragment) {
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &buffer_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    const auto attribute = [stride](GLuint index, GLint size, int offset) {
-        glEnableVertexAttribArray(index);
-        glVertexAttribPointer(
-            index, size, GL_FLOAT, GL_FALSE, stride,
-            reinterpret_cast<const void*>(static_cast<std::size_t>(offset) * sizeof(float)));
-    };
-    attribute(0, 3, 0);
-    attribute(1, 2, 3);
-    attribute(2, 1, 5);
-    attribute(3, 4, 6);
-    attribute(4, 2, 10);
-    glBindVertexArray(0);
-}
-
-ParticleRenderer::~ParticleRenderer() {
-    glDeleteBuffers(1, &buffer_);
-    glDeleteVertexArrays(1, &vao_);
-}
+ParticleRenderer::ParticleRenderer() : shader_(kParticleVertex, kParticleFragment), quads_({3, 2, 1, 4, 2}) {}
 
 // Each particle starts at its own angle and turns slowly, one way or the
 // other, so puffs neither repeat nor stand still.
@@ -152,8 +127,7 @@ void ParticleRenderer::draw(Engine& engine, const ParticleView& view) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    quads_.bind();
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     drawQuads(covering_, false);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
@@ -170,9 +144,9 @@ void ParticleRenderer::draw(Engine& engine, const ParticleView& view) {
 void ParticleRenderer::drawQuads(const std::vector<Quad>& quads, bool additive) {
     if (quads.empty()) return;
     vertices_.clear();
-    vertices_.reserve(quads.size() * 6 * kFloatsPerVertex);
+    vertices_.reserve(quads.size() * 6 * quads_.floatsPerVertex());
     for (const Quad& quad : quads)
-        for (const glm::vec2& corner : kCorners)
+        for (const glm::vec2& corner : QuadBuffer::kCorners)
             vertices_.insert(vertices_.end(),
                              {quad.centre.x, quad.centre.y, quad.centre.z, corner.x, corner.y, quad.size,
                               quad.color.r, quad.color.g, quad.color.b, quad.color.a, quad.turn, quad.puff});

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <vector>
 
+#include "platform/backend/desktop/QuadBuffer.h"
 #include "platform/backend/desktop/ShaderProgram.h"
 
 namespace engine {
@@ -34,7 +35,6 @@ struct ParticleView {
 class ParticleRenderer {
 public:
     ParticleRenderer();
-    ~ParticleRenderer();
     ParticleRenderer(const ParticleRenderer&) = delete;
     ParticleRenderer& operator=(const ParticleRenderer&) = delete;
 
@@ -56,8 +56,7 @@ private:
     void drawQuads(const std::vector<Quad>& quads, bool additive);
 
     ShaderProgram shader_;
-    unsigned vao_ = 0;
-    unsigned buffer_ = 0;
+    QuadBuffer quads_;
     std::vector<Quad> covering_;
     std::vector<Quad> glowing_;
     std::vector<float> vertices_;
