@@ -1,7 +1,5 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -25,18 +23,12 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
+#include "support/WindowPicture.h"
+
 namespace engine {
 namespace {
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    glm::vec3 at(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return glm::vec3(rgb[i], rgb[i + 1], rgb[i + 2]) / 255.0f;
-    }
-};
+using Picture = testsupport::WindowPicture;
 
 // Draws one immediate-mode label every frame.
 class Labeller : public Component {
@@ -82,20 +74,7 @@ protected:
     }
 
     // Draws a frame and reads back the PNG the backend saved from it.
-    Picture picture(const std::string& name = "frame.png") {
-        const std::string file =
-            (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name))
-                .string();
-        backend->requestScreenshot(file);
-        backend->frame(1.0f / 60.0f);
-        Picture p;
-        int channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
-        if (!data) throw std::runtime_error("no screenshot at " + file);
-        p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
-        stbi_image_free(data);
-        return p;
-    }
+    Picture picture(const std::string& name = "frame.png") { return testsupport::takePicture(*backend, name); }
 
     void push(SDL_Event event) { SDL_PushEvent(&event); }
     void mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +16,8 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Decal.h"
 #include "platform/render/MeshRenderer.h"
+
+#include "support/WindowPicture.h"
 
 namespace engine {
 namespace {
@@ -63,19 +63,11 @@ protected:
 
     // Draws a frame and reads it back, rows from the top.
     std::vector<float> picture() {
-        const std::string file =
-            (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-effects.png"))
-                .string();
-        backend->requestScreenshot(file);
-        backend->frame(1.0f / 60.0f);
-        int width = 0, height = 0, channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-        if (!data || width != kWidth || height != kHeight)
-            throw std::runtime_error("no screenshot at " + file);
-        std::vector<float> lum(static_cast<std::size_t>(kWidth) * kHeight);
-        for (std::size_t i = 0; i < lum.size(); ++i)
-            lum[i] = luminance(glm::vec3(data[3 * i], data[3 * i + 1], data[3 * i + 2]) / 255.0f);
-        stbi_image_free(data);
+        const testsupport::WindowPicture shot = testsupport::takePicture(*backend, "effects.png");
+        if (shot.width != kWidth || shot.height != kHeight) throw std::runtime_error("the screenshot is not 640x360");
+        std::vector<float> lum;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) lum.push_back(luminance(shot.at(x, y)));
         return lum;
     }
 

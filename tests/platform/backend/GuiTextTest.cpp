@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +12,8 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+
+#include "support/WindowPicture.h"
 
 namespace engine {
 namespace {
@@ -60,15 +60,7 @@ public:
     }
 };
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<unsigned char> rgb;
-
-    float level(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-        return (rgb[i] + rgb[i + 1] + rgb[i + 2]) / (3.0f * 255.0f);
-    }
-};
+using Picture = testsupport::WindowPicture;
 
 // One frame of a window of that size showing the label over a full-window
 // backdrop; nullopt without a display.
@@ -92,18 +84,8 @@ std::optional<Picture> frame(const glm::ivec2& size, const glm::vec4& backdrop, 
     rect.sizeDelta = {0, 0};
     back.addComponent<Image>()->color = backdrop;
     engine.createObject("Labels").addComponent<Labeller>()->ink = ink;
-    const std::string file =
-        (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-label.png")).string();
     for (int i = 0; i < 3; ++i) backend->frame(1.0f / 60.0f);
-    backend->requestScreenshot(file);
-    backend->frame(1.0f / 60.0f);
-    Picture p;
-    int channels = 0;
-    unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
-    if (!data) throw std::runtime_error("no screenshot at " + file);
-    p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * p.height * 3);
-    stbi_image_free(data);
-    return p;
+    return testsupport::takePicture(*backend, "label.png");
 }
 
 // Rows from the first to the last that hold a pixel far from the backdrop's level.

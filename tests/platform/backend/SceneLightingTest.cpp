@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <stb_image.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
@@ -19,6 +17,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
+
+#include "support/WindowPicture.h"
 
 namespace engine {
 namespace {
@@ -50,18 +50,11 @@ protected:
 
     // Draws a frame and reads it back as rows from the top, RGB in 0..1.
     std::vector<glm::vec3> picture() {
-        const std::string file =
-            (std::filesystem::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-lighting.png"))
-                .string();
-        backend->requestScreenshot(file);
-        backend->frame(1.0f / 60.0f);
-        int width = 0, height = 0, channels = 0;
-        unsigned char* data = stbi_load(file.c_str(), &width, &height, &channels, 3);
-        if (!data || width != 640 || height != 360) throw std::runtime_error("no 640x360 screenshot at " + file);
-        std::vector<glm::vec3> pixels(640 * 360);
-        for (std::size_t i = 0; i < pixels.size(); ++i)
-            pixels[i] = glm::vec3(data[3 * i], data[3 * i + 1], data[3 * i + 2]) / 255.0f;
-        stbi_image_free(data);
+        const testsupport::WindowPicture shot = testsupport::takePicture(*backend, "lighting.png");
+        if (shot.width != 640 || shot.height != 360) throw std::runtime_error("the screenshot is not 640x360");
+        std::vector<glm::vec3> pixels;
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 640; ++x) pixels.push_back(shot.at(x, y));
         return pixels;
     }
 
