@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <deque>
-#include <map>
 #include <string_view>
 
 #include "platform/core/Engine.h"
@@ -113,14 +112,10 @@ void CharacterLook::dress(const std::array<GameObject*, PoseClip::LimbCount>& li
 }
 
 MeshData CharacterLook::skinned(MeshData::Detail detail) const {
-    std::map<std::string, MeshData> primitives;
     MeshData mesh;
-    for (const CharacterPart& part : parts_) {
-        auto [unit, added] = primitives.try_emplace(part.mesh);
-        if (added) unit->second = MeshData::primitive(part.mesh, detail);
-        mesh.append(unit->second, MeshData::placement(part.position, part.rotation, part.scale), part.color,
+    for (const CharacterPart& part : parts_)
+        mesh.append(MeshData::primitive(part.mesh, detail), MeshData::placement(part.position, part.rotation, part.scale), part.color,
                     static_cast<int>(part.limb));
-    }
     return mesh;
 }
 

@@ -34,7 +34,6 @@ void seeThrough(GameObject& piece, const CityPart& part) {
 }  // namespace
 
 void CityKit::place(GameObject& parent, const std::vector<CityPart>& parts) {
-    std::map<std::string, MeshData> primitives;
     std::map<std::string, MeshData> surfaces;  // by texture: one draw each
     for (const CityPart& part : parts) {
         const bool drawn = part.mesh != "none", opaque = part.color.a >= 1.0f;
@@ -44,9 +43,7 @@ void CityKit::place(GameObject& parent, const std::vector<CityPart>& parts) {
             if (drawn && !opaque) seeThrough(piece, part);
         }
         if (!drawn || !opaque) continue;
-        auto [unit, added] = primitives.try_emplace(part.mesh);
-        if (added) unit->second = MeshData::primitive(part.mesh);
-        surfaces[part.texture].append(unit->second, MeshData::placement(part.position, part.rotation, part.scale),
+        surfaces[part.texture].append(MeshData::primitive(part.mesh), MeshData::placement(part.position, part.rotation, part.scale),
                                       part.color, 0, part.tiling);
     }
     for (auto& [texture, mesh] : surfaces) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -118,10 +120,20 @@ MeshData shape(const std::string& kind, Rounding round) {
 }
 }  // namespace
 
-MeshData MeshData::primitive(const std::string& kind, Detail detail) {
-    MeshData m = shape(kind, detail == Detail::Fine ? kFine : kCoarse);
-    faceOutward(m);
-    return m;
+const MeshData& MeshData::primitive(const std::string& kind, Detail detail) {
+    static const std::map<std::pair<std::string, Detail>, MeshData> made = [] {
+        std::map<std::pair<std::string, Detail>, MeshData> all;
+        for (const char* name : {"box", "sphere", "capsule", "cylinder", "plane"})
+            for (Detail level : {Detail::Fine, Detail::Coarse}) {
+                MeshData m = shape(name, level == Detail::Fine ? kFine : kCoarse);
+                faceOutward(m);
+                all.emplace(std::pair(std::string(name), level), std::move(m));
+            }
+        return all;
+    }();
+    static const MeshData none;
+    const auto found = made.find({kind, detail});
+    return found == made.end() ? none : found->second;
 }
 
 glm::mat4 MeshData::placement(const glm::vec3& position, const glm::vec3& rotation, const glm::vec3& scale) {

@@ -24,8 +24,8 @@ struct MeshData {
     // How finely round shapes are divided.
     enum class Detail { Fine, Coarse };
 
-    // box, sphere, capsule, cylinder or plane; empty for unknown names.
-    static MeshData primitive(const std::string& kind, Detail detail = Detail::Fine);
+    // box, sphere, capsule, cylinder or plane, built once; empty for unknown names.
+    static const MeshData& primitive(const std::string& kind, Detail detail = Detail::Fine);
     // Moves, turns (Euler degrees) and sizes a part the way a transform would.
     static glm::mat4 placement(const glm::vec3& position, const glm::vec3& rotation, const glm::vec3& scale);
 

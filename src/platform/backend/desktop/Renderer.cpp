@@ -190,10 +190,11 @@ void Renderer::collectModel(const ModelRenderer& renderer, const Frame& frame) {
     const glm::mat4 own = renderer.transform().worldMatrix();
     const glm::vec3 centre(own * glm::vec4(renderer.boundsCentre, 1.0f));
     const float radius = renderer.boundsRadius * largestScale(own), distance = glm::distance(centre, frame.eye);
-    const MeshLibrary::Mesh* coarse = renderer.coarse ? &meshes_.model(renderer.coarse) : nullptr;
-    const bool small = coarse && radius * frame.pixelsPerUnit < kCoarseBelowPixels * distance;
-    const Item item{small ? coarse : &meshes_.model(renderer.mesh),
-                    coarse ? coarse : &meshes_.model(renderer.mesh),
+    const MeshLibrary::Mesh* full = &meshes_.model(renderer.mesh);
+    const MeshLibrary::Mesh* coarse = renderer.coarse ? &meshes_.model(renderer.coarse) : full;
+    const bool small = radius * frame.pixelsPerUnit < kCoarseBelowPixels * distance;
+    const Item item{small ? coarse : full,
+                    coarse,
                     glm::vec4(1.0f),
                     &renderer.texture,
                     1.0f,
@@ -239,7 +240,7 @@ void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
         if (!visible(frame.lightMatrix, item.centre, item.radius)) continue;
         const ShaderProgram& caster = item.skinned ? skinnedCasterShader_ : casterShader_;
         use(caster);
-        setPlacement(caster, item);
+        setPlacement(caster, item, false);
         glBindVertexArray(item.shadow->vao);
         glDrawElements(GL_TRIANGLES, item.shadow->indexCount, GL_UNSIGNED_INT, nullptr);
     }
@@ -305,14 +306,14 @@ void Renderer::setFrame(const ShaderProgram& mesh, const Frame& frame) const {
              shadowed ? 1.5f * ShadowMap::texelMetres(frame.lightMatrix, settings_.shadowSize) : 0.0f);
 }
 
-void Renderer::setPlacement(const ShaderProgram& program, const Item& item) const {
+void Renderer::setPlacement(const ShaderProgram& program, const Item& item, bool lit) const {
     const glm::mat4& first = bones_[item.firstBone];
     if (item.skinned) {
         program.set("uBones", &first, item.boneCount);
         return;
     }
     program.set("uModel", first);
-    program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(first))));
+    if (lit) program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(first))));
 }
 
 void Renderer::use(const ShaderProgram& program) {
@@ -336,7 +337,7 @@ void Renderer::drawMeshes(const std::vector<Item>& items) {
 void Renderer::drawMesh(const Item& item) {
     const ShaderProgram& shader = item.skinned ? current_->skinned : current_->mesh;
     use(shader);
-    setPlacement(shader, item);
+    setPlacement(shader, item, true);
     shader.set("uColor", glm::vec4(linear(glm::vec3(item.color)), item.color.a));
     shader.set("uShininess", std::exp2(11.0f * (1.0f - TextureLibrary::roughness(*item.texture)) + 1.0f));
     const unsigned texture = textures_.get(*item.texture);

@@ -104,7 +104,8 @@ private:
     void drawSky(const Frame& frame, float time);
     void beginMeshes(const Frame& frame);
     void setFrame(const ShaderProgram& program, const Frame& frame) const;
-    void setPlacement(const ShaderProgram& program, const Item& item) const;
+    // `lit`: the shader also turns normals (casters only need the placement).
+    void setPlacement(const ShaderProgram& program, const Item& item, bool lit) const;
     void use(const ShaderProgram& program);
     void drawMeshes(const std::vector<Item>& items);
     void drawMesh(const Item& item);
