@@ -1,12 +1,17 @@
 #include "level/GameInput.h"
 
+#include "platform/core/ClassWideState.h"
 #include "platform/core/GameObject.h"
 
 using engine::field;
 
 engine::Ref<GameInput> GameInput::sigalton;
 
+void GameInput::resetClassWideState() { sigalton = nullptr; }
+
 namespace {
+
+const engine::ClassWideState::Owner kClassWideState(&GameInput::resetClassWideState);
 
 template <class T>
 void showOwner(const engine::Ref<T>& component, bool on) {

@@ -5,6 +5,7 @@
 #include "level/MissionComplete.h"
 #include "missions/OnEnableAndDisableCutScene.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
 #include "platform/packages/LoadingScreenLoader.h"
@@ -21,7 +22,16 @@ bool LevelManager::LevelEnd = false;
 bool LevelManager::caution = false;
 bool LevelManager::enableCrossHair = false;
 
+void LevelManager::resetClassWideState() {
+    _instance = nullptr;
+    LevelEnd = false;
+    caution = false;
+    enableCrossHair = false;
+}
+
 namespace {
+
+const engine::ClassWideState::Owner kClassWideState(&LevelManager::resetClassWideState);
 
 const char* const kLoose = "Loose";
 const char* const kWin = "Win";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/ClassWideState.h"
 #include "platform/core/GameObject.h"
 #include "profile/PlayerPrefManager.h"
 
@@ -10,7 +11,11 @@ using engine::field;
 
 engine::Ref<MissionComplete> MissionComplete::missionComplete;
 
+void MissionComplete::resetClassWideState() { missionComplete = nullptr; }
+
 namespace {
+
+const engine::ClassWideState::Owner kClassWideState(&MissionComplete::resetClassWideState);
 
 constexpr float kStarPeriod = 1.0f;
 constexpr float kGoldStartDelay = 0.5f;

@@ -1,5 +1,6 @@
 #include "level/TextTyper.h"
 
+#include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 #include "profile/PlayerPrefManager.h"
 
@@ -7,6 +8,12 @@ using engine::field;
 using engine::Need;
 
 engine::Ref<TextTyper> TextTyper::instence;
+
+void TextTyper::resetClassWideState() { instence = nullptr; }
+
+namespace {
+const engine::ClassWideState::Owner kClassWideState(&TextTyper::resetClassWideState);
+}  // namespace
 
 void TextTyper::reflect(engine::FieldVisitor& v) {
     field(v, "typeSpeed", typeSpeed, engine::kSeconds);

@@ -1,8 +1,15 @@
 #include "profile/Data.h"
 
+#include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 
 int Data::AdType = 0;
+
+void Data::resetClassWideState() { AdType = 0; }
+
+namespace {
+const engine::ClassWideState::Owner kClassWideState(&Data::resetClassWideState);
+}  // namespace
 std::atomic<std::shared_ptr<const Data::SubscriberList>> Data::OnUpdateValue{
     std::make_shared<const SubscriberList>()};
 std::atomic<int> Data::nextToken{1};
