@@ -4,14 +4,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
-args=()
+preset=default
 sanitize=false
 if [ "${1:-}" = "--sanitize" ]; then
   sanitize=true
   build=build-sanitize
-  args=(-DSNIPER_SANITIZE=ON -DSNIPER_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  preset=sanitize
 fi
-scripts/setup.sh "$build" "${args[@]}"
+scripts/setup.sh --preset "$preset"
 
 # The window tests need a display; without one they run on a virtual one.
 display() {
