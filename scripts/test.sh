@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, then validates the shipped assets.
+# Sets up, builds and runs every test, checks the sources' formatting, fuzzes the loaders, then
+# validates the shipped assets.
 # With --sanitize the suite runs in an address/undefined-behaviour sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,5 +28,6 @@ if $sanitize; then
 else
   run_ctest
 fi
+scripts/format-check.sh
 scripts/fuzz.sh
 "$build"/sniper --check
