@@ -4,15 +4,19 @@
 #include "platform/core/Engine.h"
 
 int Data::AdType = 0;
+std::atomic<std::shared_ptr<const Data::SubscriberList>> Data::OnUpdateValue{
+    std::make_shared<const SubscriberList>()};
+std::atomic<int> Data::nextToken{1};
 
-void Data::resetClassWideState() { AdType = 0; }
+// Tokens keep counting, so a late unsubscribe from an earlier run never removes a new subscriber.
+void Data::resetClassWideState() {
+    AdType = 0;
+    OnUpdateValue.store(std::make_shared<const SubscriberList>());
+}
 
 namespace {
 const engine::ClassWideState::Owner kClassWideState(&Data::resetClassWideState);
 }  // namespace
-std::atomic<std::shared_ptr<const Data::SubscriberList>> Data::OnUpdateValue{
-    std::make_shared<const SubscriberList>()};
-std::atomic<int> Data::nextToken{1};
 
 void Data::replaceSubscribers(const std::function<SubscriberList(const SubscriberList&)>& change) {
     auto current = OnUpdateValue.load();

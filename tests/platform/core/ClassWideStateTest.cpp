@@ -21,8 +21,11 @@ TEST(ClassWideStateTest, ResettingAllPutsEveryOwnersValuesBackAsAFreshLaunchFind
     LockAtPlayer::Died = true;
     OnEnableAndDisableCutScene::IsFirst = OnEnableAndDisableCutScene::IsCompanionFirst = true;
     Data::AdType = 2;
+    int staleCalls = 0;
+    Data::SubscribeOnUpdateValue([&] { ++staleCalls; });
 
     engine::ClassWideState::resetAll();
+    Data::RaiseOnUpdateValue();
 
     EXPECT_EQ(session.CurrentLevel, 1);
     EXPECT_EQ(session.GameStatus, "");
@@ -32,6 +35,7 @@ TEST(ClassWideStateTest, ResettingAllPutsEveryOwnersValuesBackAsAFreshLaunchFind
     EXPECT_FALSE(LockAtPlayer::Died);
     EXPECT_FALSE(OnEnableAndDisableCutScene::IsFirst || OnEnableAndDisableCutScene::IsCompanionFirst);
     EXPECT_EQ(Data::AdType, 0);
+    EXPECT_EQ(staleCalls, 0) << "a subscriber of the last run is still called";
 }
 
 }  // namespace
