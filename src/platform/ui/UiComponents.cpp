@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/KeyShortcut.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/ObjectSwitch.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RawImage.h"
@@ -24,6 +25,7 @@ void registerUiComponents(ComponentRegistry& registry) {
     registry.add<Image>();
     registry.add<InputField>();
     registry.add<KeyShortcut>();
+    registry.add<Modal>();
     registry.add<ObjectSwitch>();
     registry.add<PointerEvents>();
     registry.add<RawImage>();
