@@ -29,3 +29,5 @@ else
 fi
 scripts/fuzz.sh
 "$build"/sniper --check
+# Every asset file keeps the formatter's text form; the check lists any it would change.
+"$build"/sniper_format --check assets
