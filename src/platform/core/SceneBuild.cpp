@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/core/Engine.h"
+#include "platform/core/InstanceOverrides.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SpriteCatalogue.h"
@@ -20,8 +21,8 @@ using nlohmann::json;
 
 constexpr std::array<std::string_view, 8> kObjectKeys{"name",     "tag",   "active",     "position",
                                                       "rotation", "scale", "components", "children"};
-constexpr std::array<std::string_view, 7> kInstanceKeys{"name",     "prefab",   "tag",  "active",
-                                                        "position", "rotation", "scale"};
+constexpr std::array<std::string_view, 10> kInstanceKeys{"name",     "prefab", "tag", "active", "position",
+                                                         "rotation", "scale",  "set", "add",    "off"};
 constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "fields"};
 
 template <std::size_t N>
@@ -60,7 +61,11 @@ bool insideTemplates(const std::string& name) {
 
 SceneBuild::SceneBuild(Engine& engine, const ComponentRegistry& registry, SceneLoader& loader,
                        std::string file)
-    : engine_(engine), registry_(registry), loader_(loader), file_(std::move(file)), ownBudget_{file_} {}
+    : engine_(engine),
+      registry_(registry),
+      loader_(loader),
+      file_(std::move(file)),
+      ownShared_{file_, 0, {}} {}
 
 SceneBuild::~SceneBuild() {
     for (std::size_t i = released_; i < roots_.size(); ++i) engine_.destroy(*roots_[i]);
@@ -100,6 +105,7 @@ void SceneBuild::buildScene(const json& document) {
 
 GameObject& SceneBuild::buildTemplate(const json& object, GameObject* parent) {
     GameObject& root = createTree(object, parent, "", "object", 1);
+    ownRoot_ = &root;
     readFields();
     return root;
 }
@@ -144,7 +150,8 @@ GameObject& SceneBuild::createTree(const json& node, GameObject* parent, const s
     return object;
 }
 
-// A copy of a template placed in this file; the scene's placement and name override the template's.
+// A copy of a template placed in this file; the instance's name, placement and overrides win over the
+// template's.
 GameObject& SceneBuild::createInstance(const json& node, GameObject* parent, const std::string& name,
                                        const std::string& path, int depth) {
     for (const auto& [key, value] : node.items())
@@ -157,12 +164,15 @@ GameObject& SceneBuild::createInstance(const json& node, GameObject* parent, con
     if (!prefab) fail(path, "-", "prefab", "unknown template '" + which.get<std::string>() + "'");
     SceneBuild nested(engine_, registry_, loader_, prefab->file());
     nested.instanceDepth_ = instanceDepth_ + 1;
-    nested.budget_ = budget_;
+    nested.shared_ = shared_;
     GameObject& root = nested.buildTemplate(prefab->root(), parent);
     nested.handOver();
     if (depth == 1) roots_.push_back(&root);
+    std::vector<std::string>& origin = shared_->templatesOf[&root];
+    origin.insert(origin.begin(), prefab->name());
     root.setName(name);
     readPlacement(root, node, path);
+    InstanceOverrides(*this, root, path, depth).apply(node);
     return root;
 }
 
@@ -216,24 +226,29 @@ void SceneBuild::createComponent(GameObject& object, const json& entry, const st
         if (!it->is_object()) fail(path, typeName, "fields", JsonFieldReader::mismatch("an object", *it));
         fields = &*it;
     }
-    pending_.push_back({object.addComponent(std::move(component)), fields, path});
+    pending_.push_back({object.addComponent(std::move(component)), fields, path, {}});
 }
 
 void SceneBuild::count() {
-    if (++budget_->built > kMaxBuilt)
+    if (++shared_->built > kMaxBuilt)
         throw LoadError(message(
-            budget_->file, "-", "-", "-",
+            shared_->file, "-", "-", "-",
             "more than " + std::to_string(kMaxBuilt) + " objects and components, template copies included"));
 }
 
 void SceneBuild::readFields() {
-    for (const Pending& pending : pending_)
-        JsonFieldReader(*this, *pending.component, pending.objectPath, *pending.fields).read();
+    for (const Pending& pending : pending_) {
+        JsonFieldReader reader(*this, *pending.component, pending.objectPath, *pending.fields);
+        if (!pending.overrideName.empty()) reader.overriding(pending.overrideName);
+        reader.read();
+    }
     pending_.clear();
 }
 
 GameObject* SceneBuild::find(std::string_view path) const {
     if (path.empty() || path.back() == '/') return nullptr;
+    if (path == kOwnRoot) return ownRoot_;
+    if (path.starts_with("./")) return ownRoot_ ? ownRoot_->findChild(path.substr(2)) : nullptr;
     const std::size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (GameObject* root : roots_)
