@@ -26,6 +26,8 @@ struct LayoutCase {
     const char* expected;
 };
 
+void PrintTo(const LayoutCase& layout, std::ostream* out) { *out << layout.what; }
+
 class AssetLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(AssetLayout, WritesTheOneForm) {

@@ -128,7 +128,8 @@ auto writing(const char* file, std::string content) {
 
 std::vector<Hostile> hostileCases() {
     const std::string rooftop = "scenes/rooftop.json: ";
-    const std::string limb = "prefabs/Gangster.json: Gangster/Hips: ";
+    const std::string limb = "prefabs/PersonRig.json: PersonRig/Hips: ";
+    const std::string shooter = "prefabs/Shooter.json: Shooter/";
     const std::string outsideEntry = R"({"scenes": [{"name": "Out", "file": "../outside.json"}]})";
     return {
         {"start level before the table", setting("scenes/rooftop.json", "LevelManager", "/StartLevel", -5),
@@ -143,25 +144,25 @@ std::vector<Hostile> hostileCases() {
         {"level table beyond any size",
          setting("scenes/rooftop.json", "LevelManager", "/Levels", std::vector<json>(5000, json::object())),
          rooftop + "GameController: LevelManager: Levels: more than 4096 items"},
-        {"no zoom levels", setting("scenes/rooftop.json", "ScopeGun", "/zoomFieldsOfView", json::array()),
-         rooftop +
-             "Player1/Rifle: ScopeGun: zoomFieldsOfView: the number of items must lie between 1 and 16"},
-        {"zoom levels of no view", setting("scenes/rooftop.json", "ScopeGun", "/zoomFieldsOfView", {0, 0, 0}),
-         rooftop + "Player1/Rifle: ScopeGun: zoomFieldsOfView[0]: must be greater than 0 and at most 179"},
-        {"camera of no view", setting("scenes/rooftop.json", "Camera", "/fieldOfView", 0),
-         rooftop + "Player1/Camera: Camera: fieldOfView: must be greater than 0 and at most 179"},
-        {"flat box", setting("prefabs/Gangster.json", "BoxCollider", "/size", {0.3, 0, 0.3}),
+        {"no zoom levels", setting("prefabs/Shooter.json", "ScopeGun", "/zoomFieldsOfView", json::array()),
+         shooter + "Rifle: ScopeGun: zoomFieldsOfView: the number of items must lie between 1 and 16"},
+        {"zoom levels of no view", setting("prefabs/Shooter.json", "ScopeGun", "/zoomFieldsOfView", {0, 0, 0}),
+         shooter + "Rifle: ScopeGun: zoomFieldsOfView[0]: must be greater than 0 and at most 179"},
+        {"camera of no view", setting("prefabs/Shooter.json", "Camera", "/fieldOfView", 0),
+         shooter + "Camera: Camera: fieldOfView: must be greater than 0 and at most 179"},
+        {"flat box", setting("prefabs/PersonRig.json", "BoxCollider", "/size", {0.3, 0, 0.3}),
          limb + "BoxCollider: size: every number must be greater than 0 and at most 100000"},
-        {"box beyond the world", setting("prefabs/Gangster.json", "BoxCollider", "/size", {3e38, 1, 1}),
+        {"box beyond the world", setting("prefabs/PersonRig.json", "BoxCollider", "/size", {3e38, 1, 1}),
          limb + "BoxCollider: size: every number must be greater than 0 and at most 100000"},
-        {"negative font size", setting("scenes/rooftop.json", "Text", "/fontSize", -24),
-         rooftop + "Canvas/InputPanel/ReloadButton/Label: Text: fontSize: must lie between 1 and 300"},
-        {"huge font size", setting("scenes/rooftop.json", "Text", "/fontSize", 1000000),
-         rooftop + "Canvas/InputPanel/ReloadButton/Label: Text: fontSize: must lie between 1 and 300"},
-        {"hit zone feeding no body", setting("prefabs/Gangster.json", "Hit_Body", "/damageManage", nullptr),
+        {"negative font size", setting("prefabs/Button.json", "Text", "/fontSize", -24),
+         "prefabs/Button.json: Button/Label: Text: fontSize: must lie between 1 and 300"},
+        {"huge font size", setting("prefabs/Button.json", "Text", "/fontSize", 1000000),
+         "prefabs/Button.json: Button/Label: Text: fontSize: must lie between 1 and 300"},
+        {"hit zone feeding no body", setting("prefabs/PersonRig.json", "Hit_Body", "/damageManage", nullptr),
          limb + "Hit_Body: damageManage: missing required reference"},
-        {"animator naming a missing controller", setting("prefabs/Gangster.json", "Animator", "/controller", "tazget"),
-         "prefabs/Gangster.json: Gangster: Animator: controller: controllers/tazget.json: -: -: -: file not found"},
+        {"animator naming a missing controller",
+         setting("prefabs/PersonRig.json", "Animator", "/controller", "tazget"),
+         "prefabs/PersonRig.json: PersonRig: Animator: controller: controllers/tazget.json: -: -: -: file not found"},
         {"object placed beyond the world",
          writing("scenes/far.json", R"({"objects": [{"name": "Far", "position": [1e30, 0, 0]}]})"),
          "scenes/far.json: Far: -: position: every number must lie between -100000 and 100000"},
