@@ -44,19 +44,6 @@ std::string indexed(const std::string& base, std::size_t index) {
     return base + "[" + std::to_string(index) + "]";
 }
 
-// Template names may name subdirectories but never leave the templates directory.
-bool insideTemplates(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-    std::string_view rest = name;
-    while (true) {
-        const std::size_t slash = rest.find('/');
-        const std::string_view part = rest.substr(0, slash);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string_view::npos) return true;
-        rest.remove_prefix(slash + 1);
-    }
-}
-
 }  // namespace
 
 SceneBuild::SceneBuild(Engine& engine, const ComponentRegistry& registry, SceneLoader& loader,
@@ -158,12 +145,12 @@ GameObject& SceneBuild::createInstance(const json& node, GameObject* parent, con
         if (!listed(kInstanceKeys, key)) fail(path, "-", key, "unknown key");
     const json& which = node["prefab"];
     if (!which.is_string()) fail(path, "-", "prefab", JsonFieldReader::mismatch("a string", which));
-    if (instanceDepth_ >= kMaxDepth)
-        fail(path, "-", "prefab", "templates nested deeper than " + std::to_string(kMaxDepth) + " levels");
-    const auto prefab = this->prefab(which.get<std::string>());
-    if (!prefab) fail(path, "-", "prefab", "unknown template '" + which.get<std::string>() + "'");
+    const std::string& copied = which.get_ref<const std::string&>();
+    if (const std::string loop = loader_.copyLoop(copied); !loop.empty())
+        fail(path, "-", "prefab", "templates copy each other in a loop: " + loop);
+    const auto prefab = this->prefab(copied);
+    if (!prefab) fail(path, "-", "prefab", "unknown template '" + copied + "'");
     SceneBuild nested(engine_, registry_, loader_, prefab->file());
-    nested.instanceDepth_ = instanceDepth_ + 1;
     nested.shared_ = shared_;
     GameObject& root = nested.buildTemplate(prefab->root(), parent);
     nested.handOver();
@@ -262,12 +249,7 @@ std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const { ret
 bool SceneBuild::knowsSprite(const std::string& name) { return SpriteCatalogue::knows(name); }
 
 std::shared_ptr<const Prefab> SceneBuild::prefab(const std::string& name) const {
-    if (!insideTemplates(name)) return nullptr;
-    // Any other trouble with the file is the template loader's to report.
-    std::error_code error;
-    if (!std::filesystem::exists(loader_.assetRoot() / "prefabs" / (name + ".json"), error) && !error)
-        return nullptr;
-    return loader_.prefab(name);
+    return loader_.hasTemplate(name) ? loader_.prefab(name) : nullptr;
 }
 
 }  // namespace engine

@@ -93,7 +93,6 @@ private:
     std::vector<Pending> pending_;
     std::size_t released_ = 0;
     GameObject* ownRoot_ = nullptr;
-    int instanceDepth_ = 0;
     // What the file being built shares with the builds of the template copies in it.
     struct Shared {
         std::string file;

@@ -102,6 +102,16 @@ std::function<void(const SpoiltAssets&)> templateChain(int length, int copies) {
     };
 }
 
+// L1 is a copy of L2, and so on down to the last, a lone object.
+std::function<void(const SpoiltAssets&)> copyChain(int length) {
+    return [=](const SpoiltAssets& assets) {
+        for (int level = 1; level < length; ++level)
+            assets.write("prefabs/L" + std::to_string(level) + ".json",
+                         R"({"object": {"name": "L", "prefab": "L)" + std::to_string(level + 1) + R"("}})");
+        assets.write("prefabs/L" + std::to_string(length) + ".json", R"({"object": {"name": "L"}})");
+    };
+}
+
 struct Hostile {
     const char* label;
     std::function<void(const SpoiltAssets&)> spoil;
@@ -162,7 +172,8 @@ std::vector<Hostile> hostileCases() {
          limb + "Hit_Body: damageManage: missing required reference"},
         {"animator naming a missing controller",
          setting("prefabs/PersonRig.json", "Animator", "/controller", "tazget"),
-         "prefabs/PersonRig.json: PersonRig: Animator: controller: controllers/tazget.json: -: -: -: file not found"},
+         "prefabs/PersonRig.json: PersonRig: Animator: controller: controllers/tazget.json: -: -: -: file not "
+         "found"},
         {"object placed beyond the world",
          writing("scenes/far.json", R"({"objects": [{"name": "Far", "position": [1e30, 0, 0]}]})"),
          "scenes/far.json: Far: -: position: every number must lie between -100000 and 100000"},
@@ -171,9 +182,19 @@ std::vector<Hostile> hostileCases() {
         {"template copying itself",
          writing("prefabs/Self.json",
                  R"({"object": {"name": "S", "children": [{"name": "s", "prefab": "Self"}]}})"),
-         "prefabs/Self.json: ...: prefab: templates nested deeper than 32 levels"},
+         "prefabs/Self.json: S/s: -: prefab: templates copy each other in a loop: Self > Self"},
+        {"two templates copying each other",
+         [](const SpoiltAssets& assets) {
+             assets.write("prefabs/A.json",
+                          R"({"object": {"name": "A", "children": [{"name": "b", "prefab": "B"}]}})");
+             assets.write("prefabs/B.json", R"({"object": {"name": "B", "prefab": "A"}})");
+         },
+         "prefabs/B.json: B: -: prefab: templates copy each other in a loop: A > B > A"},
         {"a chain of 33 templates, each copying the next", templateChain(33, 1),
-         "prefabs/L33.json: -: -: -: templates nested deeper than 32 levels"},
+         "prefabs/L1.json: -: -: -: templates nested deeper than 32 levels"},
+        // Every template above the 32 at the end copies the one too deep, so that one is the cause.
+        {"a chain of 100,000 templates, each a copy of the next", copyChain(100000),
+         "prefabs/L99968.json: -: -: -: templates nested deeper than 32 levels"},
         // 168,421 objects in all.
         {"five templates, each copying the next twenty times", templateChain(5, 20),
          "prefabs/L1.json: -: -: -: more than 100000 objects and components, template copies included"},

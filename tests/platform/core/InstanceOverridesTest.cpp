@@ -34,6 +34,7 @@ public:
     std::vector<Step> steps;
     Ref<GameObject> owner;
     Ref<GameObject> link;
+    std::shared_ptr<const Prefab> twin;
 
     void reflect(FieldVisitor& v) override {
         field(v, "count", count, within(0, 100));
@@ -42,13 +43,15 @@ public:
         field(v, "steps", steps);
         field(v, "owner", owner);
         field(v, "link", link, Need::Optional);
+        field(v, "twin", twin, Need::Optional);
     }
 };
 
 // One rig whose limbs name their own copy's root, a character that is a copy of it with changes of its
-// own, and a squad of characters changed again inside the squad.
+// own, and a squad of characters changed again inside the squad. The rig names the character in a
+// field: a field closes no loop of copies.
 const char* const kRig = R"({"object": {"name": "Rig",
-  "components": [{"type": "Limb", "fields": {"count": 1, "owner": "."}}],
+  "components": [{"type": "Limb", "fields": {"count": 1, "owner": ".", "twin": "Zombie"}}],
   "children": [{"name": "Hips", "children": [{"name": "Torso",
     "components": [{"type": "Limb", "fields": {"count": 2, "speed": 0.5, "owner": ".", "marks": [1, 2, 3],
                                          "steps": [{"at": 1, "to": 2}]}},
@@ -140,6 +143,7 @@ TEST(InstanceOverrides, ChangesLandOnlyInTheirCopyAndReferencesResolveWhereTheyA
     EXPECT_EQ(game.limb("Levels/Z1").count, 1);
     EXPECT_EQ(game.limb("Levels/Z1").owner.get(), &z1);
     EXPECT_EQ(game.limb("Levels/Z2").owner.get(), &z2);
+    EXPECT_EQ(game.limb("Levels/Z2").twin, game.engine.loader().prefab("Zombie"));
     EXPECT_EQ(game.limb("Levels/Z2/Hips/Torso/Head").owner.get(), &z2);
     EXPECT_EQ(game.limb("Levels/Z2", 1).count, 7);
     EXPECT_EQ(game.limb("Levels/Z2", 1).owner.get(), &game.at("Levels/Z2/Hips/Torso"));
