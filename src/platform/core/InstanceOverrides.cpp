@@ -63,30 +63,29 @@ void InstanceOverrides::apply(const json& instance) {
 void InstanceOverrides::add(const json& additions) {
     if (!additions.is_object())
         build_.fail(path_, "-", "add", JsonFieldReader::mismatch("an object", additions));
-    for (const auto& [inner, content] : additions.items()) {
-        GameObject& object = target(inner, "add");
-        const std::string at = site(object, inner);
-        if (!content.is_object())
-            build_.fail(at, "-", "add", JsonFieldReader::mismatch("an object", content));
-        for (const auto& [key, value] : content.items())
-            if (std::find(kAddKeys.begin(), kAddKeys.end(), key) == kAddKeys.end())
-                build_.fail(at, "-", "add." + key, "unknown key");
-        const auto list = [&](const char* key) -> const json& {
-            static const json none = json::array();
-            const auto it = content.find(key);
-            if (it == content.end()) return none;
-            if (!it->is_array())
-                build_.fail(at, "-", std::string("add.") + key, JsonFieldReader::mismatch("an array", *it));
-            return *it;
-        };
-        const json& objects = list("objects");
-        for (std::size_t i = 0; i < objects.size(); ++i)
-            build_.createTree(objects[i], &object, at, indexed("add.objects", i),
-                              depth_ + segments(inner) + 1);
-        const json& components = list("components");
-        for (std::size_t i = 0; i < components.size(); ++i)
-            build_.createComponent(object, components[i], at, i);
-    }
+    for (const auto& entry : additions.items()) addUnder(entry.key(), entry.value());
+}
+
+void InstanceOverrides::addUnder(const std::string& inner, const json& content) {
+    GameObject& object = target(inner, "add");
+    const std::string at = site(object, inner);
+    if (!content.is_object()) build_.fail(at, "-", "add", JsonFieldReader::mismatch("an object", content));
+    for (const auto& [key, value] : content.items())
+        if (std::find(kAddKeys.begin(), kAddKeys.end(), key) == kAddKeys.end())
+            build_.fail(at, "-", "add." + key, "unknown key");
+    const auto list = [&](const char* key) -> const json& {
+        static const json none = json::array();
+        const auto it = content.find(key);
+        if (it == content.end()) return none;
+        if (!it->is_array())
+            build_.fail(at, "-", std::string("add.") + key, JsonFieldReader::mismatch("an array", *it));
+        return *it;
+    };
+    const json& objects = list("objects");
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        build_.createTree(objects[i], &object, at, indexed("add.objects", i), depth_ + segments(inner) + 1);
+    const json& components = list("components");
+    for (std::size_t i = 0; i < components.size(); ++i) build_.createComponent(object, components[i], at, i);
 }
 
 void InstanceOverrides::set(const json& changes) {

@@ -25,6 +25,7 @@ public:
 
 private:
     void add(const nlohmann::json& additions);
+    void addUnder(const std::string& inner, const nlohmann::json& content);
     void set(const nlohmann::json& changes);
     void off(const nlohmann::json& paths);
     GameObject& target(const std::string& inner, const char* key) const;

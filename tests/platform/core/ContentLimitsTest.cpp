@@ -112,6 +112,20 @@ std::function<void(const SpoiltAssets&)> copyChain(int length) {
     };
 }
 
+// A scene with one copy of the gangster, adding `objects` under its head.
+std::string addingToAGangster(const json& objects) {
+    return json{
+        {"objects",
+         {{{"name", "G"}, {"prefab", "Gangster"}, {"add", {{"Hips/Torso/Head", {{"objects", objects}}}}}}}}}
+        .dump();
+}
+
+json chainOfObjects(int length) {
+    json chain = {{"name", "n"}};
+    for (int i = 1; i < length; ++i) chain = {{"name", "n"}, {"children", json::array({chain})}};
+    return json::array({chain});
+}
+
 struct Hostile {
     const char* label;
     std::function<void(const SpoiltAssets&)> spoil;
@@ -198,6 +212,14 @@ std::vector<Hostile> hostileCases() {
         // 168,421 objects in all.
         {"five templates, each copying the next twenty times", templateChain(5, 20),
          "prefabs/L1.json: -: -: -: more than 100000 objects and components, template copies included"},
+        // The head lies four levels down in the scene: a chain of 29 objects below it is one too deep.
+        {"objects added past the nesting limit",
+         writing("scenes/deep.json", addingToAGangster(chainOfObjects(29))),
+         "scenes/deep.json: G (Gangster): Hips/Torso/Head/...: -: children[0]: objects nested deeper than 32 "
+         "levels"},
+        {"objects added beyond the build budget",
+         writing("scenes/many.json", addingToAGangster(std::vector<json>(100000, {{"name", "n"}}))),
+         "scenes/many.json: -: -: -: more than 100000 objects and components, template copies included"},
         {"key given twice in a scene",
          writing("scenes/twice.json", R"({"objects": [{"name": "A", "components": [
              {"type": "Camera", "fields": {"depth": 1, "depth": 2}}]}]})"),
