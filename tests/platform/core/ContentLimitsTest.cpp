@@ -215,8 +215,8 @@ std::vector<Hostile> hostileCases() {
         // The head lies four levels down in the scene: a chain of 29 objects below it is one too deep.
         {"objects added past the nesting limit",
          writing("scenes/deep.json", addingToAGangster(chainOfObjects(29))),
-         "scenes/deep.json: G (Gangster): Hips/Torso/Head/...: -: children[0]: objects nested deeper than 32 "
-         "levels"},
+         "scenes/deep.json: G (Gangster > PersonRig): Hips/Torso/Head/...: -: children[0]: objects nested "
+         "deeper than 32 levels"},
         {"objects added beyond the build budget",
          writing("scenes/many.json", addingToAGangster(std::vector<json>(100000, {{"name", "n"}}))),
          "scenes/many.json: -: -: -: more than 100000 objects and components, template copies included"},
