@@ -74,6 +74,7 @@ TEST(AssetFormatterRun, CheckListsWhatWouldChangeAndWriteRewritesIt) {
     dir.write("scenes/clean.json", clean);
     dir.write("prefabs/deep/messy.json", R"({"position":[1,0,4]})");
     dir.write("notes.txt", "{ not json");
+    std::filesystem::create_symlink(dir.path() / "prefabs/deep/messy.json", dir.path() / "link.json");
 
     std::ostringstream out, errors;
     EXPECT_EQ(AssetFormatter::run(dir.path(), AssetFormatter::Mode::Check, out, errors), 1);
@@ -83,6 +84,7 @@ TEST(AssetFormatterRun, CheckListsWhatWouldChangeAndWriteRewritesIt) {
     std::ostringstream written;
     EXPECT_EQ(AssetFormatter::run(dir.path(), AssetFormatter::Mode::Write, written, errors), 0);
     EXPECT_EQ(contents(dir.path() / "prefabs/deep/messy.json"), clean);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "link.json"));
     EXPECT_EQ(errors.str(), "");
 
     std::ostringstream again;

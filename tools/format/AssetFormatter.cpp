@@ -78,7 +78,10 @@ void replace(const std::filesystem::path& file, const std::string& text) {
 std::vector<std::filesystem::path> jsonFiles(const std::filesystem::path& dir) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") files.push_back(entry.path());
+        // A link is formatted where it leads, if that lies below the directory; rewriting it here would
+        // turn it into a copy.
+        if (entry.is_regular_file() && !entry.is_symlink() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
     return files;

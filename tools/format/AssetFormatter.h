@@ -23,8 +23,8 @@ public:
     // Throws std::runtime_error.
     static nlohmann::ordered_json parse(const std::string& text);
 
-    // Visits every .json file below `dir` in name order. Check names each file that would change;
-    // Write rewrites them and names each it rewrote. A file that cannot be read or parsed is named
+    // Visits every .json file below `dir` in name order, links aside. Check names each file that would
+    // change; Write rewrites them and names each it rewrote. A file that cannot be read or parsed is named
     // with the reason on `errors` and left as it is. Returns 0 when nothing had to change (or
     // everything was written), 1 when Check found a file to change, 2 when a file could not be read.
     static int run(const std::filesystem::path& dir, Mode mode, std::ostream& out, std::ostream& errors);
