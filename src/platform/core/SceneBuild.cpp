@@ -21,8 +21,8 @@ using nlohmann::json;
 
 constexpr std::array<std::string_view, 8> kObjectKeys{"name",     "tag",   "active",     "position",
                                                       "rotation", "scale", "components", "children"};
-constexpr std::array<std::string_view, 10> kInstanceKeys{"name",     "prefab", "tag", "active", "position",
-                                                         "rotation", "scale",  "set", "add",    "off"};
+constexpr std::array<std::string_view, 11> kInstanceKeys{
+    "name", "prefab", "tag", "active", "position", "rotation", "scale", "set", "add", "off", "on"};
 constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "fields"};
 
 template <std::size_t N>
