@@ -244,6 +244,12 @@ GameObject* SceneBuild::find(std::string_view path) const {
     return nullptr;
 }
 
+std::string SceneBuild::dangling(std::string_view path) const {
+    if (!ownRoot_ && (path == kOwnRoot || path.starts_with("./")))
+        return "dangling reference: '.' is a template copy's own root, and a scene has none";
+    return "dangling reference: no object '" + std::string(path) + "'";
+}
+
 std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const { return engine_.clipNamed(name); }
 
 bool SceneBuild::knowsSprite(const std::string& name) { return SpriteCatalogue::knows(name); }

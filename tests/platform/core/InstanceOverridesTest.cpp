@@ -195,6 +195,8 @@ TEST(InstanceOverrides, BrokenChangesAreRefusedNamingTheInstanceChain) {
          z1 + ".: Limb: count: must lie between 0 and 100"},
         {"set of a reference to nothing in the scene", 0, R"({"set": {".": {"Limb": {"link": "Hips"}}}})",
          z1 + ".: Limb: link: dangling reference: no object 'Hips'"},
+        {"set of a reference to a scene's own root", 0, R"({"set": {".": {"Limb": {"link": "./Hips"}}}})",
+         z1 + ".: Limb: link: dangling reference: '.' is a template copy's own root, and a scene has none"},
         {"set of fields that are no object", 0, R"({"set": {".": {"Limb": 3}}})",
          z1 + ".: Limb: -: wrong type: expected an object of fields, found a number"},
         {"add under a missing path", 0, R"({"add": {"Hips/Hed": {"objects": [{"name": "Hat"}]}}})",
