@@ -198,7 +198,7 @@ const std::string* JsonFieldReader::referenceName(const char* name, Need need, c
 
 GameObject& JsonFieldReader::resolve(const std::string& field, const std::string& objectPath) const {
     GameObject* object = build_.find(objectPath);
-    if (!object) fail(field, "dangling reference: no object '" + objectPath + "'");
+    if (!object) fail(field, build_.dangling(objectPath));
     return *object;
 }
 

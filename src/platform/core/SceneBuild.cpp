@@ -21,8 +21,8 @@ using nlohmann::json;
 
 constexpr std::array<std::string_view, 8> kObjectKeys{"name",     "tag",   "active",     "position",
                                                       "rotation", "scale", "components", "children"};
-constexpr std::array<std::string_view, 10> kInstanceKeys{"name",     "prefab", "tag", "active", "position",
-                                                         "rotation", "scale",  "set", "add",    "off"};
+constexpr std::array<std::string_view, 11> kInstanceKeys{
+    "name", "prefab", "tag", "active", "position", "rotation", "scale", "set", "add", "off", "on"};
 constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "fields"};
 
 template <std::size_t N>
@@ -242,6 +242,12 @@ GameObject* SceneBuild::find(std::string_view path) const {
         if (root->name() == rootName)
             return slash == std::string_view::npos ? root : root->findChild(path.substr(slash + 1));
     return nullptr;
+}
+
+std::string SceneBuild::dangling(std::string_view path) const {
+    if (!ownRoot_ && (path == kOwnRoot || path.starts_with("./")))
+        return "dangling reference: '.' is a template copy's own root, and a scene has none";
+    return "dangling reference: no object '" + std::string(path) + "'";
 }
 
 std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const { return engine_.clipNamed(name); }

@@ -58,6 +58,8 @@ public:
     // Lookups for the field reader; null when there is no such thing. Inside a template "." is
     // the copy's root and "./A/B" a path below it.
     GameObject* find(std::string_view path) const;
+    // Why `path` finds nothing.
+    std::string dangling(std::string_view path) const;
     std::shared_ptr<AudioClip> clip(const std::string& name) const;
     std::shared_ptr<const Prefab> prefab(const std::string& name) const;
     static bool knowsSprite(const std::string& name);

@@ -90,6 +90,7 @@ private:
     void open(const std::string& name, std::vector<Opened>& path);
     void check(Opened& opened);
     bool openedInFrame(const std::string& name) const;
+    void closeOpened();
 
     Engine& engine_;
     const ComponentRegistry& registry_;
