@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/SceneBuild.h"
+#include "platform/core/SpriteFiles.h"
 
 namespace engine {
 
@@ -172,6 +173,12 @@ std::vector<std::string> SceneLoader::checkAll() {
             prefab(fs::path(file).lexically_relative("prefabs").replace_extension().generic_string());
         });
     return messages;
+}
+
+std::string SceneLoader::spriteProblem(const std::string& sprite) const {
+    std::string reason = SpriteFiles::problem(assetRoot_, sprite);
+    if (reason.empty() && pictureCheck_) reason = pictureCheck_(sprite);
+    return reason;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -55,6 +56,13 @@ public:
     // Validates every scene and template file without running any hook; one message per refusal.
     std::vector<std::string> checkAll();
 
+    // Tells why a sprite's picture cannot be drawn (empty when it can). Core cannot decode
+    // pictures, so without a check a sprite only needs its file.
+    using PictureCheck = std::function<std::string(const std::string& sprite)>;
+    void setPictureCheck(PictureCheck check) { pictureCheck_ = std::move(check); }
+    // Why a sprite field may not name `sprite`, or empty when it may.
+    std::string spriteProblem(const std::string& sprite) const;
+
 private:
     std::vector<SceneEntry> buildOrder() const;
 
@@ -63,6 +71,7 @@ private:
     std::filesystem::path assetRoot_;
     std::map<std::string, std::shared_ptr<const Prefab>> prefabs_;
     int checking_ = 0;  // templates being checked, each inside the one before
+    PictureCheck pictureCheck_;
 };
 
 }  // namespace engine

@@ -50,6 +50,7 @@ float difference(const glm::vec3& a, const glm::vec3& b) { return glm::length(a 
 class DesktopBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine.setAssets(SNIPER_TEST_ASSETS);
         try {
             backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}});
         } catch (const DisplayError& error) {
