@@ -176,9 +176,7 @@ std::vector<std::string> SceneLoader::checkAll() {
 }
 
 std::string SceneLoader::spriteProblem(const std::string& sprite) const {
-    std::string reason = SpriteFiles::problem(assetRoot_, sprite);
-    if (reason.empty() && pictureCheck_) reason = pictureCheck_(sprite);
-    return reason;
+    return pictureCheck_ ? pictureCheck_(sprite) : SpriteFiles::problem(assetRoot_, sprite);
 }
 
 }  // namespace engine

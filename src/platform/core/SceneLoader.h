@@ -56,8 +56,8 @@ public:
     // Validates every scene and template file without running any hook; one message per refusal.
     std::vector<std::string> checkAll();
 
-    // Tells why a sprite's picture cannot be drawn (empty when it can). Core cannot decode
-    // pictures, so without a check a sprite only needs its file.
+    // Tells why a sprite cannot be drawn (empty when it can), its file missing or broken. Core
+    // cannot decode pictures, so without a check a sprite only needs its file.
     using PictureCheck = std::function<std::string(const std::string& sprite)>;
     void setPictureCheck(PictureCheck check) { pictureCheck_ = std::move(check); }
     // Why a sprite field may not name `sprite`, or empty when it may.

@@ -27,9 +27,13 @@ struct ContextFree {
     void operator()(cairo_t* context) const { cairo_destroy(context); }
 };
 
+// The library's message on one line, as every content refusal is.
 std::string take(GError* error, const char* fallback) {
     const ErrorPtr owned(error);
-    return owned && owned->message ? owned->message : fallback;
+    std::string message = owned && owned->message ? owned->message : fallback;
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    while (!message.empty() && message.back() == ' ') message.pop_back();
+    return message;
 }
 
 int clampedSide(int side) { return std::clamp(side, 1, PictureFile::kMaxSide); }
@@ -103,16 +107,18 @@ private:
 class PngPicture : public PictureFile {
 public:
     explicit PngPicture(const std::string& bytes) {
+        static const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
+        // The decoder would take other formats too; a .png must be one.
+        if (bytes.compare(0, kSignature.size(), kSignature) != 0) throw PictureError("not a PNG image");
         const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
         const int length = static_cast<int>(bytes.size());
         int width = 0, height = 0, channels = 0;
-        if (!stbi_info_from_memory(data, length, &width, &height, &channels))
-            throw PictureError(std::string("not a PNG image: ") + stbi_failure_reason());
+        if (!stbi_info_from_memory(data, length, &width, &height, &channels)) damaged();
         if (width > kMaxSide || height > kMaxSide)
             throw PictureError("it is " + std::to_string(width) + "x" + std::to_string(height) +
                                " pixels, larger than " + std::to_string(kMaxSide) + " on a side");
         stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-        if (!pixels) throw PictureError(std::string("cannot be decoded: ") + stbi_failure_reason());
+        if (!pixels) damaged();
         bitmap_ = {width, height, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
         stbi_image_free(pixels);
     }
@@ -122,6 +128,10 @@ public:
     Bitmap render(int, int) const override { return bitmap_; }
 
 private:
+    [[noreturn]] static void damaged() {
+        throw PictureError(std::string("its image data is damaged or cut short (") + stbi_failure_reason() + ")");
+    }
+
     Bitmap bitmap_;
 };
 
