@@ -2,8 +2,8 @@
 
 #include <iomanip>
 #include <optional>
-#include <set>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 
 #include "app/FailureReport.h"

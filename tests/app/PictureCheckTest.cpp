@@ -21,7 +21,9 @@ std::string pngBytes() {
     const unsigned char pixels[4 * 4 * 4] = {255};
     std::string png;
     stbi_write_png_to_func(
-        [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<char*>(data), size); },
+        [](void* out, void* data, int size) {
+            static_cast<std::string*>(out)->append(static_cast<char*>(data), size);
+        },
         &png, 4, 4, 4, pixels, 16);
     return png;
 }
@@ -80,10 +82,13 @@ TEST(PictureCheck, RefusesAMissingOrUndecodablePictureNamingTheFieldThatUsesIt) 
     } cases[] = {
         {"missing", [](const PictureAssets& a) { a.remove("ui/coin.svg"); },
          field + "unknown sprite 'coin': there is no ui/coin.svg or ui/coin.png"},
-        {"broken SVG", [](const PictureAssets& a) { a.write("ui/coin.svg", std::string(kCoin).substr(0, 60)); },
+        {"broken SVG",
+         [](const PictureAssets& a) { a.write("ui/coin.svg", std::string(kCoin).substr(0, 60)); },
          field + "picture ui/coin.svg cannot be decoded: XML parse error"},
         {"SVG without a size",
-         [](const PictureAssets& a) { a.write("ui/coin.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"/>)"); },
+         [](const PictureAssets& a) {
+             a.write("ui/coin.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"/>)");
+         },
          field + "picture ui/coin.svg cannot be decoded: the svg element needs a width and a height"},
         {"truncated PNG",
          [&png](const PictureAssets& a) {
@@ -95,11 +100,12 @@ TEST(PictureCheck, RefusesAMissingOrUndecodablePictureNamingTheFieldThatUsesIt) 
          field + "sprite 'coin' is both ui/coin.svg and ui/coin.png"},
         {"borders leaving no middle",
          [](const PictureAssets& a) { a.write("ui/coin.json", R"({"slices": [8, 2, 8, 2]})"); },
-         field + "picture borders ui/coin.json: slices: borders must leave a middle inside the 16x16 picture"},
-        {"borders of a wrong shape", [](const PictureAssets& a) { a.write("ui/coin.json", R"({"slices": [2, 2]})"); },
+         field +
+             "picture borders ui/coin.json: slices: borders must leave a middle inside the 16x16 picture"},
+        {"borders of a wrong shape",
+         [](const PictureAssets& a) { a.write("ui/coin.json", R"({"slices": [2, 2]})"); },
          field + "picture borders ui/coin.json: slices: must be four numbers"},
-        {"a picture no field names",
-         [](const PictureAssets& a) { a.write("ui/spare.svg", "<svg"); },
+        {"a picture no field names", [](const PictureAssets& a) { a.write("ui/spare.svg", "<svg"); },
          "ui/spare.svg: -: -: -: picture ui/spare.svg cannot be decoded: "},
     };
     for (const auto& c : cases) {

@@ -30,7 +30,8 @@ std::vector<SliceCell> NineSlice::cells(const glm::vec4& rect, const glm::vec4& 
         for (int column = 0; column < 3; ++column) {
             const float width = xs[column + 1] - xs[column], height = ys[row + 1] - ys[row];
             if (width <= 0.0f || height <= 0.0f) continue;
-            cells.push_back({{xs[column], ys[row], width, height}, {us[column], vs[row], us[column + 1], vs[row + 1]}});
+            cells.push_back(
+                {{xs[column], ys[row], width, height}, {us[column], vs[row], us[column + 1], vs[row + 1]}});
         }
     return cells;
 }

@@ -44,7 +44,8 @@ Bitmap straightened(cairo_surface_t* surface, int width, int height) {
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             const std::uint32_t argb = row[x];
             const unsigned a = argb >> 24;
@@ -72,7 +73,8 @@ public:
         if (!rsvg_handle_get_intrinsic_size_in_pixels(handle_.get(), &width, &height))
             throw PictureError("the svg element needs a width and a height in pixels");
         if (!(width > 0.0 && height > 0.0 && width <= kMaxSide && height <= kMaxSide))
-            throw PictureError("its width and height must be above 0 and at most " + std::to_string(kMaxSide));
+            throw PictureError("its width and height must be above 0 and at most " +
+                               std::to_string(kMaxSide));
         size_ = {static_cast<float>(width), static_cast<float>(height)};
         // Drawing once proves what the parse alone does not (a broken reference, a bad path).
         render(static_cast<int>(width), static_cast<int>(height));
@@ -119,17 +121,21 @@ public:
                                " pixels, larger than " + std::to_string(kMaxSide) + " on a side");
         stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
         if (!pixels) damaged();
-        bitmap_ = {width, height, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
+        bitmap_ = {width, height,
+                   std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
         stbi_image_free(pixels);
     }
 
-    glm::vec2 size() const override { return {static_cast<float>(bitmap_.width), static_cast<float>(bitmap_.height)}; }
+    glm::vec2 size() const override {
+        return {static_cast<float>(bitmap_.width), static_cast<float>(bitmap_.height)};
+    }
     bool scalable() const override { return false; }
     Bitmap render(int, int) const override { return bitmap_; }
 
 private:
     [[noreturn]] static void damaged() {
-        throw PictureError(std::string("its image data is damaged or cut short (") + stbi_failure_reason() + ")");
+        throw PictureError(std::string("its image data is damaged or cut short (") + stbi_failure_reason() +
+                           ")");
     }
 
     Bitmap bitmap_;

@@ -311,7 +311,8 @@ std::vector<BrokenCase> brokenCases() {
          gun + "Aim: object 'Canvas/Panel' has no Target component"},
         {"unknown clip", gunField("Shot", "boom"), gun + "Shot: unknown clip 'boom'"},
         {"unknown template", gunField("Spawn", "Missing"), gun + "Spawn: unknown template 'Missing'"},
-        {"unknown sprite", gunField("Icon", "crosshairs"), gun + "Icon: unknown sprite 'crosshairs': there is no ui/crosshairs.svg or ui/crosshairs.png"},
+        {"unknown sprite", gunField("Icon", "crosshairs"),
+         gun + "Icon: unknown sprite 'crosshairs': there is no ui/crosshairs.svg or ui/crosshairs.png"},
         {"sprite name leaving the picture folder", gunField("Icon", "../ui/crosshair"),
          gun + "Icon: unknown sprite '../ui/crosshair': there is no ui/../ui/crosshair.svg or "
                "ui/../ui/crosshair.png"},

@@ -1,15 +1,15 @@
-#include "platform/pictures/NineSlice.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/pictures/AtlasPacker.h"
+#include "platform/pictures/NineSlice.h"
 
 namespace engine {
 namespace {
 
 std::vector<float> widths(const std::vector<SliceCell>& cells, std::size_t row, std::size_t perRow) {
     std::vector<float> found;
-    for (std::size_t i = row * perRow; i < (row + 1) * perRow && i < cells.size(); ++i) found.push_back(cells[i].rect.z);
+    for (std::size_t i = row * perRow; i < (row + 1) * perRow && i < cells.size(); ++i)
+        found.push_back(cells[i].rect.z);
     return found;
 }
 
@@ -26,7 +26,11 @@ TEST(NineSlice, CornersKeepTheirSizeWhileTheMiddleStretches) {
         {"tall panel", {0, 0, 100, 400}, {24, 24, 24, 24}, {24, 52, 24}, {24, 352, 24}},
         {"uneven borders", {0, 0, 100, 100}, {10, 20, 30, 40}, {10, 60, 30}, {20, 40, 40}},
         {"exactly its borders: no middle", {0, 0, 32, 32}, {16, 16, 16, 16}, {16, 16}, {16, 16}},
-        {"narrower than its borders: they shrink alike", {0, 0, 20, 64}, {16, 16, 24, 16}, {8, 12}, {16, 32, 16}},
+        {"narrower than its borders: they shrink alike",
+         {0, 0, 20, 64},
+         {16, 16, 24, 16},
+         {8, 12},
+         {16, 32, 16}},
     };
     for (const auto& c : cases) {
         const std::vector<SliceCell> cells = NineSlice::cells(c.rect, c.borders, uv);
@@ -35,15 +39,18 @@ TEST(NineSlice, CornersKeepTheirSizeWhileTheMiddleStretches) {
         std::vector<float> rows;
         for (std::size_t r = 0; r < c.rows.size(); ++r) rows.push_back(cells[r * c.columns.size()].rect.w);
         EXPECT_EQ(rows, c.rows) << c.label;
-        EXPECT_EQ(glm::vec2(cells.front().rect), glm::vec2(c.rect)) << c.label << ": starts at the rect's corner";
+        EXPECT_EQ(glm::vec2(cells.front().rect), glm::vec2(c.rect))
+            << c.label << ": starts at the rect's corner";
         const glm::vec4 last = cells.back().rect;
-        EXPECT_EQ(glm::vec2(last.x + last.z, last.y + last.w), glm::vec2(c.rect.x + c.rect.z, c.rect.y + c.rect.w))
+        EXPECT_EQ(glm::vec2(last.x + last.z, last.y + last.w),
+                  glm::vec2(c.rect.x + c.rect.z, c.rect.y + c.rect.w))
             << c.label << ": ends at the opposite corner";
     }
 }
 
 TEST(NineSlice, EachPieceShowsItsShareOfThePicture) {
-    const std::vector<SliceCell> cells = NineSlice::cells({0, 0, 300, 90}, {20, 20, 20, 20}, {0.25f, 0.2f, 0.3f, 0.1f});
+    const std::vector<SliceCell> cells =
+        NineSlice::cells({0, 0, 300, 90}, {20, 20, 20, 20}, {0.25f, 0.2f, 0.3f, 0.1f});
     ASSERT_EQ(cells.size(), 9u);
     EXPECT_EQ(cells[0].uv, glm::vec4(0.0f, 0.0f, 0.25f, 0.2f));
     EXPECT_EQ(cells[4].uv, glm::vec4(0.25f, 0.2f, 0.7f, 0.9f)) << "the middle";
@@ -62,8 +69,9 @@ TEST(AtlasPacker, PlacesPicturesApartUntilThePageIsFull) {
         EXPECT_LE(placed[i].x + placed[i].z, 64);
         EXPECT_LE(placed[i].y + placed[i].w, 64);
         for (std::size_t j = i + 1; j < placed.size(); ++j) {
-            const bool apart = placed[i].x + placed[i].z < placed[j].x || placed[j].x + placed[j].z < placed[i].x ||
-                               placed[i].y + placed[i].w < placed[j].y || placed[j].y + placed[j].w < placed[i].y;
+            const bool apart =
+                placed[i].x + placed[i].z < placed[j].x || placed[j].x + placed[j].z < placed[i].x ||
+                placed[i].y + placed[i].w < placed[j].y || placed[j].y + placed[j].w < placed[i].y;
             EXPECT_TRUE(apart) << i << " and " << j << " touch";
         }
     }

@@ -1,5 +1,3 @@
-#include "platform/pictures/PictureFile.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SpriteFiles.h"
 #include "platform/packages/ScopeGun.h"
+#include "platform/pictures/PictureFile.h"
 #include "platform/pictures/PictureShelf.h"
 
 namespace engine {
@@ -17,7 +16,8 @@ const std::uint8_t* pixel(const Bitmap& bitmap, int x, int y) {
 }
 
 TEST(PictureFile, AnSvgIsDrawnAtTheSizeAskedWithStraightAlpha) {
-    const auto picture = PictureFile::decode(".svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+    const auto picture =
+        PictureFile::decode(".svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
         <rect width="5" height="10" fill="#ff8000" fill-opacity="0.5"/></svg>)");
     EXPECT_EQ(picture->size(), glm::vec2(10.0f, 10.0f));
     const Bitmap wide = picture->render(40, 20);
@@ -39,7 +39,8 @@ TEST(PictureFile, RefusesWhatItCannotDecode) {
         const char* reason;
     } cases[] = {
         {".svg", "", "XML parse error"},
-        {".svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect", "XML parse error"},
+        {".svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect",
+         "XML parse error"},
         {".svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="90000" height="4"/>)", "at most 4096"},
         {".png", "\x89PNG\r\n\x1a\n", "damaged or cut short"},
         {".png", "GIF89a", "not a PNG image"},

@@ -50,13 +50,14 @@ void drawSlider(ImDrawList& list, const Slider& slider, const CanvasRect& r, flo
     const float knob = std::max(4.0f, r.height * 0.45f);
     const float handleX = r.x + r.width * t;
     list.AddRectFilled({r.x, midY - half}, {r.x + r.width, midY + half}, faded(40, 40, 45, 200, alpha), half);
-    list.AddRectFilled({r.x, midY - half}, {handleX, midY + half}, faded(Palette::kAccent, 0.9f, alpha), half);
+    list.AddRectFilled({r.x, midY - half}, {handleX, midY + half}, faded(Palette::kAccent, 0.9f, alpha),
+                       half);
     list.AddCircleFilled({handleX, midY}, knob, faded(245, 245, 245, 255, alpha), 24);
     list.AddCircle({handleX, midY}, knob, faded(Palette::kOutline, 1.0f, alpha), 24, 2.0f);
 }
 
-void drawRawImage(ImDrawList& list, const TextureLibrary& textures, SpriteAtlas& sprites, const RawImage& image,
-                  const CanvasRect& r, float scale, float alpha) {
+void drawRawImage(ImDrawList& list, const TextureLibrary& textures, SpriteAtlas& sprites,
+                  const RawImage& image, const CanvasRect& r, float scale, float alpha) {
     const unsigned texture = textures.get(image.texture);
     if (!texture) {
         sprites.draw(list, image.texture, r, faded(image.color, alpha), scale);
@@ -73,7 +74,8 @@ void drawRawImage(ImDrawList& list, const TextureLibrary& textures, SpriteAtlas&
 void drawInputBox(ImDrawList& list, const InputField& field, const CanvasRect& r, float alpha) {
     const float corner = std::min(r.width, r.height) * 0.15f;
     list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, faded(250, 250, 250, 235, alpha), corner);
-    const ImU32 frame = field.focused() ? faded(Palette::kAccent, 1.0f, alpha) : faded(90, 90, 95, 255, alpha);
+    const ImU32 frame =
+        field.focused() ? faded(Palette::kAccent, 1.0f, alpha) : faded(90, 90, 95, 255, alpha);
     list.AddRect({r.x, r.y}, {r.x + r.width, r.y + r.height}, frame, corner, 0,
                  field.focused() ? 3.0f : 1.5f);
 }

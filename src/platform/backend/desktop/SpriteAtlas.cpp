@@ -33,7 +33,8 @@ unsigned createTexture(glm::ivec2 size) {
 }
 
 void plainBox(ImDrawList& list, const CanvasRect& r, ImU32 color) {
-    list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, color, std::min(r.width, r.height) * 0.2f);
+    list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, color,
+                       std::min(r.width, r.height) * 0.2f);
 }
 
 int pixels(float length) { return std::max(1, static_cast<int>(std::lround(length))); }
@@ -53,8 +54,8 @@ void SpriteAtlas::clear() {
     placed_.clear();
 }
 
-void SpriteAtlas::draw(ImDrawList& list, const std::string& name, const CanvasRect& rect, const glm::vec4& color,
-                       float scale, float fillAmount) {
+void SpriteAtlas::draw(ImDrawList& list, const std::string& name, const CanvasRect& rect,
+                       const glm::vec4& color, float scale, float fillAmount) {
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
     if (fill <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
     const ImU32 tint = ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, color.a));
@@ -67,11 +68,13 @@ void SpriteAtlas::draw(ImDrawList& list, const std::string& name, const CanvasRe
         const Placed& at = placed(name, *sprite, {pixels(size.x * scale), pixels(size.y * scale)});
         const glm::vec4 shares = sprite->slices / glm::vec4(size, size);
         const glm::vec2 span(at.uv.z - at.uv.x, at.uv.w - at.uv.y);
-        for (const SliceCell& cell : NineSlice::cells({rect.x, rect.y, rect.width, rect.height},
-                                                      sprite->slices * scale, shares)) {
-            const glm::vec4 uv = glm::vec4(at.uv.x, at.uv.y, at.uv.x, at.uv.y) + cell.uv * glm::vec4(span, span);
+        for (const SliceCell& cell :
+             NineSlice::cells({rect.x, rect.y, rect.width, rect.height}, sprite->slices * scale, shares)) {
+            const glm::vec4 uv =
+                glm::vec4(at.uv.x, at.uv.y, at.uv.x, at.uv.y) + cell.uv * glm::vec4(span, span);
             list.AddImage(textureId(at.texture), {cell.rect.x, cell.rect.y},
-                          {cell.rect.x + cell.rect.z, cell.rect.y + cell.rect.w}, {uv.x, uv.y}, {uv.z, uv.w}, tint);
+                          {cell.rect.x + cell.rect.z, cell.rect.y + cell.rect.w}, {uv.x, uv.y}, {uv.z, uv.w},
+                          tint);
         }
     } else {
         const Placed& at = placed(name, *sprite, {pixels(rect.width), pixels(rect.height)});
@@ -81,7 +84,8 @@ void SpriteAtlas::draw(ImDrawList& list, const std::string& name, const CanvasRe
     list.PopClipRect();
 }
 
-const SpriteAtlas::Placed& SpriteAtlas::placed(const std::string& name, const Sprite& sprite, glm::ivec2 size) {
+const SpriteAtlas::Placed& SpriteAtlas::placed(const std::string& name, const Sprite& sprite,
+                                               glm::ivec2 size) {
     // A bitmap has one size of its own, whatever size it is drawn at.
     if (!sprite.picture->scalable()) size = glm::ivec2(0);
     const Key key{name, size.x, size.y};
