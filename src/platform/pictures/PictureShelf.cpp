@@ -45,10 +45,10 @@ std::string PictureShelf::problem(const std::string& name) { return entry(name).
 const PictureShelf::Entry& PictureShelf::entry(const std::string& name) {
     static const Entry kNoAssets{nullptr, "no asset directory was set"};
     if (!engine_.hasAssets()) return kNoAssets;
-    const std::string root = engine_.loader().assetRoot().string();
-    if (root != root_) {
+    const std::filesystem::path& root = engine_.loader().assetRoot();
+    if (root.native() != root_) {
         entries_.clear();
-        root_ = root;
+        root_ = root.native();
     }
     auto it = entries_.find(name);
     if (it == entries_.end()) it = entries_.emplace(name, load(name)).first;
