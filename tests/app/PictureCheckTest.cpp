@@ -100,11 +100,14 @@ TEST(PictureCheck, RefusesAMissingOrUndecodablePictureNamingTheFieldThatUsesIt) 
          field + "sprite 'coin' is both ui/coin.svg and ui/coin.png"},
         {"borders leaving no middle",
          [](const PictureAssets& a) { a.write("ui/coin.json", R"({"slices": [8, 2, 8, 2]})"); },
-         field +
-             "picture borders ui/coin.json: slices: borders must leave a middle inside the 16x16 picture"},
+         field + "picture ui/coin.svg: ui/coin.json: slices: borders must leave a middle inside the 16x16 "
+                 "picture"},
         {"borders of a wrong shape",
          [](const PictureAssets& a) { a.write("ui/coin.json", R"({"slices": [2, 2]})"); },
-         field + "picture borders ui/coin.json: slices: must be four numbers"},
+         field + "picture ui/coin.svg: ui/coin.json: slices: must be four numbers"},
+        {"a surround beyond full colour",
+         [](const PictureAssets& a) { a.write("ui/coin.json", R"({"surround": [0, 0, 2, 1]})"); },
+         field + "picture ui/coin.svg: ui/coin.json: surround: each channel must be within 0..1"},
         {"a picture no field names", [](const PictureAssets& a) { a.write("ui/spare.svg", "<svg"); },
          "ui/spare.svg: -: -: -: picture ui/spare.svg cannot be decoded: "},
     };

@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -39,27 +40,21 @@ std::string take(GError* error, const char* fallback) {
 int clampedSide(int side) { return std::clamp(side, 1, PictureFile::kMaxSide); }
 
 // Cairo keeps premultiplied alpha in native-endian words; the GPU blends straight RGBA bytes.
-Bitmap straightened(cairo_surface_t* surface, int width, int height) {
-    Bitmap bitmap{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
-    const unsigned char* data = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    for (int y = 0; y < height; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t argb = row[x];
-            const unsigned a = argb >> 24;
-            std::uint8_t* out = &bitmap.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
-            const auto unmultiply = [a](unsigned c) {
-                return static_cast<std::uint8_t>(a ? std::min(255u, (c * 255u + a / 2) / a) : 0u);
-            };
-            out[0] = unmultiply((argb >> 16) & 0xff);
-            out[1] = unmultiply((argb >> 8) & 0xff);
-            out[2] = unmultiply(argb & 0xff);
-            out[3] = static_cast<std::uint8_t>(a);
-        }
+// Turned in place, so a large picture never needs a second buffer.
+void straighten(Bitmap& bitmap) {
+    for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4) {
+        std::uint8_t* pixel = &bitmap.rgba[i];
+        std::uint32_t argb = 0;
+        std::memcpy(&argb, pixel, 4);
+        const unsigned a = argb >> 24;
+        const auto unmultiply = [a](unsigned c) {
+            return static_cast<std::uint8_t>(a ? std::min(255u, (c * 255u + a / 2) / a) : 0u);
+        };
+        pixel[0] = unmultiply((argb >> 16) & 0xff);
+        pixel[1] = unmultiply((argb >> 8) & 0xff);
+        pixel[2] = unmultiply(argb & 0xff);
+        pixel[3] = static_cast<std::uint8_t>(a);
     }
-    return bitmap;
 }
 
 class SvgPicture : public PictureFile {
@@ -85,8 +80,9 @@ public:
     Bitmap render(int width, int height) const override {
         width = clampedSide(width);
         height = clampedSide(height);
-        const std::unique_ptr<cairo_surface_t, SurfaceFree> surface(
-            cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+        Bitmap bitmap{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+        const std::unique_ptr<cairo_surface_t, SurfaceFree> surface(cairo_image_surface_create_for_data(
+            bitmap.rgba.data(), CAIRO_FORMAT_ARGB32, width, height, width * 4));
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
             throw PictureError("no memory for a " + std::to_string(width) + "x" + std::to_string(height) +
                                " picture");
@@ -97,8 +93,9 @@ public:
             if (!rsvg_handle_render_document(handle_.get(), context.get(), &viewport, &error))
                 throw PictureError(take(error, "cannot be drawn"));
         }
-        cairo_surface_flush(surface.get());
-        return straightened(surface.get(), width, height);
+        cairo_surface_finish(surface.get());
+        straighten(bitmap);
+        return bitmap;
     }
 
 private:

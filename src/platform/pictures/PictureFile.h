@@ -36,8 +36,8 @@ public:
     // True when it is drawn at any size without losing sharpness.
     virtual bool scalable() const = 0;
     // The picture at `width` x `height` pixels (clamped to kMaxSide): an SVG fitted into
-    // the area, centred and keeping its shape, with what it draws beyond its own box shown;
-    // a PNG ignores the size and gives its own pixels, for the GPU to scale.
+    // the area, centred and keeping its shape; a PNG ignores the size and gives its own
+    // pixels, for the GPU to scale.
     virtual Bitmap render(int width, int height) const = 0;
 };
 

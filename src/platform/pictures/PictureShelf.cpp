@@ -1,5 +1,7 @@
 #include "platform/pictures/PictureShelf.h"
 
+#include <algorithm>
+
 #include "platform/core/ContentFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
@@ -12,28 +14,50 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-// The sidecar's "slices": four borders that leave some of the picture to stretch.
-glm::vec4 readSlices(const fs::path& root, const std::string& file, const glm::vec2& size) {
-    const json document = ContentFile::read(root, file);
-    const auto fail = [&file](const std::string& field, const std::string& reason) -> glm::vec4 {
-        throw LoadError(file + ": " + field + ": " + reason);
-    };
-    if (!document.is_object()) return fail("-", "must be an object");
-    for (const auto& [key, value] : document.items())
-        if (key != "slices") return fail(key, "unknown field");
-    const auto it = document.find("slices");
-    if (it == document.end()) return glm::vec4(0.0f);
-    if (!it->is_array() || it->size() != 4 ||
-        !std::all_of(it->begin(), it->end(), [](const json& j) { return j.is_number(); }))
-        return fail("slices", "must be four numbers: left, top, right, bottom");
-    const glm::vec4 slices((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-                           (*it)[3].get<float>());
+[[noreturn]] void refuse(const std::string& file, const std::string& field, const std::string& reason) {
+    throw LoadError(file + ": " + field + ": " + reason);
+}
+
+glm::vec4 fourNumbers(const std::string& file, const char* field, const json& value, const char* meaning) {
+    if (!value.is_array() || value.size() != 4 ||
+        !std::all_of(value.begin(), value.end(), [](const json& j) { return j.is_number(); }))
+        refuse(file, field, std::string("must be four numbers: ") + meaning);
+    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(), value[3].get<float>()};
+}
+
+// "slices": four borders that leave some of the picture to stretch.
+glm::vec4 readSlices(const std::string& file, const json& value, const glm::vec2& size) {
+    const glm::vec4 slices = fourNumbers(file, "slices", value, "left, top, right, bottom");
     if (glm::any(glm::lessThan(slices, glm::vec4(0.0f))))
-        return fail("slices", "borders must not be negative");
+        refuse(file, "slices", "borders must not be negative");
     if (slices.x + slices.z >= size.x || slices.y + slices.w >= size.y)
-        return fail("slices", "borders must leave a middle inside the " + std::to_string(int(size.x)) + "x" +
-                                  std::to_string(int(size.y)) + " picture");
+        refuse(file, "slices",
+               "borders must leave a middle inside the " + std::to_string(int(size.x)) + "x" +
+                   std::to_string(int(size.y)) + " picture");
     return slices;
+}
+
+glm::vec4 readColour(const std::string& file, const json& value) {
+    const glm::vec4 colour = fourNumbers(file, "surround", value, "red, green, blue, alpha");
+    if (glm::any(glm::lessThan(colour, glm::vec4(0.0f))) ||
+        glm::any(glm::greaterThan(colour, glm::vec4(1.0f))))
+        refuse(file, "surround", "each channel must be within 0..1");
+    return colour;
+}
+
+void readSidecar(const fs::path& root, const std::string& file, Sprite& sprite) {
+    const json document = ContentFile::read(root, file);
+    if (!document.is_object()) refuse(file, "-", "must be an object");
+    for (const auto& [key, value] : document.items()) {
+        if (key == "slices")
+            sprite.slices = readSlices(file, value, sprite.picture->size());
+        else if (key == "surround")
+            sprite.surround = readColour(file, value);
+        else
+            refuse(file, key, "unknown field");
+    }
+    if (sprite.sliced() && sprite.surround.a > 0.0f)
+        refuse(file, "surround", "a sliced picture fills its rect, so nothing is left to surround");
 }
 
 }  // namespace
@@ -70,9 +94,9 @@ PictureShelf::Entry PictureShelf::load(const std::string& name) const {
     const std::string sidecar = SpriteFiles::sidecar(sprite->file);
     std::error_code error;
     if (fs::exists(root / sidecar, error)) try {
-            sprite->slices = readSlices(root, sidecar, sprite->picture->size());
+            readSidecar(root, sidecar, *sprite);
         } catch (const LoadError& refused) {
-            return {nullptr, std::string("picture borders ") + refused.what()};
+            return {nullptr, "picture " + sprite->file + ": " + refused.what()};
         }
     return {std::move(sprite), {}};
 }

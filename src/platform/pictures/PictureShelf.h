@@ -14,11 +14,13 @@ class Engine;
 
 // A sprite's picture as the game draws it. `slices` (left, top, right, bottom, in picture
 // units) are the borders kept at their size while the middle stretches; all zero for a
-// picture drawn whole.
+// picture drawn whole, fitted into its rect keeping its shape. `surround` is the colour of
+// the rest of that rect (clear by default): the scope's black around its lens.
 struct Sprite {
     std::string file;  // relative to the asset directory
     std::unique_ptr<PictureFile> picture;
     glm::vec4 slices{0.0f};
+    glm::vec4 surround{0.0f};
 
     bool sliced() const { return slices != glm::vec4(0.0f); }
 };

@@ -18,13 +18,11 @@ ImTextureID textureId(unsigned texture) {
     return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture));
 }
 
-// A page starts transparent, so the gaps between pictures filter to nothing.
 unsigned createTexture(glm::ivec2 size) {
-    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(size.x) * size.y * 4, 0);
     unsigned texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -38,6 +36,27 @@ void plainBox(ImDrawList& list, const CanvasRect& r, ImU32 color) {
 }
 
 int pixels(float length) { return std::max(1, static_cast<int>(std::lround(length))); }
+
+// A page starts undefined: the gap right of and below a picture is cleared, so filtering
+// at its edges blends in nothing else.
+void clearGaps(glm::ivec2 corner, glm::ivec2 size, glm::ivec2 page) {
+    static const std::vector<std::uint8_t> kClear(PictureFile::kMaxSide * 4, 0);
+    if (corner.x + size.x < page.x)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x + size.x, corner.y, 1, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
+                        kClear.data());
+    if (corner.y + size.y < page.y)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y + size.y,
+                        std::min(size.x + 1, page.x - corner.x), 1, GL_RGBA, GL_UNSIGNED_BYTE, kClear.data());
+}
+
+// The largest rect of the picture's shape inside `rect`, centred.
+CanvasRect fitted(const CanvasRect& rect, const glm::vec2& size) {
+    const float shrink = std::min(rect.width / size.x, rect.height / size.y);
+    const float width = size.x * shrink, height = size.y * shrink;
+    return {rect.x + (rect.width - width) * 0.5f, rect.y + (rect.height - height) * 0.5f, width, height};
+}
+
+ImU32 colour(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
 }  // namespace
 
@@ -58,30 +77,46 @@ void SpriteAtlas::draw(ImDrawList& list, const std::string& name, const CanvasRe
                        const glm::vec4& color, float scale, float fillAmount) {
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
     if (fill <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
-    const ImU32 tint = ImGui::ColorConvertFloat4ToU32(ImVec4(color.r, color.g, color.b, color.a));
+    const ImU32 tint = colour(color);
     list.PushClipRect({rect.x, rect.y}, {rect.x + rect.width * fill, rect.y + rect.height}, true);
     const Sprite* sprite = name.empty() ? nullptr : shelf_.find(name);
-    if (!sprite) {
+    if (!sprite)
         plainBox(list, rect, tint);
-    } else if (sprite->sliced()) {
-        const glm::vec2 size = sprite->picture->size();
-        const Placed& at = placed(name, *sprite, {pixels(size.x * scale), pixels(size.y * scale)});
-        const glm::vec4 shares = sprite->slices / glm::vec4(size, size);
-        const glm::vec2 span(at.uv.z - at.uv.x, at.uv.w - at.uv.y);
-        for (const SliceCell& cell :
-             NineSlice::cells({rect.x, rect.y, rect.width, rect.height}, sprite->slices * scale, shares)) {
-            const glm::vec4 uv =
-                glm::vec4(at.uv.x, at.uv.y, at.uv.x, at.uv.y) + cell.uv * glm::vec4(span, span);
-            list.AddImage(textureId(at.texture), {cell.rect.x, cell.rect.y},
-                          {cell.rect.x + cell.rect.z, cell.rect.y + cell.rect.w}, {uv.x, uv.y}, {uv.z, uv.w},
-                          tint);
-        }
-    } else {
-        const Placed& at = placed(name, *sprite, {pixels(rect.width), pixels(rect.height)});
-        list.AddImage(textureId(at.texture), {rect.x, rect.y}, {rect.x + rect.width, rect.y + rect.height},
-                      {at.uv.x, at.uv.y}, {at.uv.z, at.uv.w}, tint);
-    }
+    else if (sprite->sliced())
+        drawSliced(list, name, *sprite, rect, tint, scale);
+    else
+        drawFitted(list, name, *sprite, rect, color);
     list.PopClipRect();
+}
+
+void SpriteAtlas::drawSliced(ImDrawList& list, const std::string& name, const Sprite& sprite,
+                             const CanvasRect& rect, unsigned tint, float scale) {
+    const glm::vec2 size = sprite.picture->size();
+    const Placed& at = placed(name, sprite, {pixels(size.x * scale), pixels(size.y * scale)});
+    const glm::vec4 shares = sprite.slices / glm::vec4(size, size);
+    const glm::vec2 span(at.uv.z - at.uv.x, at.uv.w - at.uv.y);
+    for (const SliceCell& cell :
+         NineSlice::cells({rect.x, rect.y, rect.width, rect.height}, sprite.slices * scale, shares)) {
+        const glm::vec4 uv = glm::vec4(at.uv.x, at.uv.y, at.uv.x, at.uv.y) + cell.uv * glm::vec4(span, span);
+        list.AddImage(textureId(at.texture), {cell.rect.x, cell.rect.y},
+                      {cell.rect.x + cell.rect.z, cell.rect.y + cell.rect.w}, {uv.x, uv.y}, {uv.z, uv.w},
+                      tint);
+    }
+}
+
+void SpriteAtlas::drawFitted(ImDrawList& list, const std::string& name, const Sprite& sprite,
+                             const CanvasRect& rect, const glm::vec4& color) {
+    const CanvasRect box = fitted(rect, sprite.picture->size());
+    const Placed& at = placed(name, sprite, {pixels(box.width), pixels(box.height)});
+    list.AddImage(textureId(at.texture), {box.x, box.y}, {box.x + box.width, box.y + box.height},
+                  {at.uv.x, at.uv.y}, {at.uv.z, at.uv.w}, colour(color));
+    if (sprite.surround.a <= 0.0f) return;
+    const ImU32 around = colour(sprite.surround * color);
+    const float right = rect.x + rect.width, bottom = rect.y + rect.height;
+    list.AddRectFilled({rect.x, rect.y}, {right, box.y}, around);
+    list.AddRectFilled({rect.x, box.y + box.height}, {right, bottom}, around);
+    list.AddRectFilled({rect.x, box.y}, {box.x, box.y + box.height}, around);
+    list.AddRectFilled({box.x + box.width, box.y}, {right, box.y + box.height}, around);
 }
 
 const SpriteAtlas::Placed& SpriteAtlas::placed(const std::string& name, const Sprite& sprite,
@@ -113,6 +148,7 @@ SpriteAtlas::Placed SpriteAtlas::upload(const Bitmap& bitmap) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, corner->x, corner->y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
                     bitmap.rgba.data());
+    clearGaps(*corner, size, page->packer.size());
     const glm::vec2 pageSize(page->packer.size());
     return {page->texture, glm::vec4(glm::vec2(*corner) / pageSize, glm::vec2(*corner + size) / pageSize)};
 }

@@ -18,12 +18,12 @@ struct Bitmap;
 struct Sprite;
 
 // The sprites' pictures as the window draws them: each drawn at the pixel size it takes on
-// screen (a sliced one at the size its borders take), packed onto shared texture pages and
-// kept while that size is drawn. A change of window size starts the pages afresh, as does
-// an overflow of sizes no longer drawn.
+// screen (fitted into its rect keeping its shape; a sliced one at the size its borders
+// take), packed onto shared texture pages and kept while that size is drawn. A change of
+// window size starts the pages afresh, as does an overflow of sizes no longer drawn.
 class SpriteAtlas {
 public:
-    static constexpr int kPageSide = 1024;
+    static constexpr int kPageSide = 512;
     static constexpr std::size_t kMaxPages = 4;
 
     explicit SpriteAtlas(PictureShelf& shelf) : shelf_(shelf) {}
@@ -50,6 +50,10 @@ private:
     using Key = std::tuple<std::string, int, int>;
 
     const Placed& placed(const std::string& name, const Sprite& sprite, glm::ivec2 pixels);
+    void drawSliced(ImDrawList& list, const std::string& name, const Sprite& sprite, const CanvasRect& rect,
+                    unsigned tint, float scale);
+    void drawFitted(ImDrawList& list, const std::string& name, const Sprite& sprite, const CanvasRect& rect,
+                    const glm::vec4& color);
     Placed upload(const Bitmap& bitmap);
     void clear();
 
