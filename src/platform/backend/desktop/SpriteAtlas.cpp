@@ -49,11 +49,18 @@ void clearGaps(glm::ivec2 corner, glm::ivec2 size, glm::ivec2 page) {
                         std::min(size.x + 1, page.x - corner.x), 1, GL_RGBA, GL_UNSIGNED_BYTE, kClear.data());
 }
 
-// The largest rect of the picture's shape inside `rect`, centred.
+// The rect on whole pixels, so each texel of a picture drawn at its size lands on one pixel.
+CanvasRect onPixels(const CanvasRect& rect) {
+    const float x = std::round(rect.x), y = std::round(rect.y);
+    return {x, y, std::round(rect.x + rect.width) - x, std::round(rect.y + rect.height) - y};
+}
+
+// The largest rect of the picture's shape inside `rect`, centred, on whole pixels.
 CanvasRect fitted(const CanvasRect& rect, const glm::vec2& size) {
     const float shrink = std::min(rect.width / size.x, rect.height / size.y);
     const float width = size.x * shrink, height = size.y * shrink;
-    return {rect.x + (rect.width - width) * 0.5f, rect.y + (rect.height - height) * 0.5f, width, height};
+    return onPixels(
+        {rect.x + (rect.width - width) * 0.5f, rect.y + (rect.height - height) * 0.5f, width, height});
 }
 
 ImU32 colour(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
@@ -83,7 +90,7 @@ void SpriteAtlas::draw(ImDrawList& list, const std::string& name, const CanvasRe
     if (!sprite)
         plainBox(list, rect, tint);
     else if (sprite->sliced())
-        drawSliced(list, name, *sprite, rect, tint, scale);
+        drawSliced(list, name, *sprite, onPixels(rect), tint, scale);
     else
         drawFitted(list, name, *sprite, rect, color);
     list.PopClipRect();
