@@ -13,8 +13,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
 fi
 build=build-fuzz
 
-if ! scripts/setup.sh "$build" -DSNIPER_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
-    -DSNIPER_BENCH=OFF -DSNIPER_LINK_CHECK=OFF; then
+if ! scripts/setup.sh --preset fuzz; then
   echo "fuzz: building the fuzz targets failed; they need clang++ and its libFuzzer runtime" \
     "(Debian: clang libclang-rt-14-dev)" >&2
   exit 1
