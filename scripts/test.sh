@@ -31,3 +31,5 @@ fi
 scripts/format-check.sh
 scripts/fuzz.sh
 "$build"/sniper --check
+# Every asset file keeps the formatter's text form; the check lists any it would change.
+"$build"/sniper_format --check assets

@@ -63,7 +63,16 @@ std::string indexed(const std::string& base, std::size_t index) {
 
 JsonFieldReader::JsonFieldReader(SceneBuild& build, Component& component, std::string objectPath,
                                  const json& fields)
-    : build_(build), component_(component), objectPath_(std::move(objectPath)), fields_(fields) {}
+    : build_(build),
+      component_(component),
+      objectPath_(std::move(objectPath)),
+      fields_(fields),
+      componentName_(component.typeName()) {}
+
+void JsonFieldReader::overriding(std::string componentName) {
+    componentName_ = std::move(componentName);
+    overriding_ = true;
+}
 
 void JsonFieldReader::read() {
     scopes_.clear();
@@ -178,6 +187,7 @@ void JsonFieldReader::visit(const char* name, glm::vec4& value, const Limits& li
 
 const std::string* JsonFieldReader::referenceName(const char* name, Need need, const char* expected) {
     const json* value = take(name);
+    if (!value && overriding_) return nullptr;
     if (!value || value->is_null()) {
         if (need == Need::Required) fail(pathOf(name), "missing required reference");
         return nullptr;
@@ -365,6 +375,7 @@ void JsonFieldReader::visitArray(const char* name, ArrayAccess& array, const Lim
     const std::string field = pathOf(name);
     if (!items->is_array()) wrongType(field, "an array", *items);
     checkCount(field, items->size(), count);
+    if (overriding_) array.resize(0);
     array.resize(items->size());
     for (std::size_t i = 0; i < items->size(); ++i) {
         enter({&(*items)[i], indexed(field, i), true, {}});
@@ -382,7 +393,7 @@ void JsonFieldReader::checkCount(const std::string& field, std::size_t size, con
 void JsonFieldReader::refuse(const char* name, const std::string& reason) { fail(pathOf(name), reason); }
 
 void JsonFieldReader::fail(const std::string& field, const std::string& reason) const {
-    build_.fail(objectPath_, component_.typeName(), field, reason);
+    build_.fail(objectPath_, componentName_, field, reason);
 }
 
 void JsonFieldReader::wrongType(const std::string& field, const char* expected, const json& found) const {

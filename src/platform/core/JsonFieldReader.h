@@ -22,6 +22,9 @@ public:
 
     // Walks the component's declaration, then refuses every key it never declared.
     void read();
+    // Reads the fields an instance sets on a component of its copy: the fields not named keep the
+    // template's values, an array named is replaced whole, and messages name the component as written.
+    void overriding(std::string componentName);
 
     // "wrong type: expected EXPECTED, found a string".
     static std::string mismatch(const char* expected, const nlohmann::json& found);
@@ -80,6 +83,8 @@ private:
     Component& component_;
     std::string objectPath_;
     const nlohmann::json& fields_;
+    std::string componentName_;
+    bool overriding_ = false;
     std::vector<Scope> scopes_;
 };
 
