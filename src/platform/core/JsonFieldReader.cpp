@@ -241,8 +241,9 @@ void JsonFieldReader::visitSprite(const char* name, SpriteName& value) {
         name, "a sprite name", [](const json& j) { return j.is_string(); },
         [&](const json& j) {
             const std::string& sprite = j.get_ref<const std::string&>();
-            if (!sprite.empty() && !build_.knowsSprite(sprite))
-                fail(pathOf(name), "unknown sprite '" + sprite + "'");
+            if (!sprite.empty())
+                if (const std::string reason = build_.spriteProblem(sprite); !reason.empty())
+                    fail(pathOf(name), reason);
             value = sprite;
         });
 }

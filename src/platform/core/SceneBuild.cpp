@@ -11,7 +11,6 @@
 #include "platform/core/InstanceOverrides.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/core/SpriteCatalogue.h"
 
 namespace engine {
 
@@ -252,7 +251,7 @@ std::string SceneBuild::dangling(std::string_view path) const {
 
 std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const { return engine_.clipNamed(name); }
 
-bool SceneBuild::knowsSprite(const std::string& name) { return SpriteCatalogue::knows(name); }
+std::string SceneBuild::spriteProblem(const std::string& name) const { return loader_.spriteProblem(name); }
 
 std::shared_ptr<const Prefab> SceneBuild::prefab(const std::string& name) const {
     return loader_.hasTemplate(name) ? loader_.prefab(name) : nullptr;

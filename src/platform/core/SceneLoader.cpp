@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/SceneBuild.h"
+#include "platform/core/SpriteFiles.h"
 
 namespace engine {
 
@@ -306,6 +307,10 @@ std::vector<std::string> SceneLoader::checkAll() {
             prefab(fs::path(file).lexically_relative("prefabs").replace_extension().generic_string());
         });
     return messages;
+}
+
+std::string SceneLoader::spriteProblem(const std::string& sprite) const {
+    return pictureCheck_ ? pictureCheck_(sprite) : SpriteFiles::problem(assetRoot_, sprite);
 }
 
 }  // namespace engine
