@@ -198,25 +198,33 @@ const std::string* JsonFieldReader::referenceName(const char* name, Need need, c
 
 GameObject& JsonFieldReader::resolve(const std::string& field, const std::string& objectPath) const {
     GameObject* object = build_.find(objectPath);
-    if (!object) fail(field, build_.dangling(objectPath));
+    if (!object) failReaching(objectPath, field, build_.dangling(objectPath));
     return *object;
 }
 
 Component& JsonFieldReader::componentOf(const std::string& field, const std::string& objectPath,
                                         const std::string& typeName) const {
     Component* component = resolve(field, objectPath).getComponent(typeName);
-    if (!component) fail(field, "object '" + objectPath + "' has no " + typeName + " component");
+    if (!component)
+        failReaching(objectPath, field, "object '" + objectPath + "' has no " + typeName + " component");
     return *component;
 }
 
+void JsonFieldReader::failReaching(const std::string& objectPath, const std::string& field,
+                                   const std::string& reason) const {
+    if (objectPath.starts_with(SceneBuild::kOutermost))
+        build_.failOutside(component_, objectPath_, componentName_, field, reason);
+    fail(field, reason);
+}
+
 void JsonFieldReader::visitObject(const char* name, Ref<GameObject>& value, Need need) {
-    if (const std::string* path = referenceName(name, need, "an object path"))
-        value = &resolve(pathOf(name), *path);
+    const std::string* path = referenceName(name, need, "an object path");
+    if (path && !build_.awaitsScene(*path)) value = &resolve(pathOf(name), *path);
 }
 
 void JsonFieldReader::visitComponent(const char* name, const ComponentSlot& slot, Need need) {
     const std::string* path = referenceName(name, need, "an object path");
-    if (!path) return;
+    if (!path || build_.awaitsScene(*path)) return;
     if (!slot.assign(&componentOf(pathOf(name), *path, slot.typeName)))
         fail(pathOf(name),
              "component " + std::string(slot.typeName) + " of '" + *path + "' is of another class");
@@ -274,7 +282,7 @@ bool keyFits(ArgumentKind key, ArgumentKind takes) {
 }
 }  // namespace
 
-OperationBinding JsonFieldReader::readBinding(const std::string& field, const json& item) const {
+std::optional<OperationBinding> JsonFieldReader::readBinding(const std::string& field, const json& item) const {
     if (!item.is_object()) wrongType(field, "an object", item);
     for (const auto& [key, value] : item.items())
         if (!isBindingKey(key)) fail(field + "." + key, "unknown field");
@@ -286,13 +294,16 @@ OperationBinding JsonFieldReader::readBinding(const std::string& field, const js
         parts[i] = it->get<std::string>();
     }
     const auto& [objectPath, typeName, operationName] = parts;
+    if (build_.awaitsScene(objectPath)) return std::nullopt;
     const std::optional<Operation> operation =
         componentOf(field, objectPath, typeName).findOperation(operationName);
     if (!operation)
-        fail(field,
-             "component " + typeName + " of '" + objectPath + "' has no operation '" + operationName + "'");
+        failReaching(objectPath, field,
+                     "component " + typeName + " of '" + objectPath + "' has no operation '" + operationName +
+                         "'");
     const std::string called = "operation '" + operationName + "' of " + typeName;
-    return {build_.find(objectPath), typeName, operationName, readArgument(field, item, called, *operation)};
+    return OperationBinding{build_.find(objectPath), typeName, operationName,
+                            readArgument(field, item, called, *operation)};
 }
 
 OperationArgument JsonFieldReader::readArgument(const std::string& field, const json& item,
@@ -339,9 +350,11 @@ OperationArgument JsonFieldReader::argumentValue(const std::string& at, const js
             return value.get<std::string>();
         case ArgumentKind::Object:
             if (!value.is_string()) wrongType(at, "an object path", value);
+            if (build_.awaitsScene(value.get_ref<const std::string&>())) return Ref<GameObject>();
             return Ref<GameObject>(&resolve(at, value.get<std::string>()));
         case ArgumentKind::Component:
             if (!value.is_string()) wrongType(at, "an object path", value);
+            if (build_.awaitsScene(value.get_ref<const std::string&>())) return Ref<Component>();
             return Ref<Component>(&componentOf(at, value.get<std::string>(), operation.componentType));
     }
     return {};
@@ -355,7 +368,7 @@ void JsonFieldReader::visitEvent(const char* name, ControlEvent& value) {
     checkCount(field, list->size(), {});
     std::vector<OperationBinding> bindings;
     for (std::size_t i = 0; i < list->size(); ++i)
-        bindings.push_back(readBinding(indexed(field, i), (*list)[i]));
+        if (auto binding = readBinding(indexed(field, i), (*list)[i])) bindings.push_back(std::move(*binding));
     value.bindings() = std::move(bindings);
 }
 

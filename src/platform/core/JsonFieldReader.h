@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,7 +63,11 @@ private:
     GameObject& resolve(const std::string& field, const std::string& objectPath) const;
     Component& componentOf(const std::string& field, const std::string& objectPath,
                            const std::string& typeName) const;
-    OperationBinding readBinding(const std::string& field, const nlohmann::json& item) const;
+    // Refuses a field whose reference `objectPath` leads nowhere, in the file at fault.
+    [[noreturn]] void failReaching(const std::string& objectPath, const std::string& field,
+                                   const std::string& reason) const;
+    // Empty when the binding calls into the scene of a template checked on its own.
+    std::optional<OperationBinding> readBinding(const std::string& field, const nlohmann::json& item) const;
     OperationArgument readArgument(const std::string& field, const nlohmann::json& item,
                                    const std::string& called, const Operation& operation) const;
     OperationArgument argumentValue(const std::string& at, const nlohmann::json& value,

@@ -51,7 +51,7 @@ SceneBuild::SceneBuild(Engine& engine, const ComponentRegistry& registry, SceneL
       registry_(registry),
       loader_(loader),
       file_(std::move(file)),
-      ownShared_{file_, 0, {}} {}
+      ownShared_{file_, 0, {}, this, {}} {}
 
 SceneBuild::~SceneBuild() {
     for (std::size_t i = released_; i < roots_.size(); ++i) engine_.destroy(*roots_[i]);
@@ -90,9 +90,20 @@ void SceneBuild::buildScene(const json& document) {
 }
 
 GameObject& SceneBuild::buildTemplate(const json& object, GameObject* parent) {
+    GameObject& root = createCopy(object, parent);
+    readFields();
+    return root;
+}
+
+void SceneBuild::checkTemplate(const json& object) {
+    alone_ = true;
+    buildTemplate(object, nullptr);
+}
+
+GameObject& SceneBuild::createCopy(const json& object, GameObject* parent) {
     GameObject& root = createTree(object, parent, "", "object", 1);
     ownRoot_ = &root;
-    readFields();
+    ownName_ = root.name();
     return root;
 }
 
@@ -149,10 +160,13 @@ GameObject& SceneBuild::createInstance(const json& node, GameObject* parent, con
         fail(path, "-", "prefab", "templates copy each other in a loop: " + loop);
     const auto prefab = this->prefab(copied);
     if (!prefab) fail(path, "-", "prefab", "unknown template '" + copied + "'");
-    SceneBuild nested(engine_, registry_, loader_, prefab->file());
-    nested.shared_ = shared_;
-    GameObject& root = nested.buildTemplate(prefab->root(), parent);
-    nested.handOver();
+    auto nested = std::make_unique<SceneBuild>(engine_, registry_, loader_, prefab->file());
+    nested->shared_ = shared_;
+    nested->copied_ = prefab;
+    GameObject& root = nested->createCopy(prefab->root(), parent);
+    nested->handOver();
+    takeFields(*nested);
+    shared_->copies.push_back(std::move(nested));
     if (depth == 1) roots_.push_back(&root);
     std::vector<std::string>& origin = shared_->templatesOf[&root];
     origin.insert(origin.begin(), prefab->name());
@@ -222,9 +236,21 @@ void SceneBuild::count() {
             "more than " + std::to_string(kMaxBuilt) + " objects and components, template copies included"));
 }
 
+// A copy's fields are read with the outermost file's, once every object of it is built, so a reference
+// into that file finds objects written after the copy; they keep their order before the instance's
+// changes, so those still win.
+void SceneBuild::takeFields(SceneBuild& copy) {
+    for (Pending& pending : copy.pending_) {
+        if (!pending.writer) pending.writer = &copy;
+        pending_.push_back(std::move(pending));
+    }
+    copy.pending_.clear();
+}
+
 void SceneBuild::readFields() {
     for (const Pending& pending : pending_) {
-        JsonFieldReader reader(*this, *pending.component, pending.objectPath, *pending.fields);
+        SceneBuild& writer = pending.writer ? *pending.writer : *this;
+        JsonFieldReader reader(writer, *pending.component, pending.objectPath, *pending.fields);
         if (!pending.overrideName.empty()) reader.overriding(pending.overrideName);
         reader.read();
     }
@@ -235,10 +261,17 @@ GameObject* SceneBuild::find(std::string_view path) const {
     if (path.empty() || path.back() == '/') return nullptr;
     if (path == kOwnRoot) return ownRoot_;
     if (path.starts_with("./")) return ownRoot_ ? ownRoot_->findChild(path.substr(2)) : nullptr;
+    if (path.front() == kOutermost) {
+        const SceneBuild& outermost = *shared_->outermost;
+        const std::string_view inScene = path.substr(1);
+        // A copy made during play has no scene around it.
+        if (outermost.ownRoot_ || inScene.starts_with(kOutermost)) return nullptr;
+        return outermost.find(inScene);
+    }
     const std::size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (GameObject* root : roots_)
-        if (root->name() == rootName)
+        if ((root == ownRoot_ ? ownName_ : root->name()) == rootName)
             return slash == std::string_view::npos ? root : root->findChild(path.substr(slash + 1));
     return nullptr;
 }
@@ -246,7 +279,42 @@ GameObject* SceneBuild::find(std::string_view path) const {
 std::string SceneBuild::dangling(std::string_view path) const {
     if (!ownRoot_ && (path == kOwnRoot || path.starts_with("./")))
         return "dangling reference: '.' is a template copy's own root, and a scene has none";
+    if (!path.empty() && path.front() == kOutermost) {
+        if (shared_->outermost->ownRoot_)
+            return "dangling reference: '" + std::string(path) +
+                   "' names an object of the scene copying the template, and this copy is built alone";
+        return "dangling reference: the scene has no object '" + std::string(path.substr(1)) + "'";
+    }
     return "dangling reference: no object '" + std::string(path) + "'";
+}
+
+bool SceneBuild::awaitsScene(std::string_view path) const {
+    return !path.empty() && path.front() == kOutermost && shared_->outermost->alone_;
+}
+
+void SceneBuild::failOutside(const Component& component, std::string_view object,
+                             std::string_view componentName, std::string_view field,
+                             std::string_view reason) const {
+    const SceneBuild& outermost = *shared_->outermost;
+    if (&outermost == this || outermost.ownRoot_) fail(object, componentName, field, reason);
+    std::vector<const GameObject*> line;
+    for (const GameObject* at = &component.gameObject(); at; at = at->parent()) line.push_back(at);
+    // The copy the outermost file writes is the topmost object that came from a template.
+    auto copy = line.rend();
+    for (auto at = line.rbegin(); at != line.rend() && copy == line.rend(); ++at)
+        if (shared_->templatesOf.contains(*at)) copy = at;
+    std::string path;
+    std::string chain;
+    std::string inner;
+    for (auto at = line.rbegin(); at != line.rend(); ++at) {
+        std::string& part = at <= copy ? path : inner;
+        (part += part.empty() ? "" : "/") += (*at)->name();
+        if (at < copy) continue;
+        if (const auto found = shared_->templatesOf.find(*at); found != shared_->templatesOf.end())
+            for (const std::string& name : found->second) (chain += chain.empty() ? "" : " > ") += name;
+    }
+    const std::string site = path + " (" + chain + "): " + (inner.empty() ? "." : inner);
+    throw LoadError(message(outermost.file_, site, componentName, field, reason));
 }
 
 std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const { return engine_.clipNamed(name); }

@@ -40,6 +40,9 @@ public:
     void buildScene(const nlohmann::json& document);
     // A template's root OBJECT, placed under `parent` as authored.
     GameObject& buildTemplate(const nlohmann::json& object, GameObject* parent);
+    // A template on its own, to validate it: its references into the scene that copies it ("/Name")
+    // wait for a scene, and are left empty.
+    void checkTemplate(const nlohmann::json& object);
     // Runs the created and enable hooks, root by root in file order.
     void release();
     // Gives up the built roots without releasing them: they now belong to the caller's build.
@@ -54,12 +57,21 @@ public:
 
     // The one reference that means a template copy's own root, whatever the copy is named.
     static constexpr std::string_view kOwnRoot = ".";
+    // What starts a reference to an object of the outermost file being built, from its top level.
+    static constexpr char kOutermost = '/';
 
     // Lookups for the field reader; null when there is no such thing. Inside a template "." is
-    // the copy's root and "./A/B" a path below it.
+    // the copy's root and "./A/B" a path below it; "/A/B" is looked up in the outermost file.
     GameObject* find(std::string_view path) const;
     // Why `path` finds nothing.
     std::string dangling(std::string_view path) const;
+    // Whether `path` names the scene of a template checked on its own, so it is left empty.
+    bool awaitsScene(std::string_view path) const;
+    // Refuses a field whose reference into the outermost file fails: a fault of the file copying the
+    // template, so the message names that file and the copy, "FILE: INSTANCE (A > B): INNER: ...".
+    [[noreturn]] void failOutside(const Component& component, std::string_view object,
+                                  std::string_view componentName, std::string_view field,
+                                  std::string_view reason) const;
     std::shared_ptr<AudioClip> clip(const std::string& name) const;
     std::shared_ptr<const Prefab> prefab(const std::string& name) const;
     // Why a sprite field may not name `name`, or empty when it may.
@@ -76,6 +88,8 @@ private:
         std::string objectPath;
         // The component as an instance's `set` names it; empty when these are the component's own fields.
         std::string overrideName;
+        // The build of the file that wrote these fields, whose references they follow; null for this one.
+        SceneBuild* writer = nullptr;
     };
 
     GameObject& createTree(const nlohmann::json& node, GameObject* parent, const std::string& parentPath,
@@ -85,6 +99,8 @@ private:
     void readPlacement(GameObject& object, const nlohmann::json& node, const std::string& path) const;
     void createComponent(GameObject& object, const nlohmann::json& entry, const std::string& path,
                          std::size_t index);
+    GameObject& createCopy(const nlohmann::json& object, GameObject* parent);
+    void takeFields(SceneBuild& copy);
     void readFields();
     void count();
 
@@ -96,6 +112,12 @@ private:
     std::vector<Pending> pending_;
     std::size_t released_ = 0;
     GameObject* ownRoot_ = nullptr;
+    // The copy's root as the template names it, for references from the template's top level.
+    std::string ownName_;
+    // Keeps the JSON the held fields point into.
+    std::shared_ptr<const Prefab> copied_;
+    // Checking a template with no scene around it.
+    bool alone_ = false;
     // What the file being built shares with the builds of the template copies in it.
     struct Shared {
         std::string file;
@@ -103,6 +125,9 @@ private:
         std::size_t built = 0;
         // The templates each copy root comes from, outermost first (a template may be a copy itself).
         std::unordered_map<const GameObject*, std::vector<std::string>> templatesOf;
+        SceneBuild* outermost = nullptr;
+        // The builds of the copies in it, kept until their fields are read with everything built.
+        std::vector<std::unique_ptr<SceneBuild>> copies;
     };
     Shared ownShared_;
     Shared* shared_ = &ownShared_;

@@ -261,7 +261,7 @@ void SceneLoader::check(Opened& opened) {
         prefabs_.emplace(opened.name, made);
         try {
             guarded(opened.file, [&] {
-                SceneBuild(engine_, registry_, *this, opened.file).buildTemplate(made->root(), nullptr);
+                SceneBuild(engine_, registry_, *this, opened.file).checkTemplate(made->root());
             });
         } catch (...) {
             prefabs_.erase(opened.name);
