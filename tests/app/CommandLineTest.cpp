@@ -230,13 +230,15 @@ TEST_F(CommandLineTest, CheckPassesShippedAssetsAndNamesTheBrokenField) {
     nlohmann::json root = nlohmann::json::parse(std::ifstream(scene));
     for (auto& object : root["objects"])
         if (object["name"] == "GameController")
-            object["components"][0]["fields"]["Levels"][1]["LevelObject"] = "Levels/Level9";
+            object["set"]["."]["LevelManager"]["Levels"][1]["LevelObject"] = "Levels/Level9";
     std::ofstream(scene) << root.dump(1);
 
     const GameRun run = runGame({"--check", "--assets", assets.string()});
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.output.find("scenes/rooftop.json: GameController: LevelManager: Levels[1].LevelObject:"),
-              std::string::npos)
+    EXPECT_NE(
+        run.output.find(
+            "scenes/rooftop.json: GameController (LevelController): .: LevelManager: Levels[1].LevelObject:"),
+        std::string::npos)
         << run.output;
 }
 

@@ -38,7 +38,8 @@ public:
         std::ofstream(root() / file, std::ios::trunc) << text;
     }
 
-    // Sets a value under the fields of the first component of `type` in the file, depth first.
+    // Sets a value under the fields of the first component of `type` in the file, depth first, an
+    // instance's changes to such a component included.
     void setField(const std::string& file, const std::string& type, const std::string& pointer,
                   json value) const {
         json document = json::parse(std::ifstream(root() / file));
@@ -70,6 +71,9 @@ private:
         if (const auto list = object.find("components"); list != object.end())
             for (json& component : *list)
                 if (component["type"] == type) return &component["fields"];
+        if (const auto set = object.find("set"); set != object.end())
+            for (auto& changed : set->items())
+                if (changed.value().contains(type)) return &changed.value()[type];
         if (const auto children = object.find("children"); children != object.end())
             for (json& child : *children)
                 if (json* found = findFields(child, type)) return found;
@@ -158,26 +162,27 @@ auto writing(const char* file, std::string content) {
 }
 
 std::vector<Hostile> hostileCases() {
-    const std::string rooftop = "scenes/rooftop.json: ";
+    const std::string controller = "scenes/rooftop.json: GameController (LevelController): .: ";
     const std::string limb = "prefabs/PersonRig.json: PersonRig/Hips: ";
     const std::string shooter = "prefabs/Shooter.json: Shooter/";
     const std::string outsideEntry = R"({"scenes": [{"name": "Out", "file": "../outside.json"}]})";
     return {
         {"start level before the table", setting("scenes/rooftop.json", "LevelManager", "/StartLevel", -5),
-         rooftop + "GameController: LevelManager: StartLevel: must lie between 1 and 2"},
+         controller + "LevelManager: StartLevel: must lie between 1 and 2"},
         {"start level past the table", setting("scenes/rooftop.json", "LevelManager", "/StartLevel", INT_MAX),
-         rooftop + "GameController: LevelManager: StartLevel: must lie between 1 and 2"},
+         controller + "LevelManager: StartLevel: must lie between 1 and 2"},
         {"negative level time", setting("scenes/rooftop.json", "LevelManager", "/LevelTime", -1),
-         rooftop + "GameController: LevelManager: LevelTime: must lie between 0 and 86400"},
+         controller + "LevelManager: LevelTime: must lie between 0 and 86400"},
         {"level table time beyond a day",
          setting("scenes/rooftop.json", "LevelManager", "/Levels/1/LevelTime", 1e9),
-         rooftop + "GameController: LevelManager: Levels[1].LevelTime: must lie between 0 and 86400"},
+         controller + "LevelManager: Levels[1].LevelTime: must lie between 0 and 86400"},
         {"level table beyond any size",
          setting("scenes/rooftop.json", "LevelManager", "/Levels", std::vector<json>(5000, json::object())),
-         rooftop + "GameController: LevelManager: Levels: more than 4096 items"},
+         controller + "LevelManager: Levels: more than 4096 items"},
         {"no zoom levels", setting("prefabs/Shooter.json", "ScopeGun", "/zoomFieldsOfView", json::array()),
          shooter + "Rifle: ScopeGun: zoomFieldsOfView: the number of items must lie between 1 and 16"},
-        {"zoom levels of no view", setting("prefabs/Shooter.json", "ScopeGun", "/zoomFieldsOfView", {0, 0, 0}),
+        {"zoom levels of no view",
+         setting("prefabs/Shooter.json", "ScopeGun", "/zoomFieldsOfView", {0, 0, 0}),
          shooter + "Rifle: ScopeGun: zoomFieldsOfView[0]: must be greater than 0 and at most 179"},
         {"camera of no view", setting("prefabs/Shooter.json", "Camera", "/fieldOfView", 0),
          shooter + "Camera: Camera: fieldOfView: must be greater than 0 and at most 179"},
@@ -193,7 +198,8 @@ std::vector<Hostile> hostileCases() {
          limb + "Hit_Body: damageManage: missing required reference"},
         {"animator naming a missing controller",
          setting("prefabs/PersonRig.json", "Animator", "/controller", "tazget"),
-         "prefabs/PersonRig.json: PersonRig: Animator: controller: controllers/tazget.json: -: -: -: file not "
+         "prefabs/PersonRig.json: PersonRig: Animator: controller: controllers/tazget.json: -: -: -: file "
+         "not "
          "found"},
         {"object placed beyond the world",
          writing("scenes/far.json", R"({"objects": [{"name": "Far", "position": [1e30, 0, 0]}]})"),

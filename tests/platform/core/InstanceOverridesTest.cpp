@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/ControlEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Fields.h"
 #include "platform/core/SceneLoader.h"
@@ -35,6 +36,9 @@ public:
     Ref<GameObject> owner;
     Ref<GameObject> link;
     std::shared_ptr<const Prefab> twin;
+    ControlEvent onHit;
+
+    void Bump() { ++count; }
 
     void reflect(FieldVisitor& v) override {
         field(v, "count", count, within(0, 100));
@@ -44,6 +48,8 @@ public:
         field(v, "owner", owner);
         field(v, "link", link, Need::Optional);
         field(v, "twin", twin, Need::Optional);
+        field(v, "onHit", onHit);
+        v.operation("Bump", &Limb::Bump);
     }
 };
 
@@ -83,6 +89,14 @@ json changing(std::size_t instance, const json& changes) {
     return scene;
 }
 
+// A badge whose limb names objects of the scene copying it, one of them written after the copy, and
+// a pack holding a badge inside a copy of its own.
+const char* const kBadge = R"({"object": {"name": "Badge", "components": [{"type": "Limb", "fields": {
+  "owner": "/World/Spot", "link": "/Late",
+  "onHit": [{"object": "/Levels/Z1", "component": "Limb", "operation": "Bump"}]}}]}})";
+const char* const kPack =
+    R"({"object": {"name": "Pack", "children": [{"name": "Inner", "prefab": "Badge"}]}})";
+
 class TemplateGame {
 public:
     explicit TemplateGame(const json& scene, const char* zombie = kZombie) {
@@ -90,6 +104,8 @@ public:
         dir.write("prefabs/Rig.json", kRig);
         dir.write("prefabs/Zombie.json", zombie);
         dir.write("prefabs/Squad.json", kSquad);
+        dir.write("prefabs/Badge.json", kBadge);
+        dir.write("prefabs/Pack.json", kPack);
         dir.write("scenes/s.json", scene.dump());
         dir.write("build.json", R"({"scenes": [{"name": "S", "file": "scenes/s.json"}]})");
         engine.setAssets(dir.path());
@@ -99,7 +115,8 @@ public:
         const std::size_t slash = path.find('/');
         for (GameObject* root : engine.roots())
             if (root->name() == path.substr(0, slash)) {
-                GameObject* found = root->findChild(path.substr(slash + 1));
+                GameObject* found =
+                    slash == std::string::npos ? root : root->findChild(path.substr(slash + 1));
                 if (found) return *found;
             }
         throw std::runtime_error("no object " + path);
@@ -228,6 +245,71 @@ TEST(InstanceOverrides, ATemplatesOwnBrokenChangeIsReportedInTheTemplateOnce) {
         game.engine.loader().checkAll(),
         std::vector<std::string>{"prefabs/Zombie.json: Zombie (Rig): Hips/Torso: Limb#1: speed: wrong type: "
                                  "expected a number, found a string"});
+}
+
+// The base scene with badges after its levels, and `late` naming the root written after them.
+json withBadges(const json& badges, const char* late = "Late") {
+    json scene = baseScene();
+    for (const json& badge : badges) scene["objects"].push_back(badge);
+    scene["objects"].push_back({{"name", late}});
+    return scene;
+}
+
+TEST(InstanceOverrides, ASlashReferenceInATemplateNamesTheSceneCopyingIt) {
+    TemplateGame game(withBadges(json::parse(R"([{"name": "B", "prefab": "Badge"},
+      {"name": "P", "prefab": "Pack"},
+      {"name": "Own", "prefab": "Badge", "set": {".": {"Limb": {"link": "World"}}}}])")));
+    ASSERT_EQ(game.engine.loader().checkAll(), std::vector<std::string>{})
+        << "a template checked alone waits for its scene";
+    game.engine.loader().loadScene("scenes/s.json");
+
+    for (const char* badge : {"B", "P/Inner"}) {
+        SCOPED_TRACE(badge);
+        Limb& limb = game.limb(badge);
+        EXPECT_EQ(limb.owner.get(), &game.at("World/Spot"));
+        EXPECT_EQ(limb.link.get(), &game.at("Late")) << "found though written after the copy";
+        const int before = game.limb("Levels/Z1").count;
+        limb.onHit.invoke();
+        EXPECT_EQ(game.limb("Levels/Z1").count, before + 1);
+    }
+    EXPECT_EQ(game.limb("Own").link.get(), &game.at("World")) << "the instance's change still wins";
+}
+
+TEST(InstanceOverrides, ASlashReferenceTheSceneCannotMeetIsRefusedThere) {
+    json plainTarget = withBadges(json::parse(R"([{"name": "B", "prefab": "Badge"}])"));
+    plainTarget["objects"][1]["children"][0] = {{"name", "Z1"}};
+    const struct {
+        const char* label;
+        json scene;
+        std::string message;
+    } cases[]{
+        {"the scene lacks the object",
+         withBadges(json::parse(R"([{"name": "B", "prefab": "Badge"}])"), "Early"),
+         "scenes/s.json: B (Badge): .: Limb: link: dangling reference: the scene has no object 'Late'"},
+        {"used in a nested copy", withBadges(json::parse(R"([{"name": "P", "prefab": "Pack"}])"), "Early"),
+         "scenes/s.json: P (Pack > Badge): Inner: Limb: link: dangling reference: the scene has no object "
+         "'Late'"},
+        {"a binding to a scene object without its component", plainTarget,
+         "scenes/s.json: B (Badge): .: Limb: onHit[0]: object '/Levels/Z1' has no Limb component"},
+    };
+    for (const auto& refusal : cases) {
+        SCOPED_TRACE(refusal.label);
+        TemplateGame game(refusal.scene);
+        EXPECT_EQ(game.engine.loader().checkAll(), std::vector<std::string>{refusal.message});
+    }
+}
+
+TEST(InstanceOverrides, ACopyMadeDuringPlayHasNoSceneToName) {
+    TemplateGame game(baseScene());
+    try {
+        game.engine.loader().instantiate(*game.engine.loader().prefab("Badge"));
+        FAIL() << "a copy built alone took a reference into a scene";
+    } catch (const LoadError& error) {
+        EXPECT_STREQ(
+            error.what(),
+            "prefabs/Badge.json: Badge: Limb: owner: dangling reference: '/World/Spot' names an object "
+            "of the scene copying the template, and this copy is built alone");
+    }
 }
 
 }  // namespace
