@@ -282,7 +282,8 @@ bool keyFits(ArgumentKind key, ArgumentKind takes) {
 }
 }  // namespace
 
-std::optional<OperationBinding> JsonFieldReader::readBinding(const std::string& field, const json& item) const {
+std::optional<OperationBinding> JsonFieldReader::readBinding(const std::string& field,
+                                                             const json& item) const {
     if (!item.is_object()) wrongType(field, "an object", item);
     for (const auto& [key, value] : item.items())
         if (!isBindingKey(key)) fail(field + "." + key, "unknown field");
@@ -298,9 +299,9 @@ std::optional<OperationBinding> JsonFieldReader::readBinding(const std::string& 
     const std::optional<Operation> operation =
         componentOf(field, objectPath, typeName).findOperation(operationName);
     if (!operation)
-        failReaching(objectPath, field,
-                     "component " + typeName + " of '" + objectPath + "' has no operation '" + operationName +
-                         "'");
+        failReaching(
+            objectPath, field,
+            "component " + typeName + " of '" + objectPath + "' has no operation '" + operationName + "'");
     const std::string called = "operation '" + operationName + "' of " + typeName;
     return OperationBinding{build_.find(objectPath), typeName, operationName,
                             readArgument(field, item, called, *operation)};
@@ -368,7 +369,8 @@ void JsonFieldReader::visitEvent(const char* name, ControlEvent& value) {
     checkCount(field, list->size(), {});
     std::vector<OperationBinding> bindings;
     for (std::size_t i = 0; i < list->size(); ++i)
-        if (auto binding = readBinding(indexed(field, i), (*list)[i])) bindings.push_back(std::move(*binding));
+        if (auto binding = readBinding(indexed(field, i), (*list)[i]))
+            bindings.push_back(std::move(*binding));
     value.bindings() = std::move(bindings);
 }
 
