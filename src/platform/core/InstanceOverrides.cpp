@@ -17,6 +17,8 @@ namespace {
 using nlohmann::json;
 
 constexpr std::array<std::string_view, 2> kAddKeys{"objects", "components"};
+// Beside the components `set` names on an object, the one key that changes the object's own tag.
+constexpr std::string_view kTagKey = "tag";
 
 std::string indexed(const std::string& base, std::size_t index) {
     return base + "[" + std::to_string(index) + "]";
@@ -99,6 +101,12 @@ void InstanceOverrides::set(const json& changes) {
         if (!components.is_object())
             build_.fail(at, "-", "set", JsonFieldReader::mismatch("an object of components", components));
         for (const auto& [name, fields] : components.items()) {
+            if (name == kTagKey) {
+                if (!fields.is_string())
+                    build_.fail(at, "-", name, JsonFieldReader::mismatch("a string", fields));
+                object.setTag(fields.get<std::string>());
+                continue;
+            }
             Component& changed = component(object, at, name);
             if (!fields.is_object())
                 build_.fail(at, name, "-", JsonFieldReader::mismatch("an object of fields", fields));

@@ -134,7 +134,7 @@ public:
 
 TEST(InstanceOverrides, ChangesLandOnlyInTheirCopyAndReferencesResolveWhereTheyAreWritten) {
     json scene = changing(0, json::parse(R"({
-      "set": {"Hips/Torso": {"Limb#1": {"count": 9, "link": "World/Spot"}}},
+      "set": {"Hips/Torso": {"Limb#1": {"count": 9, "link": "World/Spot"}}, "Hips/Torso/Head": {"tag": "Weak"}},
       "add": {"Hips/Torso/Head": {"objects": [
         {"name": "Hat", "components": [{"type": "Limb", "fields": {"owner": "Levels/Z2"}}]}]}},
       "off": ["Hips/Torso/Cap"], "on": ["Hips/Torso/Head/Visor"]})"));
@@ -167,6 +167,8 @@ TEST(InstanceOverrides, ChangesLandOnlyInTheirCopyAndReferencesResolveWhereTheyA
     EXPECT_EQ(game.limb("Levels/Z2", 1).owner.get(), &game.at("Levels/Z2/Hips/Torso"));
 
     EXPECT_EQ(game.limb("Levels/Z1/Hips/Torso/Head/Hat").owner.get(), &z2);
+    EXPECT_EQ(game.at("Levels/Z1/Hips/Torso/Head").tag(), "Weak");
+    EXPECT_EQ(game.at("Levels/Z2/Hips/Torso/Head").tag(), "Untagged");
     EXPECT_FALSE(game.at("Levels/Z1/Hips/Torso/Cap").activeSelf());
     EXPECT_TRUE(game.at("Levels/Z2/Hips/Torso/Cap").activeSelf());
     EXPECT_TRUE(game.at("Levels/Z1/Hips/Torso/Head/Visor").activeSelf());
@@ -214,6 +216,8 @@ TEST(InstanceOverrides, BrokenChangesAreRefusedNamingTheInstanceChain) {
          z1 + ".: Limb: link: dangling reference: no object 'Hips'"},
         {"set of a reference to a scene's own root", 0, R"({"set": {".": {"Limb": {"link": "./Hips"}}}})",
          z1 + ".: Limb: link: dangling reference: '.' is a template copy's own root, and a scene has none"},
+        {"set of a tag that is no string", 0, R"({"set": {"Hips": {"tag": ["Weak"]}}})",
+         z1 + "Hips: -: tag: wrong type: expected a string, found an array of 1 values"},
         {"set of fields that are no object", 0, R"({"set": {".": {"Limb": 3}}})",
          z1 + ".: Limb: -: wrong type: expected an object of fields, found a number"},
         {"add under a missing path", 0, R"({"add": {"Hips/Hed": {"objects": [{"name": "Hat"}]}}})",
