@@ -297,9 +297,14 @@ void SceneBuild::failOutside(const Component& component, std::string_view object
                              std::string_view reason) const {
     const SceneBuild& outermost = *shared_->outermost;
     if (&outermost == this || outermost.ownRoot_) fail(object, componentName, field, reason);
+    throw LoadError(
+        message(outermost.file_, siteOfCopy(component.gameObject()), componentName, field, reason));
+}
+
+// "INSTANCE (A > B): INNER", the instance being the topmost object that came from a template.
+std::string SceneBuild::siteOfCopy(const GameObject& object) const {
     std::vector<const GameObject*> line;
-    for (const GameObject* at = &component.gameObject(); at; at = at->parent()) line.push_back(at);
-    // The copy the outermost file writes is the topmost object that came from a template.
+    for (const GameObject* at = &object; at; at = at->parent()) line.push_back(at);
     auto copy = line.rend();
     for (auto at = line.rbegin(); at != line.rend() && copy == line.rend(); ++at)
         if (shared_->templatesOf.contains(*at)) copy = at;
@@ -313,8 +318,7 @@ void SceneBuild::failOutside(const Component& component, std::string_view object
         if (const auto found = shared_->templatesOf.find(*at); found != shared_->templatesOf.end())
             for (const std::string& name : found->second) (chain += chain.empty() ? "" : " > ") += name;
     }
-    const std::string site = path + " (" + chain + "): " + (inner.empty() ? "." : inner);
-    throw LoadError(message(outermost.file_, site, componentName, field, reason));
+    return path + " (" + chain + "): " + (inner.empty() ? "." : inner);
 }
 
 std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const { return engine_.clipNamed(name); }

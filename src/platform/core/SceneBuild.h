@@ -101,6 +101,7 @@ private:
                          std::size_t index);
     GameObject& createCopy(const nlohmann::json& object, GameObject* parent);
     void takeFields(SceneBuild& copy);
+    std::string siteOfCopy(const GameObject& object) const;
     void readFields();
     void count();
 
