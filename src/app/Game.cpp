@@ -22,6 +22,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/packages/TweenSystem.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/ui/Gui.h"
@@ -40,6 +41,7 @@ void addServices(engine::Engine& engine) {
     engine.addService<engine::AudioSystem>();
     engine.addService<engine::PhysicsWorld>();
     engine.addService<engine::NavigationSystem>();
+    engine.addService<engine::TweenSystem>();
     engine.addService<engine::ParticleSystem>();
     engine.addService<engine::Gui>();
 }

@@ -9,8 +9,10 @@
 #include "platform/packages/CityStreet.h"
 #include "platform/packages/CityTraffic.h"
 #include "platform/packages/HitSound.h"
+#include "platform/packages/PanelTransition.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
+#include "platform/packages/Tween.h"
 
 namespace engine {
 
@@ -25,6 +27,8 @@ void registerPackageComponents(ComponentRegistry& registry) {
     registry.add<HitSound>();
     registry.add<ScopeGun>();
     registry.add<ShooterInput>();
+    registry.add<PanelTransition>();
+    registry.add<Tween>();
 }
 
 }  // namespace engine
