@@ -112,6 +112,8 @@ std::size_t Tween::valueCount(std::string& reason) const {
     Component* component = object.getComponent(type);
     if (!component)
         reason = "this object has no " + type + " component";
+    else if (dynamic_cast<const Tween*>(component))
+        reason = "cannot move a field of a Tween";  // reading one would ask it what it moves, and so on
     else if (!NumberField::read(*component, what.substr(dot + 1)))
         reason = type + " has no number field '" + what.substr(dot + 1) + "'";
     return reason.empty() ? 1 : 0;

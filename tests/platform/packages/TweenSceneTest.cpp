@@ -158,6 +158,7 @@ TEST_F(TweenSceneTest, NonsenseIsRefusedAtLoadWithTheFieldNamed) {
         {"Tween",
          {{"what", "RectTransform.pivot"}},
          "Tween: what: RectTransform has no number field 'pivot'"},
+        {"Tween", {{"what", "Tween.time"}, {"to", {1}}}, "Tween: what: cannot move a field of a Tween"},
         {"Tween", {{"to", {1, 2}}}, "Tween: to: must hold 3 numbers for localPosition"},
         {"Tween", {{"from", {1}}}, "Tween: from: must be empty or hold 3 numbers for localPosition"},
         {"Tween", {{"loop", "bounce"}}, "Tween: loop: must be none, loop or pingPong"},
