@@ -55,6 +55,14 @@ std::optional<Clock> clockNamed(std::string_view name) {
     return std::nullopt;
 }
 
+// A flat value may also be written as its RectTransform field is, [x, y, 0].
+bool fits(std::size_t given, std::size_t count) { return given == count || (count == 2 && given == 3); }
+
+std::string numbers(std::size_t count) {
+    return count == 2 ? "2 numbers (or 3, the last 0, as RectTransform fields are written)"
+                      : std::to_string(count) + " numbers";
+}
+
 glm::vec4 widen(const std::vector<float>& numbers) {
     glm::vec4 out{0.0f};
     for (std::size_t i = 0; i < numbers.size() && i < 4; ++i) out[static_cast<int>(i)] = numbers[i];
@@ -69,10 +77,10 @@ void Tween::reflect(FieldVisitor& v) {
     const std::size_t count = valueCount(reason);
     if (count == 0) v.refuse("what", reason);
     field(v, "to", to, within(1, 4), kValueLimits);
-    if (to.size() != count) v.refuse("to", "must hold " + std::to_string(count) + " numbers for " + what);
+    if (!fits(to.size(), count)) v.refuse("to", "must hold " + numbers(count) + " for " + what);
     field(v, "from", from, within(0, 4), kValueLimits);
-    if (!from.empty() && from.size() != count)
-        v.refuse("from", "must be empty or hold " + std::to_string(count) + " numbers for " + what);
+    if (!from.empty() && !fits(from.size(), count))
+        v.refuse("from", "must be empty or hold " + numbers(count) + " for " + what);
     field(v, "time", time, kSeconds);
     field(v, "ease", ease);
     if (!Easing::named(ease)) v.refuse("ease", "must be " + Easing::namesList());

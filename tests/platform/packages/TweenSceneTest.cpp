@@ -119,8 +119,13 @@ TEST_F(TweenSceneTest, AnAuthoredTweenPlaysWhenSwitchedOnStopsWhenSwitchedOffAnd
           {{{"type", "Text"}},
            {{"type", "Tween"},
             {"fields", {{"what", "Text.fontSize"}, {"to", {40}}, {"time", 0.5}, {"clock", "unscaled"}}}}}}},
+        {{"name", "Panel"},
+         {"components",
+          {{{"type", "RectTransform"}},
+           {{"type", "Tween"}, {"fields", {{"what", "sizeDelta"}, {"to", {50, 60, 0}}, {"time", 0}}}}}}},
     }));
     GameObject& box = *engine.find("Box");
+    EXPECT_EQ(at<RectTransform>("Panel").sizeDelta, glm::vec2(50, 60)) << "a time of 0 lands at once";
     engine.time().setTimeScale(0.0f);
     wait(0.5);
     EXPECT_EQ(box.transform().localPosition.x, 0.0f) << "a scaled tween holds at time scale 0";
@@ -160,6 +165,10 @@ TEST_F(TweenSceneTest, NonsenseIsRefusedAtLoadWithTheFieldNamed) {
          "Tween: what: RectTransform has no number field 'pivot'"},
         {"Tween", {{"what", "Tween.time"}, {"to", {1}}}, "Tween: what: cannot move a field of a Tween"},
         {"Tween", {{"to", {1, 2}}}, "Tween: to: must hold 3 numbers for localPosition"},
+        {"Tween",
+         {{"what", "sizeDelta"}, {"to", {1}}},
+         "Tween: to: must hold 2 numbers (or 3, the last 0, as RectTransform fields are written) for "
+         "sizeDelta"},
         {"Tween", {{"from", {1}}}, "Tween: from: must be empty or hold 3 numbers for localPosition"},
         {"Tween", {{"loop", "bounce"}}, "Tween: loop: must be none, loop or pingPong"},
         {"Tween", {{"clock", "real"}}, "Tween: clock: must be scaled or unscaled"},
