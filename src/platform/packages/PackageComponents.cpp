@@ -25,9 +25,9 @@ void registerPackageComponents(ComponentRegistry& registry) {
     registry.add<CityStreet>();
     registry.add<CityTraffic>();
     registry.add<HitSound>();
+    registry.add<PanelTransition>();
     registry.add<ScopeGun>();
     registry.add<ShooterInput>();
-    registry.add<PanelTransition>();
     registry.add<Tween>();
 }
 
