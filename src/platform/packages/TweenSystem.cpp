@@ -129,10 +129,10 @@ TweenId TweenSystem::start(Running tween) {
         tween.started = true;
         write(tween, tween.from);
     }
+    // Lands now; its call waits for the update, so a call that starts it again cannot recurse.
     if (tween.seconds <= 0.0f && tween.options.delay <= 0.0f) {
         write(tween, tween.to);
-        tween.options.onComplete.invoke();
-        return tween.id;
+        tween.landed = true;
     }
     running_.push_back(std::move(tween));
     return running_.back().id;
@@ -149,8 +149,9 @@ void TweenSystem::stopAll(const GameObject& object) {
 }
 
 bool TweenSystem::playing(TweenId id) const {
-    return std::any_of(running_.begin(), running_.end(),
-                       [&](const Running& tween) { return tween.id == id && !tween.over && alive(tween); });
+    return std::any_of(running_.begin(), running_.end(), [&](const Running& tween) {
+        return tween.id == id && !tween.over && !tween.landed && alive(tween);
+    });
 }
 
 bool TweenSystem::alive(const Running& tween) const {
@@ -235,6 +236,7 @@ void TweenSystem::write(const Running& tween, const glm::vec4& value) const {
 }
 
 bool TweenSystem::advance(Running& tween, double now) {
+    if (tween.landed) return true;
     if (now < tween.begins) return false;
     if (!tween.started) {
         tween.from = read(tween);

@@ -45,8 +45,9 @@ using TweenId = std::uint64_t;
 // Moves values from where they are to where they are asked to go, over time, on
 // an easing curve. A tween reads its start value when its delay ends, belongs to
 // the object it changes and ends without a call when that object dies. A time of
-// zero or less lands on the end value at once (after the delay). Everything is
-// computed from the clock, so a run repeats exactly.
+// zero or less lands on the end value at once (or when the delay ends); its
+// on-complete call comes with the next update. Everything is computed from the
+// clock, so a run repeats exactly.
 class TweenSystem : public Service {
 public:
     explicit TweenSystem(Engine& engine) : engine_(engine) {}
@@ -105,6 +106,7 @@ private:
         double begins = 0.0;
         glm::vec4 from{0.0f};
         bool started = false;
+        bool landed = false;  // a zero time put it on its end; it completes with the next update
         bool over = false;
     };
 

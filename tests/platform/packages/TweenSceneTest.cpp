@@ -144,6 +144,20 @@ TEST_F(TweenSceneTest, AnAuthoredTweenPlaysWhenSwitchedOnStopsWhenSwitchedOffAnd
     EXPECT_EQ(at<Counter>("Listener").calls, 1);
 }
 
+// Content can loop a zero-time tween on itself; each round waits for the next frame instead of recursing.
+TEST_F(TweenSceneTest, AZeroTimeTweenThatPlaysItselfAgainRunsOnceAFrame) {
+    json onComplete = kCount;
+    onComplete.push_back({{"object", "Blink"}, {"component", "Tween"}, {"operation", "Play"}});
+    load(json::array({
+        {{"name", "Listener"}, {"components", {{{"type", "Counter"}}}}},
+        {{"name", "Blink"},
+         {"components",
+          {{{"type", "Tween"}, {"fields", {{"to", {1, 0, 0}}, {"time", 0}, {"onComplete", onComplete}}}}}}},
+    }));
+    engine.stepFrames(3, kFrame);
+    EXPECT_EQ(at<Counter>("Listener").calls, 3);
+}
+
 TEST_F(TweenSceneTest, NonsenseIsRefusedAtLoadWithTheFieldNamed) {
     struct Case {
         const char* component;

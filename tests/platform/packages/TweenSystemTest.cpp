@@ -132,8 +132,9 @@ TEST_F(TweenSystemTest, ATimeOfZeroOrLessLandsOnTheEndAtOnceOrWhenTheDelayEnds) 
         forever.loop = Loop::PingPong;
         const TweenId id = tweens().moveTo(box, {2, 0, 0}, seconds, Space::Local, std::move(forever));
         EXPECT_EQ(x(box), 2.0f) << seconds;
-        EXPECT_EQ(counter->calls, 1) << seconds;
         EXPECT_FALSE(tweens().playing(id));
+        engine.step(kFrame);
+        EXPECT_EQ(counter->calls, 1) << seconds;
 
         TweenOptions delayed = counted();
         delayed.delay = 0.5f;
