@@ -48,16 +48,22 @@ void Canvas::layoutChildren(GameObject& object, const CanvasRect& parent, const 
     const CanvasRect own = placement ? placement->resolve(parent) : parent;
     const glm::vec2 pivotShare = placement ? placement->pivot : glm::vec2(0.5f);
     const glm::vec2 pivot{own.x + own.width * pivotShare.x, own.y + own.height * pivotShare.y};
-    const glm::vec2 grow(std::as_const(object).transform().localScale);
-    const Scaling here{above.offset + above.factor * pivot * (1.0f - grow), above.factor * grow};
-    const glm::vec2 a = (here.offset + glm::vec2(own.x, own.y) * here.factor) * scale;
-    const glm::vec2 b =
-        (here.offset + glm::vec2(own.x + own.width, own.y + own.height) * here.factor) * scale;
+    const Scaling here = above.grownAbout(pivot, glm::vec2(std::as_const(object).transform().localScale));
+    out.push_back(
+        {&object, here.place(own, scale), std::min(std::abs(here.factor.x), std::abs(here.factor.y))});
+    for (GameObject* child : object.children()) layoutChildren(*child, own, here, scale, out);
+}
+
+Canvas::Scaling Canvas::Scaling::grownAbout(const glm::vec2& pivot, const glm::vec2& grow) const {
+    return {offset + factor * pivot * (1.0f - grow), factor * grow};
+}
+
+CanvasRect Canvas::Scaling::place(const CanvasRect& rect, float scale) const {
+    const glm::vec2 a = (offset + glm::vec2(rect.x, rect.y) * factor) * scale;
+    const glm::vec2 b = (offset + glm::vec2(rect.x + rect.width, rect.y + rect.height) * factor) * scale;
     const glm::vec2 low = glm::min(a, b);
     const glm::vec2 size = glm::abs(b - a);
-    const float content = std::min(std::abs(here.factor.x), std::abs(here.factor.y));
-    out.push_back({&object, {low.x, low.y, size.x, size.y}, content});
-    for (GameObject* child : object.children()) layoutChildren(*child, own, here, scale, out);
+    return {low.x, low.y, size.x, size.y};
 }
 
 std::vector<Canvas*> Canvas::active(Engine& engine) {

@@ -49,6 +49,11 @@ private:
     struct Scaling {
         glm::vec2 offset{0.0f};
         glm::vec2 factor{1.0f};
+
+        // The branch below a widget that grows by `grow` about `pivot`, in canvas units.
+        Scaling grownAbout(const glm::vec2& pivot, const glm::vec2& grow) const;
+        // A rectangle in screen pixels, `scale` of them to a canvas unit.
+        CanvasRect place(const CanvasRect& rect, float scale) const;
     };
 
     void layoutChildren(GameObject& object, const CanvasRect& parent, const Scaling& above, float scale,
