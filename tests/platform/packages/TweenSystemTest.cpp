@@ -162,10 +162,10 @@ TEST_F(TweenSystemTest, AnOwnerDestroyedMidTweenEndsItWithoutACall) {
     engine.destroy(text);
     EXPECT_FALSE(tweens().playing(move));
     EXPECT_FALSE(tweens().playing(grow));
-    until(2.0);
-    EXPECT_EQ(counter->calls, 0);
+    // Still in memory until the frame ends, so a stale reference can still ask.
     EXPECT_EQ(tweens().moveTo(box, {1, 0, 0}, 0.0f, Space::Local, counted()), 0u)
         << "nothing starts on the dead";
+    until(2.0);
     EXPECT_EQ(counter->calls, 0);
 }
 
