@@ -235,6 +235,13 @@ void TweenSystem::write(const Running& tween, const glm::vec4& value) const {
     }
 }
 
+// Legs of the tween's time it plays in all (a ping-pong round is two); 0 for ever.
+double TweenSystem::legs(const TweenOptions& options) {
+    if (options.loop == Loop::None) return 1.0;
+    if (options.loops <= 0) return 0.0;
+    return options.loops * (options.loop == Loop::PingPong ? 2.0 : 1.0);
+}
+
 bool TweenSystem::advance(Running& tween, double now) {
     if (tween.landed) return true;
     if (now < tween.begins) return false;
@@ -242,16 +249,20 @@ bool TweenSystem::advance(Running& tween, double now) {
         tween.from = read(tween);
         tween.started = true;
     }
-    const TweenOptions& options = tween.options;
-    const double rounds = tween.seconds > 0.0f ? (now - tween.begins) / tween.seconds : 1.0;
-    const bool pingPong = options.loop == Loop::PingPong;
-    const double last = options.loop == Loop::None ? 1.0 : options.loops * (pingPong ? 2.0 : 1.0);
-    if (tween.seconds <= 0.0f || ((options.loop == Loop::None || options.loops > 0) && rounds >= last)) {
-        write(tween, pingPong && tween.seconds > 0.0f ? tween.from : tween.to);
+    if (tween.seconds <= 0.0f) {
+        write(tween, tween.to);
         return true;
     }
-    const double leg = std::floor(rounds);
-    float share = static_cast<float>(rounds - leg);
+    const TweenOptions& options = tween.options;
+    const bool pingPong = options.loop == Loop::PingPong;
+    const double played = (now - tween.begins) / tween.seconds;
+    const double all = legs(options);
+    if (all > 0.0 && played >= all) {
+        write(tween, pingPong ? tween.from : tween.to);
+        return true;
+    }
+    const double leg = std::floor(played);
+    float share = static_cast<float>(played - leg);
     if (pingPong && static_cast<long long>(leg) % 2 == 1) share = 1.0f - share;
     write(tween, glm::mix(tween.from, tween.to, Easing::apply(options.ease, share)));
     return false;

@@ -116,6 +116,7 @@ private:
     bool alive(const Running& tween) const;
     glm::vec4 read(const Running& tween) const;
     void write(const Running& tween, const glm::vec4& value) const;
+    static double legs(const TweenOptions& options);
     // True once the tween has played its last round.
     bool advance(Running& tween, double now);
 
