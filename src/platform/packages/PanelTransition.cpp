@@ -34,22 +34,22 @@ void PanelTransition::reflect(FieldVisitor& v) {
     v.operation("HideNow", [this] { HideNow(); });
 }
 
-// Taken before the first transition changes them.
-const PanelTransition::Rest& PanelTransition::rest() {
-    if (rest_.known || !panel) return rest_;
-    rest_.scale = std::as_const(*panel).transform().localScale;
-    if (const CanvasGroup* group = panel->getComponent<CanvasGroup>()) rest_.alpha = group->alpha;
-    rest_.known = true;
-    return rest_;
+// The resting look is taken before the first transition changes it.
+void PanelTransition::callOffTransition() {
+    if (!rest_.known) {
+        rest_.scale = std::as_const(*panel).transform().localScale;
+        if (const CanvasGroup* group = panel->getComponent<CanvasGroup>()) rest_.alpha = group->alpha;
+        rest_.known = true;
+    }
+    cancelInvoke();
+    engine().service<TweenSystem>().stop(tween_);
 }
 
 void PanelTransition::Show() {
     GameObject* shown = panel.get();
     if (!shown) return;
     if (clickSound) playClick();
-    rest();
-    cancelInvoke();
-    engine().service<TweenSystem>().stop(tween_);
+    callOffTransition();
     const bool wasOff = !shown->activeSelf();
     shown->setActive(true);
     tween_ = play(true, showSeconds, Easing::named(showEase).value_or(Ease::Linear), wasOff);
@@ -58,9 +58,7 @@ void PanelTransition::Show() {
 void PanelTransition::Hide() {
     GameObject* hidden = panel.get();
     if (!hidden || !hidden->activeSelf()) return;
-    rest();
-    cancelInvoke();
-    engine().service<TweenSystem>().stop(tween_);
+    callOffTransition();
     if (transition == "none") return switchOff();
     tween_ = play(false, hideSeconds, Easing::named(hideEase).value_or(Ease::Linear), false);
     invoke([this] { switchOff(); }, hideSeconds, Clock::Unscaled);
@@ -68,9 +66,7 @@ void PanelTransition::Hide() {
 
 void PanelTransition::HideNow() {
     if (!panel) return;
-    rest();
-    cancelInvoke();
-    engine().service<TweenSystem>().stop(tween_);
+    callOffTransition();
     switchOff();
 }
 

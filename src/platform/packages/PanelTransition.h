@@ -42,7 +42,8 @@ private:
         bool known = false;
     };
 
-    const Rest& rest();
+    // Ends a running transition and a pending switch-off; the panel must be alive.
+    void callOffTransition();
     void playClick();
     TweenId play(bool in, float seconds, Ease ease, bool fromNothing);
     void switchOff();
