@@ -18,7 +18,7 @@ public:
 
     void reflect(engine::FieldVisitor& v) override {
         engine::field(v, "ButtonSound", ButtonSound);
-        v.operation("PlayButtonSound", [this] { PlayButtonSound(); });
+        v.operation("PlayButtonSound", &ButtonClick::PlayButtonSound);
     }
     void onCreated() override;
     void onStart() override;

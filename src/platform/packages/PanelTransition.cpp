@@ -29,9 +29,9 @@ void PanelTransition::reflect(FieldVisitor& v) {
     field(v, "hideEase", hideEase);
     if (!Easing::named(hideEase)) v.refuse("hideEase", "must be " + Easing::namesList());
     field(v, "clickSound", clickSound);
-    v.operation("Show", [this] { Show(); });
-    v.operation("Hide", [this] { Hide(); });
-    v.operation("HideNow", [this] { HideNow(); });
+    v.operation("Show", &PanelTransition::Show);
+    v.operation("Hide", &PanelTransition::Hide);
+    v.operation("HideNow", &PanelTransition::HideNow);
 }
 
 // The resting look is taken before the first transition changes it.

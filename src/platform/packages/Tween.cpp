@@ -92,8 +92,8 @@ void Tween::reflect(FieldVisitor& v) {
     if (!clockNamed(clock)) v.refuse("clock", "must be scaled or unscaled");
     field(v, "playOnEnable", playOnEnable);
     field(v, "onComplete", onComplete);
-    v.operation("Play", [this] { Play(); });
-    v.operation("Stop", [this] { Stop(); });
+    v.operation("Play", &Tween::Play);
+    v.operation("Stop", &Tween::Stop);
 }
 
 std::size_t Tween::valueCount(std::string& reason) const {
