@@ -14,6 +14,7 @@
 #include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/DrawnControl.h"
@@ -63,6 +64,7 @@ protected:
         registry.add<Text>();
         registry.add<CanvasGroup>();
         registry.add<Button>();
+        registry.add<Modal>();
         engine.setAssets(dir.path());
         engine.service<Gui>().setScreenSize(static_cast<int>(kScreen.x), static_cast<int>(kScreen.y));
     }
@@ -233,7 +235,8 @@ protected:
                 {"components",
                  {{{"type", "RectTransform"}, {"fields", {{"sizeDelta", {400, 300, 0}}}}},
                   {{"type", "Image"}},
-                  {{"type", "CanvasGroup"}, {"fields", {{"alpha", 0.8}}}}}},
+                  {{"type", "CanvasGroup"}, {"fields", {{"alpha", 0.8}}}},
+                  {{"type", "Modal"}, {"fields", {{"onClose", binding("Hide")}}}}}},
                 {"children", {button("Close", {0, 100, 0}, binding("Hide"))}}}}}},
             {{"name", "Controller"},
              {"components",
@@ -268,6 +271,22 @@ TEST_F(PanelTransitionTest, ClickedButtonsGrowThePanelInAndShrinkItAwayOnRealTim
     EXPECT_FALSE(panel().activeSelf());
     EXPECT_EQ(scale(), 1.0f) << "left whole for whatever shows it next";
     EXPECT_EQ(clicks(), 1) << "hiding makes no click of its own";
+}
+
+TEST_F(PanelTransitionTest, EscClosesAModalPanelThroughItsTransition) {
+    loadMenu("scale");
+    click("Canvas/Open");
+    wait(0.25);
+    const auto escape = [this] {
+        engine.hooks().pollInput = [this] { engine.service<InputRouter>().key("Escape", true); };
+        engine.step(kFrame);
+        engine.hooks().pollInput = nullptr;
+    };
+    escape();
+    EXPECT_TRUE(panel().activeSelf());
+    EXPECT_LT(scale(), 1.0f);
+    wait(0.2);
+    EXPECT_FALSE(panel().activeSelf());
 }
 
 TEST_F(PanelTransitionTest, FadeShowingAgainMidHideAndHidingAtOnce) {
