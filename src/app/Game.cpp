@@ -25,6 +25,7 @@
 #include "platform/core/SpriteFiles.h"
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/packages/TweenSystem.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/pictures/PictureShelf.h"
@@ -44,6 +45,7 @@ void addServices(engine::Engine& engine) {
     engine.addService<engine::AudioSystem>();
     engine.addService<engine::PhysicsWorld>();
     engine.addService<engine::NavigationSystem>();
+    engine.addService<engine::TweenSystem>();
     engine.addService<engine::ParticleSystem>();
     engine.addService<engine::Gui>();
 }

@@ -142,7 +142,8 @@ void CanvasRenderer::drawWidget(const CanvasWidget& widget, float scale, float a
                       faded(ink, alpha), TextAnchor::MiddleLeft, false);
     }
     if (const Text* text = object.getComponent<Text>(); text && text->enabled())
-        gui_.drawText({r.x, r.y, r.width, r.height}, text->text, static_cast<float>(text->fontSize) * scale,
+        gui_.drawText({r.x, r.y, r.width, r.height}, text->text,
+                      static_cast<float>(text->fontSize) * scale * widget.contentScale,
                       faded(text->color, alpha), TextAnchor::MiddleCenter);
 }
 
