@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Kind = PrefStoreError::Kind;
+using Creation = PrefStoreError::Creation;
 
 // No column type on `value`: any affinity would turn the string "12" into an integer.
 constexpr const char* kCreateTable =
@@ -33,8 +34,6 @@ void removeCreationLeftovers(const std::string& path) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         fs::remove(creationName(path) + suffix, error);
 }
-
-using Creation = PrefStoreError::Creation;
 
 fs::path folderOf(const std::string& path) {
     const fs::path parent = fs::path(path).parent_path();
