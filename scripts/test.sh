@@ -20,16 +20,13 @@ display() {
 run_ctest() { display ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"; }
 
 if $sanitize; then
-  # Leak checks stay on everywhere. What system libraries never free is suppressed by library name
-  # (scripts/leak-suppressions.txt). The GL driver is unloaded before the leak check, which would
-  # leave its allocations without a library to name, so the window tests keep it loaded from the
-  # start (the sanitizer's own library then need not come first).
-  export LSAN_OPTIONS="suppressions=$PWD/scripts/leak-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-  window_tests='^(Desktop|WidgetDrawing|AudioDevice|DiskAudio|CameraView|SurfaceTextures|RealXEvents)'
-  run_ctest -E "$window_tests"
+  # Leak checks stay on for every test, and only what system libraries never free is suppressed, by
+  # library name (scripts/leak-suppressions.txt). The GL driver is unloaded before the leak check,
+  # which would leave its blocks with no library to name, so it is loaded from the start and stays
+  # (the sanitizer's own library then need not come first).
   gl_driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
-  ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" LD_PRELOAD="$gl_driver" \
-    run_ctest -R "$window_tests"
+  LSAN_OPTIONS="suppressions=$PWD/scripts/leak-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" LD_PRELOAD="$gl_driver" run_ctest
 else
   run_ctest
 fi
