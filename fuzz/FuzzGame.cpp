@@ -8,8 +8,8 @@
 #include "app/GameComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipRecipeBook.h"
+#include "platform/core/ClassWideState.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "support/ClassWideState.h"
 
 namespace fuzzing {
 
@@ -31,7 +31,7 @@ const std::vector<std::shared_ptr<engine::AudioClip>>& shippedClips() {
 }  // namespace
 
 FuzzGame::FuzzGame(const std::filesystem::path& assets) {
-    testsupport::resetClassWideState();
+    engine::ClassWideState::resetAll();
     registerGameComponents(engine_.registry());
     auto& audio = engine_.service<engine::AudioSystem>();
     for (const auto& clip : shippedClips()) audio.addClip(clip);

@@ -40,6 +40,7 @@ public:
     Mutation(json& document, unsigned seed) : random_(seed) { collect(document); }
 
     void apply() {
+        if (!objects_.empty() && pick(7) == 0) return override(*objects_[pick(objects_.size())]);
         json& node = *nodes_[pick(nodes_.size())];
         switch (pick(6)) {
             case 0:
@@ -68,7 +69,8 @@ private:
         return std::uniform_int_distribution<std::size_t>(0, count - 1)(random_);
     }
 
-    // Every value, and every string and key as material for new strings.
+    // Every value, and every string and key as material for new strings; the objects of the tree
+    // with the paths below each of them, and the fields their components set, as material for overrides.
     void collect(json& document) {
         std::vector<json*> pending{&document};
         while (!pending.empty()) {
@@ -80,8 +82,84 @@ private:
                 if (node->is_object()) strings_.push_back(it.key());
                 pending.push_back(&*it);
             }
+            if (node->is_object()) collectContent(*node);
         }
         for (const char* text : kEdgeStrings) strings_.emplace_back(text);
+        paths_.emplace_back(".");
+    }
+
+    void collectContent(json& node) {
+        const auto name = node.find("name");
+        if (name != node.end() && name->is_string()) {
+            objects_.push_back(&node);
+            if (const auto copied = node.find("prefab"); copied != node.end() && copied->is_string())
+                templates_.push_back(copied->get<std::string>());
+            collectPaths(node, "", 0);
+        }
+        const auto type = node.find("type");
+        const auto fields = node.find("fields");
+        if (type == node.end() || !type->is_string()) return;
+        components_.push_back(&node);
+        if (fields == node.end() || !fields->is_object()) return;
+        for (auto field = fields->begin(); field != fields->end(); ++field)
+            fields_.push_back({type->get<std::string>(), field.key(), &*field});
+    }
+
+    // The paths from `node` to the objects below it, a few levels down.
+    void collectPaths(const json& node, const std::string& prefix, int depth) {
+        const auto children = node.find("children");
+        if (depth > 4 || children == node.end() || !children->is_array()) return;
+        for (const json& child : *children) {
+            const auto name = child.is_object() ? child.find("name") : child.end();
+            if (!child.is_object() || name == child.end() || !name->is_string()) continue;
+            const std::string path = prefix + name->get<std::string>();
+            paths_.push_back(path);
+            collectPaths(child, path + "/", depth + 1);
+        }
+    }
+
+    // Gives an object an override of its copy: a field set, an object or component added, an object
+    // switched off, or first makes it a copy of a template the document names.
+    void override(json& object) {
+        if (!object.contains("prefab") && !templates_.empty() && pick(2) == 0) {
+            object["prefab"] = templates_[pick(templates_.size())];
+            return;
+        }
+        const std::string& path = paths_[pick(paths_.size())];
+        switch (pick(3)) {
+            case 0: {
+                if (fields_.empty()) return;
+                const Field& field = fields_[pick(fields_.size())];
+                const std::string component = pick(4) == 0 ? field.type + "#1" : field.type;
+                const json value = pick(2) == 0 ? json(*field.value) : edgeValue(*field.value);
+                member(member(member(object, "set"), path), component)[field.name] = value;
+                break;
+            }
+            case 1: {
+                const bool addObject = components_.empty() || pick(2) == 0;
+                const json added = addObject ? json(*objects_[pick(objects_.size())])
+                                             : json(*components_[pick(components_.size())]);
+                list(member(member(object, "add"), path), addObject ? "objects" : "components")
+                    .push_back(added);
+                break;
+            }
+            default:
+                list(object, "off").push_back(path);
+                break;
+        }
+    }
+
+    // The object under `key`, made one if it is something else.
+    static json& member(json& holder, const std::string& key) {
+        json& value = holder[key];
+        if (!value.is_object()) value = json::object();
+        return value;
+    }
+
+    static json& list(json& holder, const std::string& key) {
+        json& value = holder[key];
+        if (!value.is_array()) value = json::array();
+        return value;
     }
 
     json edgeValue(const json& node) {
@@ -116,9 +194,20 @@ private:
             node[strings_[pick(strings_.size())]] = std::move(copy);
     }
 
+    struct Field {
+        std::string type;
+        std::string name;
+        const json* value;
+    };
+
     std::minstd_rand random_;
     std::vector<json*> nodes_;
     std::vector<std::string> strings_;
+    std::vector<json*> objects_;
+    std::vector<json*> components_;
+    std::vector<std::string> templates_;
+    std::vector<std::string> paths_;
+    std::vector<Field> fields_;
 };
 
 }  // namespace

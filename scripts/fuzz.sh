@@ -13,20 +13,20 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
 fi
 build=build-fuzz
 
-if ! scripts/setup.sh "$build" -DSNIPER_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ \
-    -DSNIPER_BENCH=OFF -DSNIPER_LINK_CHECK=OFF; then
+if ! scripts/setup.sh --preset fuzz; then
   echo "fuzz: building the fuzz targets failed; they need clang++ and its libFuzzer runtime" \
     "(Debian: clang libclang-rt-14-dev)" >&2
   exit 1
 fi
 
-# target, dictionary, then the seed files: the loader's own folder of the shipped content.
+# target, dictionary, the seed files' pattern, then their folders: the loader's own folder of the shipped
+# content, and for scenes and templates the fuzz seeds that change template copies.
 targets=(
-  "SceneFuzzer json.dict assets/scenes -name *.json"
-  "PrefabFuzzer json.dict assets/prefabs -name *.json"
-  "ControllerFuzzer json.dict assets/controllers -name *.json"
-  "RecipeFuzzer json.dict assets/audio -name *.json"
-  "InputScriptFuzzer input.dict tests/e2e -name *.input"
+  "SceneFuzzer json.dict *.json assets/scenes fuzz/seeds/scenes"
+  "PrefabFuzzer json.dict *.json assets/prefabs fuzz/seeds/prefabs"
+  "ControllerFuzzer json.dict *.json assets/controllers"
+  "RecipeFuzzer json.dict *.json assets/audio"
+  "InputScriptFuzzer input.dict *.input tests/e2e"
 )
 
 # Each target keeps its temporary asset directory here, removed when the run ends.
@@ -36,14 +36,14 @@ mkdir -p "$TMPDIR"
 trap 'rm -rf "$TMPDIR"' EXIT
 
 seed() {
-  local dir=$1
-  shift
+  local dir=$1 pattern=$2
+  shift 2
   rm -rf "$dir"
   mkdir -p "$dir"
   local file
-  while IFS= read -r file; do cp "$file" "$dir/${file//\//_}"; done < <(find "$@" -type f | sort)
+  while IFS= read -r file; do cp "$file" "$dir/${file//\//_}"; done < <(find "$@" -type f -name "$pattern" | sort)
   if [ -z "$(ls -A "$dir")" ]; then
-    echo "fuzz: no seed files under $1" >&2
+    echo "fuzz: no seed files under $*" >&2
     exit 1
   fi
 }
@@ -51,10 +51,11 @@ seed() {
 failed=0
 report=()
 for entry in "${targets[@]}"; do
-  read -r target dict from predicate pattern <<<"$entry"
+  read -r target dict pattern folders <<<"$entry"
   seeds=$build/seeds/$target corpus=$build/corpus/$target crashes=$build/crashes/$target
   log=$build/logs/$target.log
-  seed "$seeds" "$from" "$predicate" "$pattern"
+  # shellcheck disable=SC2086 # the folders are separate words
+  seed "$seeds" "$pattern" $folders
   mkdir -p "$corpus" "$crashes" "$build/logs"
   start=$SECONDS
   status=0

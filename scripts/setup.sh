@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian packages), then configures and builds.
-# Usage: scripts/setup.sh [BUILD_DIR] [extra CMake arguments...]
+# Installs what the build needs (Debian packages), then configures and builds one of the presets of
+# CMakePresets.json: default (build/), sanitize (build-sanitize/) or fuzz (build-fuzz/). BUILD_DIR
+# builds the preset in another folder.
+# Usage: scripts/setup.sh [--preset NAME] [BUILD_DIR] [extra CMake arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+preset=default
+if [ "${1:-}" = "--preset" ]; then
+  preset=${2:?usage: scripts/setup.sh [--preset NAME] [BUILD_DIR] [extra CMake arguments...]}
+  shift 2
+fi
 
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
           libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev librecast-dev
-          libsdl2-dev libimgui-dev libstb-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth xdotool clang libclang-rt-14-dev jq)
+          libsdl2-dev libimgui-dev libstb-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth xdotool clang clang-format libclang-rt-14-dev jq)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -48,7 +55,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   fi
 fi
 
-build=${1:-build}
-shift || true
-cmake -S . -B "$build" -G Ninja "$@"
-cmake --build "$build"
+if [ $# -gt 0 ] && [[ $1 != -* ]]; then
+  build=$1
+  shift
+  cmake --preset "$preset" -B "$build" "$@"
+  cmake --build "$build"
+else
+  cmake --preset "$preset" "$@"
+  cmake --build --preset "$preset"
+fi

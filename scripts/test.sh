@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test, then validates the shipped assets.
+# Sets up, builds and runs every test, checks the sources' formatting, fuzzes the loaders, then
+# validates the shipped assets.
 # With --sanitize the suite runs in an address/undefined-behaviour sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build
-args=()
+preset=default
 sanitize=false
 if [ "${1:-}" = "--sanitize" ]; then
   sanitize=true
   build=build-sanitize
-  args=(-DSNIPER_SANITIZE=ON -DSNIPER_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  preset=sanitize
 fi
-scripts/setup.sh "$build" "${args[@]}"
+scripts/setup.sh --preset "$preset"
 
 # The window tests need a display; without one they run on a virtual one.
 display() {
@@ -30,5 +31,8 @@ if $sanitize; then
 else
   run_ctest
 fi
+scripts/format-check.sh
 scripts/fuzz.sh
 "$build"/sniper --check
+# Every asset file keeps the formatter's text form; the check lists any it would change.
+"$build"/sniper_format --check assets

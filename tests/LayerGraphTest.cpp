@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -55,6 +56,38 @@ LayerGraph readGraph(std::istream& notes) {
     return graph;
 }
 
+// Depth-first walk that reports each cycle once, from the first folder of it the walk meets.
+void findCycles(const LayerGraph& graph, const std::string& folder, std::vector<std::string>& path,
+                std::set<std::string>& done, std::vector<std::string>& found) {
+    path.push_back(folder);
+    for (const std::string& next : graph.allowed.at(folder)) {
+        if (next == folder || !graph.allowed.count(next) || done.count(next)) continue;
+        const auto open = std::find(path.begin(), path.end(), next);
+        if (open == path.end()) {
+            findCycles(graph, next, path, done, found);
+            continue;
+        }
+        std::string cycle = "cycle:";
+        for (auto it = open; it != path.end(); ++it) cycle += " " + *it + " ->";
+        found.push_back(cycle + " " + next);
+    }
+    path.pop_back();
+    done.insert(folder);
+}
+
+// What is wrong with the graph itself: a cycle, or a folder named after an arrow that has no line.
+std::vector<std::string> graphProblems(const LayerGraph& graph) {
+    std::vector<std::string> found;
+    std::set<std::string> done;
+    for (const auto& [folder, deps] : graph.allowed) {
+        for (const std::string& dep : deps)
+            if (!graph.allowed.count(dep)) found.push_back(folder + ": names " + dep + ", which has no layer");
+        std::vector<std::string> path;
+        if (!done.count(folder)) findCycles(graph, folder, path, done, found);
+    }
+    return found;
+}
+
 // The folder a path under src/ belongs to: the longest folder the graph names.
 std::string folderOf(const LayerGraph& graph, const std::string& path) {
     std::string best;
@@ -63,31 +96,56 @@ std::string folderOf(const LayerGraph& graph, const std::string& path) {
     return best;
 }
 
-// "FILE: includes X, which FOLDER may not" for every include against the graph.
+std::string ownerOf(const LayerGraph& graph, const std::string& header) {
+    for (const auto& [prefix, owner] : graph.externalOwner)
+        if (header.rfind(prefix, 0) == 0) return owner;
+    return "";
+}
+
+// A quoted include names a folder of the tree, or a library header of the folder that owns it.
+void checkQuoted(const LayerGraph& graph, const std::string& file, const std::string& from,
+                 const std::string& header, std::vector<std::string>& found) {
+    const std::string to = folderOf(graph, header);
+    if (!to.empty()) {
+        if (to != from && !graph.allowed.at(from).count(to))
+            found.push_back(file + ": includes " + header + ", which " + from + " may not");
+        return;
+    }
+    const std::string owner = ownerOf(graph, header);
+    if (owner.empty())
+        found.push_back(file + ": includes \"" + header + "\" with quotes, which names no folder of the tree");
+    else if (owner != from)
+        found.push_back(file + ": includes \"" + header + "\", which only " + owner + " may");
+}
+
+void checkSystem(const LayerGraph& graph, const std::string& file, const std::string& from,
+                 const std::string& header, std::vector<std::string>& found) {
+    const std::string owner = ownerOf(graph, header);
+    if (!owner.empty() && owner != from)
+        found.push_back(file + ": includes <" + header + ">, which only " + owner + " may");
+}
+
+// Every include against the graph, and every folder holding sources that the graph does not name
+// (a file is never counted into the layer of a folder above its own).
 std::vector<std::string> violations(const LayerGraph& graph, const fs::path& src) {
     std::vector<std::string> found;
+    std::set<std::string> unnamed;
     const std::regex local(R"(^\s*#\s*include\s+"([^"]+)\")"), system(R"(^\s*#\s*include\s+<([^>]+)>)");
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         if (!entry.is_regular_file()) continue;
         const std::string file = fs::relative(entry.path(), src).generic_string();
-        const std::string from = folderOf(graph, file);
-        if (from.empty()) {
-            found.push_back(file + ": in no layer of the graph");
+        const std::string from = fs::path(file).parent_path().generic_string();
+        if (!graph.allowed.count(from)) {
+            if (unnamed.insert(from).second) found.push_back(from + "/: in no layer of the graph");
             continue;
         }
         std::ifstream in(entry.path());
         std::smatch m;
         for (std::string line; std::getline(in, line);) {
-            if (std::regex_search(line, m, local)) {
-                const std::string to = folderOf(graph, m[1].str());
-                if (!to.empty() && to != from && !graph.allowed.at(from).count(to))
-                    found.push_back(file + ": includes " + m[1].str() + ", which " + from + " may not");
-            } else if (std::regex_search(line, m, system)) {
-                for (const auto& [prefix, owner] : graph.externalOwner)
-                    if (m[1].str().rfind(prefix, 0) == 0 && owner != from)
-                        found.push_back(file + ": includes <" + m[1].str() + ">, which only " + owner +
-                                        " may");
-            }
+            if (std::regex_search(line, m, local))
+                checkQuoted(graph, file, from, m[1].str(), found);
+            else if (std::regex_search(line, m, system))
+                checkSystem(graph, file, from, m[1].str(), found);
         }
     }
     return found;
@@ -98,35 +156,72 @@ LayerGraph shippedGraph() {
     return readGraph(notes);
 }
 
+std::string lines(const std::vector<std::string>& found) {
+    std::string report;
+    for (const std::string& line : found) report += line + "\n";
+    return report;
+}
+
 TEST(LayerGraphTest, EveryIncludeOfTheSourcesFollowsTheGraphOfTheArchitectureNotes) {
     const LayerGraph graph = shippedGraph();
     ASSERT_GT(graph.allowed.size(), 10u) << "the notes lost their layer table";
     const std::vector<std::string> found = violations(graph, kRoot / "src");
-    std::string report;
-    for (const std::string& line : found) report += line + "\n";
-    EXPECT_TRUE(found.empty()) << report;
+    EXPECT_TRUE(found.empty()) << lines(found);
 }
 
-TEST(LayerGraphTest, AnIncludeAgainstTheGraphIsFound) {
-    const testsupport::TempDir scratch;
-    const fs::path& dir = scratch.path();
-    fs::create_directories(dir / "platform" / "core");
-    fs::create_directories(dir / "platform" / "physics");
-    std::ofstream(dir / "platform" / "core" / "Engine.h") << "#include \"platform/physics/PhysicsWorld.h\"\n";
-    std::ofstream(dir / "platform" / "core" / "Time.h") << "#include <btBulletDynamicsCommon.h>\n";
-    std::ofstream(dir / "platform" / "physics" / "PhysicsWorld.h")
-        << "#include \"platform/core/Time.h\"\n#include <btBulletDynamicsCommon.h>\n";
-    std::istringstream notes(
-        "## Layers\n```\nplatform/core ->\nplatform/physics -> platform/core\nonly platform/physics: "
-        "<bt\n```\n");
-    const std::vector<std::string> found = violations(readGraph(notes), dir);
-    const std::set<std::string> got(found.begin(), found.end());
-    EXPECT_EQ(
-        got,
-        (std::set<std::string>{
-            "platform/core/Engine.h: includes platform/physics/PhysicsWorld.h, which platform/core may not",
-            "platform/core/Time.h: includes <btBulletDynamicsCommon.h>, which only platform/physics may",
-        }));
+TEST(LayerGraphTest, TheGraphOfTheArchitectureNotesPointsOneWay) {
+    const std::vector<std::string> found = graphProblems(shippedGraph());
+    EXPECT_TRUE(found.empty()) << lines(found);
+}
+
+const char* const kFixtureNotes =
+    "## Layers\n```\nplatform/core ->\nplatform/physics -> platform/core\ngame -> platform/physics "
+    "platform/core\nonly platform/physics: <bt\n```\n";
+
+TEST(LayerGraphTest, EachKindOfIncludeAgainstTheGraphIsFoundInAFixtureTree) {
+    struct Case {
+        std::string file, text, expected;
+    };
+    const std::vector<Case> cases = {
+        {"platform/core/Engine.h", "#include \"platform/physics/PhysicsWorld.h\"\n",
+         "platform/core/Engine.h: includes platform/physics/PhysicsWorld.h, which platform/core may not"},
+        {"platform/core/Time.h", "#include <btBulletDynamicsCommon.h>\n",
+         "platform/core/Time.h: includes <btBulletDynamicsCommon.h>, which only platform/physics may"},
+        {"game/Shot.cpp", "#include \"btBulletDynamicsCommon.h\"\n",
+         "game/Shot.cpp: includes \"btBulletDynamicsCommon.h\", which only platform/physics may"},
+        {"game/Menu.cpp", "#include \"imgui.h\"\n",
+         "game/Menu.cpp: includes \"imgui.h\" with quotes, which names no folder of the tree"},
+        {"game/menus/Shop.cpp", "#include \"platform/core/Time.h\"\n", "game/menus/: in no layer of the graph"},
+        {"tools/Pack.cpp", "", "tools/: in no layer of the graph"},
+    };
+    for (const Case& c : cases) {
+        const testsupport::TempDir scratch;
+        // A folder keeping to the graph beside the fault: its own library quoted, its layers below.
+        scratch.write("platform/physics/PhysicsWorld.h",
+                      "#include \"platform/core/Time.h\"\n#include \"btBulletDynamicsCommon.h\"\n"
+                      "#include <bt/Shape.h>\n");
+        scratch.write(c.file, c.text);
+        std::istringstream notes(kFixtureNotes);
+        const std::vector<std::string> found = violations(readGraph(notes), scratch.path());
+        EXPECT_EQ(found, std::vector<std::string>{c.expected}) << c.file;
+    }
+}
+
+TEST(LayerGraphTest, ACycleOrAnUnknownFolderInTheGraphIsFound) {
+    struct Case {
+        std::string graph;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"core ->\nlevel -> profile core\nprofile -> profile core\n", {}},
+        {"core ->\nlevel -> combat core\ncombat -> profile core\nprofile -> level core\n",
+         {"cycle: combat -> profile -> level -> combat"}},
+        {"core -> core\nlevel -> core menus\n", {"level: names menus, which has no layer"}},
+    };
+    for (const Case& c : cases) {
+        std::istringstream notes("## Layers\n```\n" + c.graph + "```\n");
+        EXPECT_EQ(graphProblems(readGraph(notes)), c.expected) << c.graph;
+    }
 }
 
 }  // namespace

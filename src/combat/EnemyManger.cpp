@@ -1,10 +1,17 @@
 #include "combat/EnemyManger.h"
 
+#include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 
 using engine::field;
 
 engine::Ref<EnemyManger> EnemyManger::instence;
+
+void EnemyManger::resetClassWideState() { instence = nullptr; }
+
+namespace {
+const engine::ClassWideState::Owner kClassWideState(&EnemyManger::resetClassWideState);
+}  // namespace
 
 void EnemyManger::reflect(engine::FieldVisitor& v) {
     field(v, "enemy", enemy);

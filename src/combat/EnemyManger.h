@@ -17,6 +17,8 @@ class EnemyManger : public engine::Component {
 
 public:
     static engine::Ref<EnemyManger> instence;
+    // Puts the class-wide values back as a fresh launch finds them.
+    static void resetClassWideState();
 
     std::vector<std::shared_ptr<const engine::Prefab>> enemy;
     std::vector<engine::Ref<engine::GameObject>> Spawnpoint;

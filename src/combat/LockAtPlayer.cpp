@@ -1,9 +1,16 @@
 #include "combat/LockAtPlayer.h"
 
 #include "level/LevelManager.h"
+#include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 
 bool LockAtPlayer::Died = false;
+
+void LockAtPlayer::resetClassWideState() { Died = false; }
+
+namespace {
+const engine::ClassWideState::Owner kClassWideState(&LockAtPlayer::resetClassWideState);
+}  // namespace
 
 namespace {
 const char* const kCameraTag = "MainCamera";

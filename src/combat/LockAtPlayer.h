@@ -10,6 +10,8 @@ class LockAtPlayer : public engine::Component {
 public:
     // Set when a protected character dies; stops every instance from turning.
     static bool Died;
+    // Puts the class-wide values back as a fresh launch finds them.
+    static void resetClassWideState();
 
     engine::Ref<engine::GameObject> camra;
 

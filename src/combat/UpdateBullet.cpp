@@ -2,9 +2,16 @@
 
 #include <string>
 
+#include "platform/core/ClassWideState.h"
 #include "platform/core/GameObject.h"
 
 engine::Ref<UpdateBullet> UpdateBullet::instence;
+
+void UpdateBullet::resetClassWideState() { instence = nullptr; }
+
+namespace {
+const engine::ClassWideState::Owner kClassWideState(&UpdateBullet::resetClassWideState);
+}  // namespace
 
 void UpdateBullet::onCreated() {
     if (!instence) instence = this;

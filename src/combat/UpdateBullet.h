@@ -10,6 +10,8 @@ class UpdateBullet : public engine::Component, public engine::AmmoDisplay {
 
 public:
     static engine::Ref<UpdateBullet> instence;
+    // Puts the class-wide values back as a fresh launch finds them.
+    static void resetClassWideState();
 
     void onCreated() override;
     void onStart() override;

@@ -1,12 +1,17 @@
 #include "level/GameInput.h"
 
+#include "platform/core/ClassWideState.h"
 #include "platform/core/GameObject.h"
 
 using engine::field;
 
 engine::Ref<GameInput> GameInput::sigalton;
 
+void GameInput::resetClassWideState() { sigalton = nullptr; }
+
 namespace {
+
+const engine::ClassWideState::Owner kClassWideState(&GameInput::resetClassWideState);
 
 template <class T>
 void showOwner(const engine::Ref<T>& component, bool on) {
@@ -28,12 +33,12 @@ void GameInput::reflect(engine::FieldVisitor& v) {
     field(v, "zoomButton", zoomButton);
     field(v, "holdButton", holdButton);
     field(v, "reloadButton", reloadButton);
-    v.operation("ZoomButton", [this] { ZoomButton(); });
-    v.operation("HoldBreathButton", [this] { HoldBreathButton(); });
-    v.operation("FireButton", [this] { FireButton(); });
-    v.operation("ReloadButton", [this] { ReloadButton(); });
-    v.operation("ZoomSlider", [this] { ZoomSlider(); });
-    v.operation("DisableZoomingScopeImage", [this] { DisableZoomingScopeImage(); });
+    v.operation("ZoomButton", &GameInput::ZoomButton);
+    v.operation("HoldBreathButton", &GameInput::HoldBreathButton);
+    v.operation("FireButton", &GameInput::FireButton);
+    v.operation("ReloadButton", &GameInput::ReloadButton);
+    v.operation("ZoomSlider", &GameInput::ZoomSlider);
+    v.operation("DisableZoomingScopeImage", &GameInput::DisableZoomingScopeImage);
 }
 
 void GameInput::onCreated() { sigalton = this; }

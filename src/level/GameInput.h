@@ -11,6 +11,8 @@ class GameInput : public engine::Component {
 
 public:
     static engine::Ref<GameInput> sigalton;
+    // Puts the class-wide values back as a fresh launch finds them.
+    static void resetClassWideState();
 
     engine::Ref<engine::GameObject> Player;
     engine::Ref<engine::Slider> zoomSlider;

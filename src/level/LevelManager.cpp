@@ -5,6 +5,7 @@
 #include "level/MissionComplete.h"
 #include "missions/OnEnableAndDisableCutScene.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
 #include "platform/packages/LoadingScreenLoader.h"
@@ -21,7 +22,16 @@ bool LevelManager::LevelEnd = false;
 bool LevelManager::caution = false;
 bool LevelManager::enableCrossHair = false;
 
+void LevelManager::resetClassWideState() {
+    _instance = nullptr;
+    LevelEnd = false;
+    caution = false;
+    enableCrossHair = false;
+}
+
 namespace {
+
+const engine::ClassWideState::Owner kClassWideState(&LevelManager::resetClassWideState);
 
 const char* const kLoose = "Loose";
 const char* const kWin = "Win";
@@ -132,24 +142,24 @@ void LevelManager::reflectFields(engine::FieldVisitor& v) {
 }
 
 void LevelManager::reflectOperations(engine::FieldVisitor& v) {
-    v.operation("OnLevelCheck", [this] { OnLevelCheck(); });
-    v.operation("ZoomButton", [this] { ZoomButton(); });
-    v.operation("PauseGame", [this] { PauseGame(); });
-    v.operation("ResumeGame", [this] { ResumeGame(); });
-    v.operation("TogglePause", [this] { TogglePause(); });
-    v.operation("RetryLevel", [this] { RetryLevel(); });
-    v.operation("NextLevelNew", [this] { NextLevelNew(); });
-    v.operation("LevelCompleteMianMenu", [this] { LevelCompleteMianMenu(); });
-    v.operation("MainMenu", [this] { MainMenu(); });
-    v.operation("ShowInstruction", [this] { ShowInstruction(); });
-    v.operation("HideInstruction", [this] { HideInstruction(); });
-    v.operation("setPriceAndGold", [this] { setPriceAndGold(); });
-    v.operation("ZoomSlider", [this] { ZoomSlider(); });
-    v.operation("DisableZoomingScopeImage", [this] { DisableZoomingScopeImage(); });
-    v.operation("EnableZoomButton", [this] { EnableZoomButton(); });
-    v.operation("HeadShot", [this] { HeadShot(); });
-    v.operation("DisableHeadShot", [this] { DisableHeadShot(); });
-    v.operation("caustionimageCheck", [this] { caustionimageCheck(); });
+    v.operation("OnLevelCheck", &LevelManager::OnLevelCheck);
+    v.operation("ZoomButton", &LevelManager::ZoomButton);
+    v.operation("PauseGame", &LevelManager::PauseGame);
+    v.operation("ResumeGame", &LevelManager::ResumeGame);
+    v.operation("TogglePause", &LevelManager::TogglePause);
+    v.operation("RetryLevel", &LevelManager::RetryLevel);
+    v.operation("NextLevelNew", &LevelManager::NextLevelNew);
+    v.operation("LevelCompleteMianMenu", &LevelManager::LevelCompleteMianMenu);
+    v.operation("MainMenu", &LevelManager::MainMenu);
+    v.operation("ShowInstruction", &LevelManager::ShowInstruction);
+    v.operation("HideInstruction", &LevelManager::HideInstruction);
+    v.operation("setPriceAndGold", &LevelManager::setPriceAndGold);
+    v.operation("ZoomSlider", &LevelManager::ZoomSlider);
+    v.operation("DisableZoomingScopeImage", &LevelManager::DisableZoomingScopeImage);
+    v.operation("EnableZoomButton", &LevelManager::EnableZoomButton);
+    v.operation("HeadShot", &LevelManager::HeadShot);
+    v.operation("DisableHeadShot", &LevelManager::DisableHeadShot);
+    v.operation("caustionimageCheck", &LevelManager::caustionimageCheck);
 }
 
 void LevelManager::onCreated() {

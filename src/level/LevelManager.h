@@ -72,6 +72,8 @@ public:
     static bool LevelEnd;
     static bool caution;
     static bool enableCrossHair;
+    // Puts the class-wide values back as a fresh launch finds them.
+    static void resetClassWideState();
 
     engine::Ref<CheckSound> Background_SFX;
     engine::Ref<CheckSound> LevelCompleteSFX;

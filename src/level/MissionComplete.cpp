@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/ClassWideState.h"
 #include "platform/core/GameObject.h"
 #include "profile/PlayerPrefManager.h"
 
@@ -10,7 +11,11 @@ using engine::field;
 
 engine::Ref<MissionComplete> MissionComplete::missionComplete;
 
+void MissionComplete::resetClassWideState() { missionComplete = nullptr; }
+
 namespace {
+
+const engine::ClassWideState::Owner kClassWideState(&MissionComplete::resetClassWideState);
 
 constexpr float kStarPeriod = 1.0f;
 constexpr float kGoldStartDelay = 0.5f;
@@ -52,11 +57,11 @@ void MissionComplete::reflect(engine::FieldVisitor& v) {
     field(v, "starFX", starFX);
     field(v, "EarnProperties", EarnProperties);
     v.operation("play", [this] { play(); });
-    v.operation("Reset", [this] { Reset(); });
-    v.operation("DisplayGold", [this] { DisplayGold(); });
-    v.operation("DisplayMoney", [this] { DisplayMoney(); });
-    v.operation("playLastBeep", [this] { playLastBeep(); });
-    v.operation("letstart", [this] { letstart(); });
+    v.operation("Reset", &MissionComplete::Reset);
+    v.operation("DisplayGold", &MissionComplete::DisplayGold);
+    v.operation("DisplayMoney", &MissionComplete::DisplayMoney);
+    v.operation("playLastBeep", &MissionComplete::playLastBeep);
+    v.operation("letstart", &MissionComplete::letstart);
 }
 
 void MissionComplete::onCreated() {

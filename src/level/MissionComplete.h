@@ -15,6 +15,8 @@ class MissionComplete : public engine::Component {
 
 public:
     static engine::Ref<MissionComplete> missionComplete;
+    // Puts the class-wide values back as a fresh launch finds them.
+    static void resetClassWideState();
 
     engine::Ref<engine::GameObject> mainCamra;
     engine::Ref<engine::GameObject> Fxcamra;

@@ -1,5 +1,6 @@
 #include "level/TextTyper.h"
 
+#include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 #include "profile/PlayerPrefManager.h"
 
@@ -7,6 +8,12 @@ using engine::field;
 using engine::Need;
 
 engine::Ref<TextTyper> TextTyper::instence;
+
+void TextTyper::resetClassWideState() { instence = nullptr; }
+
+namespace {
+const engine::ClassWideState::Owner kClassWideState(&TextTyper::resetClassWideState);
+}  // namespace
 
 void TextTyper::reflect(engine::FieldVisitor& v) {
     field(v, "typeSpeed", typeSpeed, engine::kSeconds);
@@ -16,8 +23,8 @@ void TextTyper::reflect(engine::FieldVisitor& v) {
     field(v, "textComp", textComp);
     // Replaced on creation by the source on the same object, so a scene may leave it out.
     field(v, "audioComp", audioComp, Need::Optional);
-    v.operation("StartTyping", [this] { StartTyping(); });
-    v.operation("StopTyping", [this] { StopTyping(); });
+    v.operation("StartTyping", &TextTyper::StartTyping);
+    v.operation("StopTyping", &TextTyper::StopTyping);
 }
 
 void TextTyper::onCreated() {

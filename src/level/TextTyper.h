@@ -12,6 +12,8 @@ class TextTyper : public engine::Component {
 
 public:
     static engine::Ref<TextTyper> instence;
+    // Puts the class-wide values back as a fresh launch finds them.
+    static void resetClassWideState();
 
     bool startOnAwake = false;
     engine::Ref<engine::Text> textComp;

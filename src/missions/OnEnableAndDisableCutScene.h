@@ -6,4 +6,6 @@ class OnEnableAndDisableCutScene {
 public:
     static bool IsFirst;
     static bool IsCompanionFirst;
+    // Puts the class-wide values back as a fresh launch finds them.
+    static void resetClassWideState();
 };

@@ -13,6 +13,8 @@ public:
     std::shared_ptr<engine::AudioClip> ButtonSound;
 
     static ButtonClick* Instance() { return instance.get(); }
+    // Puts the class-wide values back as a fresh launch finds them.
+    static void resetClassWideState();
 
     void reflect(engine::FieldVisitor& v) override { engine::field(v, "ButtonSound", ButtonSound); }
     void onCreated() override;

@@ -1,11 +1,22 @@
 #include "profile/Data.h"
 
+#include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 
 int Data::AdType = 0;
 std::atomic<std::shared_ptr<const Data::SubscriberList>> Data::OnUpdateValue{
     std::make_shared<const SubscriberList>()};
 std::atomic<int> Data::nextToken{1};
+
+// Tokens keep counting, so a late unsubscribe from an earlier run never removes a new subscriber.
+void Data::resetClassWideState() {
+    AdType = 0;
+    OnUpdateValue.store(std::make_shared<const SubscriberList>());
+}
+
+namespace {
+const engine::ClassWideState::Owner kClassWideState(&Data::resetClassWideState);
+}  // namespace
 
 void Data::replaceSubscribers(const std::function<SubscriberList(const SubscriberList&)>& change) {
     auto current = OnUpdateValue.load();

@@ -17,6 +17,8 @@ class Data : public engine::Component {
 public:
     // 0 money offer of the shop, 1 gold offer of the shop, 2 flat money bonus.
     static int AdType;
+    // Puts the class-wide values back as a fresh launch finds them.
+    static void resetClassWideState();
 
     // Returns the token that unsubscribes the callback.
     static int SubscribeOnUpdateValue(UpdateValue callback);

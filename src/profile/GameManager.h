@@ -7,6 +7,8 @@
 class GameManager {
 public:
     static GameManager& Instance();
+    // Puts the class-wide values back as a fresh launch finds them.
+    static void resetClassWideState();
 
     int CurrentLevel = 1;
     // "" while the level's outcome is open, then "Loose" or "Win".

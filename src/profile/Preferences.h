@@ -4,6 +4,8 @@
 class Preferences {
 public:
     static Preferences& Instance();
+    // Puts the class-wide values back as a fresh launch finds them.
+    static void resetClassWideState();
 
     int Level() const { return _level; }
     void Level(int value);

@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/InputRouter.h"
+#include "profile/GameManager.h"
 #include "profile/PlayerPrefManager.h"
 #include "support/DrawnControl.h"
 #include "support/GameFixture.h"

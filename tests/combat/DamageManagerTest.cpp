@@ -6,11 +6,14 @@
 
 #include "combat/CombatFixture.h"
 #include "combat/DamageManager.h"
+#include "combat/LockAtPlayer.h"
+#include "level/LevelManager.h"
 #include "level/ScoreManager.h"
 #include "platform/core/PrefStore.h"
 #include "platform/packages/ActionCamera.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/Slider.h"
+#include "profile/GameManager.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "combat/UpdateBullet.h"
 #include "combat/ZombieLookAtPlayer.h"
 #include "platform/ui/Text.h"
+#include "profile/GameManager.h"
 #include "profile/PlayerPrefManager.h"
 
 namespace {

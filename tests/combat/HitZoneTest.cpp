@@ -11,6 +11,7 @@
 #include "combat/Hit_Body.h"
 #include "combat/Hit_Head.h"
 #include "combat/OnCollisionEnterPolice.h"
+#include "level/LevelManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/ui/Slider.h"
 #include "profile/PlayerPrefManager.h"

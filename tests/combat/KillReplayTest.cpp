@@ -3,6 +3,7 @@
 #include "combat/CombatFixture.h"
 #include "combat/DamageManager.h"
 #include "platform/packages/ActionCamera.h"
+#include "profile/GameManager.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "combat/CombatFixture.h"
 #include "combat/LockAtPlayer.h"
+#include "level/LevelManager.h"
 
 namespace {
 

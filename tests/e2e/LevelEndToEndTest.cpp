@@ -5,6 +5,7 @@
 #include "level/ScoreManager.h"
 #include "platform/core/PrefStore.h"
 #include "platform/ui/Gui.h"
+#include "profile/GameManager.h"
 #include "profile/PlayerPrefManager.h"
 #include "support/GameFixture.h"
 

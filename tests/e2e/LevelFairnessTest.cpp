@@ -7,11 +7,13 @@
 
 #include "combat/DamageManager.h"
 #include "combat/ZombieAI_Agent.h"
+#include "level/LevelManager.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "profile/GameManager.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "level/GameTutorial.h"
+#include "level/LevelManager.h"
 #include "platform/core/SceneLoader.h"
+#include "profile/GameManager.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "level/LevelManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/PrefStore.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "profile/GameManager.h"
 #include "profile/PlayerPrefManager.h"
 #include "support/GameFixture.h"
 

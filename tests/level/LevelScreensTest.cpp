@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "level/LevelManager.h"
 #include "level/ScoreManager.h"
 #include "platform/core/PrefStore.h"
 #include "platform/input/TouchInput.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Gui.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "profile/GameManager.h"
 #include "support/GameFixture.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "app/Game.h"
+#include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/MemoryPrefStore.h"
-#include "support/ClassWideState.h"
 #include "support/ObjectPath.h"
 
 namespace testsupport {
@@ -17,7 +17,7 @@ namespace testsupport {
 // A fresh launch of the game, headless: class-wide state reset, every game component, the shipped
 // assets and an in-memory profile. For tests that need several engines in turn.
 inline void prepareHeadlessGame(engine::Engine& engine) {
-    resetClassWideState();
+    engine::ClassWideState::resetAll();
     prepareEngine(engine, SNIPER_TEST_ASSETS);
     engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
 }
@@ -29,7 +29,7 @@ inline void prepareHeadlessGame(engine::Engine& engine) {
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        testsupport::resetClassWideState();
+        engine::ClassWideState::resetAll();
         prepare();
         engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
     }

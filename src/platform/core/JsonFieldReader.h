@@ -22,6 +22,9 @@ public:
 
     // Walks the component's declaration, then refuses every key it never declared.
     void read();
+    // Reads the fields an instance sets on a component of its copy: the fields not named keep the
+    // template's values, an array named is replaced whole, and messages name the component as written.
+    void overriding(std::string componentName);
 
     // "wrong type: expected EXPECTED, found a string".
     static std::string mismatch(const char* expected, const nlohmann::json& found);
@@ -60,6 +63,10 @@ private:
     Component& componentOf(const std::string& field, const std::string& objectPath,
                            const std::string& typeName) const;
     OperationBinding readBinding(const std::string& field, const nlohmann::json& item) const;
+    OperationArgument readArgument(const std::string& field, const nlohmann::json& item,
+                                   const std::string& called, const Operation& operation) const;
+    OperationArgument argumentValue(const std::string& at, const nlohmann::json& value,
+                                    const Operation& operation) const;
     void enter(Scope scope);
     void leave();
     template <class Check, class Assign>
@@ -76,6 +83,8 @@ private:
     Component& component_;
     std::string objectPath_;
     const nlohmann::json& fields_;
+    std::string componentName_;
+    bool overriding_ = false;
     std::vector<Scope> scopes_;
 };
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/core/Engine.h"
+#include "platform/core/InstanceOverrides.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SpriteCatalogue.h"
@@ -20,8 +21,8 @@ using nlohmann::json;
 
 constexpr std::array<std::string_view, 8> kObjectKeys{"name",     "tag",   "active",     "position",
                                                       "rotation", "scale", "components", "children"};
-constexpr std::array<std::string_view, 7> kInstanceKeys{"name",     "prefab",   "tag",  "active",
-                                                        "position", "rotation", "scale"};
+constexpr std::array<std::string_view, 10> kInstanceKeys{"name",     "prefab", "tag", "active", "position",
+                                                         "rotation", "scale",  "set", "add",    "off"};
 constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "fields"};
 
 template <std::size_t N>
@@ -43,24 +44,15 @@ std::string indexed(const std::string& base, std::size_t index) {
     return base + "[" + std::to_string(index) + "]";
 }
 
-// Template names may name subdirectories but never leave the templates directory.
-bool insideTemplates(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-    std::string_view rest = name;
-    while (true) {
-        const std::size_t slash = rest.find('/');
-        const std::string_view part = rest.substr(0, slash);
-        if (part.empty() || part == "." || part == "..") return false;
-        if (slash == std::string_view::npos) return true;
-        rest.remove_prefix(slash + 1);
-    }
-}
-
 }  // namespace
 
 SceneBuild::SceneBuild(Engine& engine, const ComponentRegistry& registry, SceneLoader& loader,
                        std::string file)
-    : engine_(engine), registry_(registry), loader_(loader), file_(std::move(file)), ownBudget_{file_} {}
+    : engine_(engine),
+      registry_(registry),
+      loader_(loader),
+      file_(std::move(file)),
+      ownShared_{file_, 0, {}} {}
 
 SceneBuild::~SceneBuild() {
     for (std::size_t i = released_; i < roots_.size(); ++i) engine_.destroy(*roots_[i]);
@@ -100,6 +92,7 @@ void SceneBuild::buildScene(const json& document) {
 
 GameObject& SceneBuild::buildTemplate(const json& object, GameObject* parent) {
     GameObject& root = createTree(object, parent, "", "object", 1);
+    ownRoot_ = &root;
     readFields();
     return root;
 }
@@ -144,25 +137,29 @@ GameObject& SceneBuild::createTree(const json& node, GameObject* parent, const s
     return object;
 }
 
-// A copy of a template placed in this file; the scene's placement and name override the template's.
+// A copy of a template placed in this file; the instance's name, placement and overrides win over the
+// template's.
 GameObject& SceneBuild::createInstance(const json& node, GameObject* parent, const std::string& name,
                                        const std::string& path, int depth) {
     for (const auto& [key, value] : node.items())
         if (!listed(kInstanceKeys, key)) fail(path, "-", key, "unknown key");
     const json& which = node["prefab"];
     if (!which.is_string()) fail(path, "-", "prefab", JsonFieldReader::mismatch("a string", which));
-    if (instanceDepth_ >= kMaxDepth)
-        fail(path, "-", "prefab", "templates nested deeper than " + std::to_string(kMaxDepth) + " levels");
-    const auto prefab = this->prefab(which.get<std::string>());
-    if (!prefab) fail(path, "-", "prefab", "unknown template '" + which.get<std::string>() + "'");
+    const std::string& copied = which.get_ref<const std::string&>();
+    if (const std::string loop = loader_.copyLoop(copied); !loop.empty())
+        fail(path, "-", "prefab", "templates copy each other in a loop: " + loop);
+    const auto prefab = this->prefab(copied);
+    if (!prefab) fail(path, "-", "prefab", "unknown template '" + copied + "'");
     SceneBuild nested(engine_, registry_, loader_, prefab->file());
-    nested.instanceDepth_ = instanceDepth_ + 1;
-    nested.budget_ = budget_;
+    nested.shared_ = shared_;
     GameObject& root = nested.buildTemplate(prefab->root(), parent);
     nested.handOver();
     if (depth == 1) roots_.push_back(&root);
+    std::vector<std::string>& origin = shared_->templatesOf[&root];
+    origin.insert(origin.begin(), prefab->name());
     root.setName(name);
     readPlacement(root, node, path);
+    InstanceOverrides(*this, root, path, depth).apply(node);
     return root;
 }
 
@@ -216,24 +213,29 @@ void SceneBuild::createComponent(GameObject& object, const json& entry, const st
         if (!it->is_object()) fail(path, typeName, "fields", JsonFieldReader::mismatch("an object", *it));
         fields = &*it;
     }
-    pending_.push_back({object.addComponent(std::move(component)), fields, path});
+    pending_.push_back({object.addComponent(std::move(component)), fields, path, {}});
 }
 
 void SceneBuild::count() {
-    if (++budget_->built > kMaxBuilt)
+    if (++shared_->built > kMaxBuilt)
         throw LoadError(message(
-            budget_->file, "-", "-", "-",
+            shared_->file, "-", "-", "-",
             "more than " + std::to_string(kMaxBuilt) + " objects and components, template copies included"));
 }
 
 void SceneBuild::readFields() {
-    for (const Pending& pending : pending_)
-        JsonFieldReader(*this, *pending.component, pending.objectPath, *pending.fields).read();
+    for (const Pending& pending : pending_) {
+        JsonFieldReader reader(*this, *pending.component, pending.objectPath, *pending.fields);
+        if (!pending.overrideName.empty()) reader.overriding(pending.overrideName);
+        reader.read();
+    }
     pending_.clear();
 }
 
 GameObject* SceneBuild::find(std::string_view path) const {
     if (path.empty() || path.back() == '/') return nullptr;
+    if (path == kOwnRoot) return ownRoot_;
+    if (path.starts_with("./")) return ownRoot_ ? ownRoot_->findChild(path.substr(2)) : nullptr;
     const std::size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (GameObject* root : roots_)
@@ -247,12 +249,7 @@ std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const { ret
 bool SceneBuild::knowsSprite(const std::string& name) { return SpriteCatalogue::knows(name); }
 
 std::shared_ptr<const Prefab> SceneBuild::prefab(const std::string& name) const {
-    if (!insideTemplates(name)) return nullptr;
-    // Any other trouble with the file is the template loader's to report.
-    std::error_code error;
-    if (!std::filesystem::exists(loader_.assetRoot() / "prefabs" / (name + ".json"), error) && !error)
-        return nullptr;
-    return loader_.prefab(name);
+    return loader_.hasTemplate(name) ? loader_.prefab(name) : nullptr;
 }
 
 }  // namespace engine

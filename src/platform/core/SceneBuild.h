@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/SceneLoader.h"
@@ -51,7 +52,11 @@ public:
     static std::string message(std::string_view file, std::string_view object, std::string_view component,
                                std::string_view field, std::string_view reason);
 
-    // Lookups for the field reader; null when there is no such thing.
+    // The one reference that means a template copy's own root, whatever the copy is named.
+    static constexpr std::string_view kOwnRoot = ".";
+
+    // Lookups for the field reader; null when there is no such thing. Inside a template "." is
+    // the copy's root and "./A/B" a path below it.
     GameObject* find(std::string_view path) const;
     std::shared_ptr<AudioClip> clip(const std::string& name) const;
     std::shared_ptr<const Prefab> prefab(const std::string& name) const;
@@ -60,10 +65,14 @@ public:
                            std::string_view reason) const;
 
 private:
+    friend class InstanceOverrides;
+
     struct Pending {
         Component* component;
         const nlohmann::json* fields;
         std::string objectPath;
+        // The component as an instance's `set` names it; empty when these are the component's own fields.
+        std::string overrideName;
     };
 
     GameObject& createTree(const nlohmann::json& node, GameObject* parent, const std::string& parentPath,
@@ -83,14 +92,17 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Pending> pending_;
     std::size_t released_ = 0;
-    int instanceDepth_ = 0;
-    // What the file being built has built so far, shared with the builds of the template copies in it.
-    struct Budget {
+    GameObject* ownRoot_ = nullptr;
+    // What the file being built shares with the builds of the template copies in it.
+    struct Shared {
         std::string file;
+        // Objects and components built so far.
         std::size_t built = 0;
+        // The templates each copy root comes from, outermost first (a template may be a copy itself).
+        std::unordered_map<const GameObject*, std::vector<std::string>> templatesOf;
     };
-    Budget ownBudget_;
-    Budget* budget_ = &ownBudget_;
+    Shared ownShared_;
+    Shared* shared_ = &ownShared_;
 };
 
 }  // namespace engine

@@ -21,6 +21,46 @@ using nlohmann::json;
 
 constexpr const char* kBuildFile = "build.json";
 
+std::string templateFile(const std::string& name) { return "prefabs/" + name + ".json"; }
+
+std::string nestedTooDeep() {
+    return "templates nested deeper than " + std::to_string(SceneBuild::kMaxDepth) + " levels";
+}
+
+// Template names may name subdirectories but never leave the templates directory.
+bool insideTemplates(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    std::string_view rest = name;
+    while (true) {
+        const std::size_t slash = rest.find('/');
+        const std::string_view part = rest.substr(0, slash);
+        if (part.empty() || part == "." || part == "..") return false;
+        if (slash == std::string_view::npos) return true;
+        rest.remove_prefix(slash + 1);
+    }
+}
+
+// The templates an object tree copies, found where the scene build looks for copies.
+void collectCopies(const json& node, std::vector<std::string>& names) {
+    if (!node.is_object()) return;
+    const auto list = [&node](const json& holder, const char* key) -> const json* {
+        const auto it = holder.find(key);
+        return it != holder.end() && it->is_array() ? &*it : nullptr;
+    };
+    const auto prefab = node.find("prefab");
+    if (prefab == node.end()) {
+        if (const json* children = list(node, "children"))
+            for (const json& child : *children) collectCopies(child, names);
+        return;
+    }
+    if (prefab->is_string()) names.push_back(prefab->get<std::string>());
+    const auto additions = node.find("add");
+    if (additions == node.end() || !additions->is_object()) return;
+    for (const auto& [path, content] : additions->items())
+        if (const json* objects = content.is_object() ? list(content, "objects") : nullptr)
+            for (const json& object : *objects) collectCopies(object, names);
+}
+
 [[noreturn]] void refuse(const std::string& file, std::string_view field, std::string_view reason) {
     throw LoadError(SceneBuild::message(file, "-", "-", field, reason));
 }
@@ -115,27 +155,110 @@ void SceneLoader::loadScene(const std::string& file) {
 
 std::shared_ptr<const Prefab> SceneLoader::prefab(const std::string& name) {
     if (const auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
-    const std::string file = "prefabs/" + name + ".json";
-    // Each template checks the ones it copies first, so a chain of them nests this call.
-    if (checking_ >= SceneBuild::kMaxDepth)
-        refuse(file, "-", "templates nested deeper than " + std::to_string(SceneBuild::kMaxDepth) + " levels");
-    return guarded(file, [&] {
-        json document = ContentFile::read(assetRoot_, file);
+    if (const auto it = refused_.find(name); it != refused_.end()) throw LoadError(it->second);
+    // A template named in a field is checked inside the check of the one naming it.
+    if (nesting_ >= SceneBuild::kMaxDepth) refuse(templateFile(name), "-", nestedTooDeep());
+    Remembering remembering(*this);
+    ++nesting_;
+    try {
+        load(name);
+    } catch (...) {
+        --nesting_;
+        throw;
+    }
+    --nesting_;
+    if (const auto it = refused_.find(name); it != refused_.end()) throw LoadError(it->second);
+    return prefabs_.at(name);
+}
+
+SceneLoader::Remembering::~Remembering() {
+    if (--loader_.remembering_ == 0) loader_.refused_.clear();
+}
+
+bool SceneLoader::hasTemplate(const std::string& name) const {
+    if (!insideTemplates(name)) return false;
+    // Any other trouble with the file is the template loader's to report.
+    std::error_code error;
+    return std::filesystem::exists(assetRoot_ / templateFile(name), error) || error;
+}
+
+bool SceneLoader::openedInFrame(const std::string& name) const {
+    const auto at = openedAt_.find(name);
+    return at != openedAt_.end() && at->second.back() >= frame_;
+}
+
+std::string SceneLoader::copyLoop(const std::string& name) const {
+    if (!openedInFrame(name)) return "";
+    std::string loop;
+    for (std::size_t i = openedAt_.at(name).back(); i < opened_.size(); ++i) loop += opened_[i] + " > ";
+    return loop + name;
+}
+
+// Depth first without recursing once per level, innermost templates checked first: a chain of
+// copies may be far longer than the nesting allowed, and each template's nesting is then known
+// from the ones it copies, whichever template a check starts from.
+void SceneLoader::load(const std::string& name) {
+    const std::size_t outerFrame = frame_;
+    frame_ = opened_.size();
+    std::vector<Opened> path;
+    open(name, path);
+    while (!path.empty()) {
+        Opened& top = path.back();
+        if (top.next < top.copies.size()) {
+            const std::string copy = top.copies[top.next++];
+            if (!prefabs_.contains(copy) && !refused_.contains(copy) && !openedInFrame(copy) &&
+                hasTemplate(copy))
+                open(copy, path);
+            continue;
+        }
+        check(top);
+        auto at = openedAt_.find(top.name);
+        at->second.pop_back();
+        if (at->second.empty()) openedAt_.erase(at);
+        opened_.pop_back();
+        path.pop_back();
+    }
+    frame_ = outerFrame;
+}
+
+void SceneLoader::open(const std::string& name, std::vector<Opened>& path) {
+    const std::string file = templateFile(name);
+    try {
+        json document = guarded(file, [&] { return ContentFile::read(assetRoot_, file); });
         SceneBuild::topLevel(file, document, "object");
-        auto made = std::make_shared<const Prefab>(name, file, std::move(document["object"]));
-        // Listed while it is checked, so a template may refer to itself.
-        prefabs_.emplace(name, made);
-        ++checking_;
+        Opened opened{name, file, std::move(document["object"]), {}};
+        collectCopies(opened.root, opened.copies);
+        path.push_back(std::move(opened));
+    } catch (const LoadError& error) {
+        refused_.emplace(name, error.what());
+        return;
+    }
+    openedAt_[name].push_back(opened_.size());
+    opened_.push_back(name);
+}
+
+void SceneLoader::check(Opened& opened) {
+    // Checked meanwhile, inside the check of a template naming it in a field.
+    if (prefabs_.contains(opened.name) || refused_.contains(opened.name)) return;
+    int nesting = 1;
+    for (const std::string& copy : opened.copies)
+        if (const auto it = prefabs_.find(copy); it != prefabs_.end())
+            nesting = std::max(nesting, 1 + it->second->nesting());
+    try {
+        if (nesting > SceneBuild::kMaxDepth) refuse(opened.file, "-", nestedTooDeep());
+        auto made = std::make_shared<const Prefab>(opened.name, opened.file, std::move(opened.root), nesting);
+        prefabs_.emplace(opened.name, made);
         try {
-            SceneBuild(engine_, registry_, *this, file).buildTemplate(made->root(), nullptr);
+            guarded(opened.file, [&] {
+                SceneBuild(engine_, registry_, *this, opened.file).buildTemplate(made->root(), nullptr);
+            });
         } catch (...) {
-            --checking_;
-            prefabs_.erase(name);
+            prefabs_.erase(opened.name);
             throw;
         }
-        --checking_;
-        return made;
-    });
+    } catch (const LoadError& error) {
+        refused_.emplace(opened.name, error.what());
+    }
 }
 
 GameObject& SceneLoader::instantiate(const Prefab& prefab, GameObject* parent) {
@@ -147,6 +270,7 @@ GameObject& SceneLoader::instantiate(const Prefab& prefab, GameObject* parent) {
 }
 
 std::vector<std::string> SceneLoader::checkAll() {
+    Remembering remembering(*this);
     std::vector<std::string> messages;
     // One fault reached from several files reads the same; report it once.
     const auto attempt = [&messages](const std::function<void()>& check) {

@@ -102,6 +102,30 @@ std::function<void(const SpoiltAssets&)> templateChain(int length, int copies) {
     };
 }
 
+// L1 is a copy of L2, and so on down to the last, a lone object.
+std::function<void(const SpoiltAssets&)> copyChain(int length) {
+    return [=](const SpoiltAssets& assets) {
+        for (int level = 1; level < length; ++level)
+            assets.write("prefabs/L" + std::to_string(level) + ".json",
+                         R"({"object": {"name": "L", "prefab": "L)" + std::to_string(level + 1) + R"("}})");
+        assets.write("prefabs/L" + std::to_string(length) + ".json", R"({"object": {"name": "L"}})");
+    };
+}
+
+// A scene with one copy of the gangster, adding `objects` under its head.
+std::string addingToAGangster(const json& objects) {
+    return json{
+        {"objects",
+         {{{"name", "G"}, {"prefab", "Gangster"}, {"add", {{"Hips/Torso/Head", {{"objects", objects}}}}}}}}}
+        .dump();
+}
+
+json chainOfObjects(int length) {
+    json chain = {{"name", "n"}};
+    for (int i = 1; i < length; ++i) chain = {{"name", "n"}, {"children", json::array({chain})}};
+    return json::array({chain});
+}
+
 struct Hostile {
     const char* label;
     std::function<void(const SpoiltAssets&)> spoil;
@@ -128,7 +152,8 @@ auto writing(const char* file, std::string content) {
 
 std::vector<Hostile> hostileCases() {
     const std::string rooftop = "scenes/rooftop.json: ";
-    const std::string limb = "prefabs/Gangster.json: Gangster/Hips: ";
+    const std::string limb = "prefabs/PersonRig.json: PersonRig/Hips: ";
+    const std::string shooter = "prefabs/Shooter.json: Shooter/";
     const std::string outsideEntry = R"({"scenes": [{"name": "Out", "file": "../outside.json"}]})";
     return {
         {"start level before the table", setting("scenes/rooftop.json", "LevelManager", "/StartLevel", -5),
@@ -143,25 +168,26 @@ std::vector<Hostile> hostileCases() {
         {"level table beyond any size",
          setting("scenes/rooftop.json", "LevelManager", "/Levels", std::vector<json>(5000, json::object())),
          rooftop + "GameController: LevelManager: Levels: more than 4096 items"},
-        {"no zoom levels", setting("scenes/rooftop.json", "ScopeGun", "/zoomFieldsOfView", json::array()),
-         rooftop +
-             "Player1/Rifle: ScopeGun: zoomFieldsOfView: the number of items must lie between 1 and 16"},
-        {"zoom levels of no view", setting("scenes/rooftop.json", "ScopeGun", "/zoomFieldsOfView", {0, 0, 0}),
-         rooftop + "Player1/Rifle: ScopeGun: zoomFieldsOfView[0]: must be greater than 0 and at most 179"},
-        {"camera of no view", setting("scenes/rooftop.json", "Camera", "/fieldOfView", 0),
-         rooftop + "Player1/Camera: Camera: fieldOfView: must be greater than 0 and at most 179"},
-        {"flat box", setting("prefabs/Gangster.json", "BoxCollider", "/size", {0.3, 0, 0.3}),
+        {"no zoom levels", setting("prefabs/Shooter.json", "ScopeGun", "/zoomFieldsOfView", json::array()),
+         shooter + "Rifle: ScopeGun: zoomFieldsOfView: the number of items must lie between 1 and 16"},
+        {"zoom levels of no view", setting("prefabs/Shooter.json", "ScopeGun", "/zoomFieldsOfView", {0, 0, 0}),
+         shooter + "Rifle: ScopeGun: zoomFieldsOfView[0]: must be greater than 0 and at most 179"},
+        {"camera of no view", setting("prefabs/Shooter.json", "Camera", "/fieldOfView", 0),
+         shooter + "Camera: Camera: fieldOfView: must be greater than 0 and at most 179"},
+        {"flat box", setting("prefabs/PersonRig.json", "BoxCollider", "/size", {0.3, 0, 0.3}),
          limb + "BoxCollider: size: every number must be greater than 0 and at most 100000"},
-        {"box beyond the world", setting("prefabs/Gangster.json", "BoxCollider", "/size", {3e38, 1, 1}),
+        {"box beyond the world", setting("prefabs/PersonRig.json", "BoxCollider", "/size", {3e38, 1, 1}),
          limb + "BoxCollider: size: every number must be greater than 0 and at most 100000"},
-        {"negative font size", setting("scenes/rooftop.json", "Text", "/fontSize", -24),
-         rooftop + "Canvas/InputPanel/ReloadButton/Label: Text: fontSize: must lie between 1 and 300"},
-        {"huge font size", setting("scenes/rooftop.json", "Text", "/fontSize", 1000000),
-         rooftop + "Canvas/InputPanel/ReloadButton/Label: Text: fontSize: must lie between 1 and 300"},
-        {"hit zone feeding no body", setting("prefabs/Gangster.json", "Hit_Body", "/damageManage", nullptr),
+        {"negative font size", setting("prefabs/Button.json", "Text", "/fontSize", -24),
+         "prefabs/Button.json: Button/Label: Text: fontSize: must lie between 1 and 300"},
+        {"huge font size", setting("prefabs/Button.json", "Text", "/fontSize", 1000000),
+         "prefabs/Button.json: Button/Label: Text: fontSize: must lie between 1 and 300"},
+        {"hit zone feeding no body", setting("prefabs/PersonRig.json", "Hit_Body", "/damageManage", nullptr),
          limb + "Hit_Body: damageManage: missing required reference"},
-        {"animator naming a missing controller", setting("prefabs/Gangster.json", "Animator", "/controller", "tazget"),
-         "prefabs/Gangster.json: Gangster: Animator: controller: controllers/tazget.json: -: -: -: file not found"},
+        {"animator naming a missing controller",
+         setting("prefabs/PersonRig.json", "Animator", "/controller", "tazget"),
+         "prefabs/PersonRig.json: PersonRig: Animator: controller: controllers/tazget.json: -: -: -: file not "
+         "found"},
         {"object placed beyond the world",
          writing("scenes/far.json", R"({"objects": [{"name": "Far", "position": [1e30, 0, 0]}]})"),
          "scenes/far.json: Far: -: position: every number must lie between -100000 and 100000"},
@@ -170,12 +196,30 @@ std::vector<Hostile> hostileCases() {
         {"template copying itself",
          writing("prefabs/Self.json",
                  R"({"object": {"name": "S", "children": [{"name": "s", "prefab": "Self"}]}})"),
-         "prefabs/Self.json: ...: prefab: templates nested deeper than 32 levels"},
+         "prefabs/Self.json: S/s: -: prefab: templates copy each other in a loop: Self > Self"},
+        {"two templates copying each other",
+         [](const SpoiltAssets& assets) {
+             assets.write("prefabs/A.json",
+                          R"({"object": {"name": "A", "children": [{"name": "b", "prefab": "B"}]}})");
+             assets.write("prefabs/B.json", R"({"object": {"name": "B", "prefab": "A"}})");
+         },
+         "prefabs/B.json: B: -: prefab: templates copy each other in a loop: A > B > A"},
         {"a chain of 33 templates, each copying the next", templateChain(33, 1),
-         "prefabs/L33.json: -: -: -: templates nested deeper than 32 levels"},
+         "prefabs/L1.json: -: -: -: templates nested deeper than 32 levels"},
+        // Every template above the 32 at the end copies the one too deep, so that one is the cause.
+        {"a chain of 100,000 templates, each a copy of the next", copyChain(100000),
+         "prefabs/L99968.json: -: -: -: templates nested deeper than 32 levels"},
         // 168,421 objects in all.
         {"five templates, each copying the next twenty times", templateChain(5, 20),
          "prefabs/L1.json: -: -: -: more than 100000 objects and components, template copies included"},
+        // The head lies four levels down in the scene: a chain of 29 objects below it is one too deep.
+        {"objects added past the nesting limit",
+         writing("scenes/deep.json", addingToAGangster(chainOfObjects(29))),
+         "scenes/deep.json: G (Gangster > PersonRig): Hips/Torso/Head/...: -: children[0]: objects nested "
+         "deeper than 32 levels"},
+        {"objects added beyond the build budget",
+         writing("scenes/many.json", addingToAGangster(std::vector<json>(100000, {{"name", "n"}}))),
+         "scenes/many.json: -: -: -: more than 100000 objects and components, template copies included"},
         {"key given twice in a scene",
          writing("scenes/twice.json", R"({"objects": [{"name": "A", "components": [
              {"type": "Camera", "fields": {"depth": 1, "depth": 2}}]}]})"),

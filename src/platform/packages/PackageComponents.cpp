@@ -1,0 +1,30 @@
+#include "platform/packages/PackageComponents.h"
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/packages/ActionCamera.h"
+#include "platform/packages/CharacterLook.h"
+#include "platform/packages/CityBuilding.h"
+#include "platform/packages/CityCar.h"
+#include "platform/packages/CitySkyline.h"
+#include "platform/packages/CityStreet.h"
+#include "platform/packages/CityTraffic.h"
+#include "platform/packages/HitSound.h"
+#include "platform/packages/ScopeGun.h"
+#include "platform/packages/ShooterInput.h"
+
+namespace engine {
+
+void registerPackageComponents(ComponentRegistry& registry) {
+    registry.add<ActionCamera>();
+    registry.add<CharacterLook>();
+    registry.add<CityBuilding>();
+    registry.add<CityCar>();
+    registry.add<CitySkyline>();
+    registry.add<CityStreet>();
+    registry.add<CityTraffic>();
+    registry.add<HitSound>();
+    registry.add<ScopeGun>();
+    registry.add<ShooterInput>();
+}
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+class ComponentRegistry;
+
+// Every component type of this folder a scene file may name.
+void registerPhysicsComponents(ComponentRegistry& registry);
+
+}  // namespace engine
