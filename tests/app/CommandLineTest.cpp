@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/prefs/SqlitePrefStore.h"
 #include "support/PrivateDisplay.h"
@@ -229,6 +230,22 @@ TEST_F(CommandLineTest, AHeadlessRunEndsWhenItsScriptIsDone) {
         const GameRun run = runGame({"--headless", "--profile", profile(), "--input", script.string()},
                                     std::chrono::seconds(30));
         EXPECT_EQ(run.exitCode, 0) << name << "\n" << run.output;
+    }
+}
+
+// One of two games started at once on a new profile used to exit with "cannot sync: No such file or
+// directory" (the other had removed its half-made file), and then, ending together, with "cannot
+// flush ...: database is locked" (the other's closing checkpoint held the file).
+TEST_F(CommandLineTest, TwoGamesStartedAtOnceOnOneNewProfileBothPlay) {
+    for (int round = 0; round < 4; ++round) {
+        const std::string path = (dir / std::to_string(round) / "profile.db").string();
+        const std::vector<std::string> args = {"--headless", "--profile", path, "--quit-after", "0.1"};
+        GameRun second;
+        std::thread other([&] { second = runGame(args, std::chrono::seconds(60)); });
+        const GameRun first = runGame(args, std::chrono::seconds(60));
+        other.join();
+        EXPECT_EQ(first.exitCode, 0) << first.output;
+        EXPECT_EQ(second.exitCode, 0) << second.output;
     }
 }
 

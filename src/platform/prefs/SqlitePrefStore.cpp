@@ -288,10 +288,19 @@ void SqlitePrefStore::deleteKey(const std::string& key) {
 
 void SqlitePrefStore::deleteAll() { runWrite(deleteAll_.get()); }
 
+// A full checkpoint syncs the log, copies it into the main file and syncs that as well. While
+// another game checkpoints the same file (its close makes one), SQLite answers busy at once
+// rather than waiting, so the checkpoint is tried again for a while.
 void SqlitePrefStore::flush() {
-    // A full checkpoint syncs the log, copies it into the main file and syncs that as well.
-    if (sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr) != SQLITE_OK)
-        fail("flush");
+    constexpr int kRetryMs = 5;
+    constexpr int kPatienceMs = 2000;
+    for (int waited = 0;; waited += kRetryMs) {
+        const int rc =
+            sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        if (rc == SQLITE_OK) return;
+        if ((rc & 0xff) != SQLITE_BUSY || waited >= kPatienceMs) fail("flush");
+        ::usleep(kRetryMs * 1000);
+    }
 }
 
 void SqlitePrefStore::begin() {
