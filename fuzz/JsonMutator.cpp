@@ -119,7 +119,7 @@ private:
     }
 
     // Gives an object an override of its copy: a field set, an object or component added, an object
-    // switched off, or first makes it a copy of a template the document names.
+    // switched off or on, or first makes it a copy of a template the document names.
     void override(json& object) {
         if (!object.contains("prefab") && !templates_.empty() && pick(2) == 0) {
             object["prefab"] = templates_[pick(templates_.size())];
@@ -144,7 +144,7 @@ private:
                 break;
             }
             default:
-                list(object, "off").push_back(path);
+                list(object, pick(2) == 0 ? "off" : "on").push_back(path);
                 break;
         }
     }

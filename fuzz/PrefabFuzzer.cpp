@@ -17,7 +17,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzzing::FuzzAssets assets({"prefabs", "controllers"});
+    static const fuzzing::FuzzAssets assets({"prefabs", "controllers", "ui"});
     assets.write("prefabs/Fuzz.json", data, size);
     fuzzing::FuzzGame game(assets.root());
     std::shared_ptr<const engine::Prefab> prefab;

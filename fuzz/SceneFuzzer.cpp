@@ -30,7 +30,7 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fuzzing::FuzzAssets assets({"prefabs", "controllers"});
+    static const fuzzing::FuzzAssets assets({"prefabs", "controllers", "ui"});
     assets.write(kScene, data, size);
     // The checker keeps the shipped templates it has validated, as --check does across files.
     static fuzzing::FuzzGame checker(assets.root());

@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <stdexcept>
 
 #include "app/FailureReport.h"
@@ -19,11 +20,15 @@
 #include "platform/backend/headless/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
+#include "platform/core/SceneBuild.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/core/SpriteFiles.h"
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/packages/TweenSystem.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/pictures/PictureShelf.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/InputRouter.h"
 
@@ -40,8 +45,30 @@ void addServices(engine::Engine& engine) {
     engine.addService<engine::AudioSystem>();
     engine.addService<engine::PhysicsWorld>();
     engine.addService<engine::NavigationSystem>();
+    engine.addService<engine::TweenSystem>();
     engine.addService<engine::ParticleSystem>();
     engine.addService<engine::Gui>();
+}
+
+// Sprite fields then refuse a picture that cannot be decoded, as well as a missing one.
+void checkPictures(engine::Engine& engine, std::set<std::string>* asked = nullptr) {
+    engine.loader().setPictureCheck([&engine, asked](const std::string& sprite) {
+        if (asked) asked->insert(sprite);
+        return engine.service<engine::PictureShelf>().problem(sprite);
+    });
+}
+
+// Pictures no field names may still be drawn by a component's own default.
+void checkUnnamedPictures(engine::Engine& engine, const std::filesystem::path& assets,
+                          const std::set<std::string>& asked, std::vector<std::string>& problems) {
+    for (const std::string& sprite : engine::SpriteFiles::names(assets)) {
+        if (asked.count(sprite)) continue;
+        const std::string reason = engine.service<engine::PictureShelf>().problem(sprite);
+        if (reason.empty()) continue;
+        std::string file = engine::SpriteFiles::find(assets, sprite);
+        if (file.empty()) file = std::string(engine::SpriteFiles::kFolder) + "/" + sprite;
+        problems.push_back(engine::SceneBuild::message(file, "-", "-", "-", reason));
+    }
 }
 
 std::filesystem::path executableDirectory() {
@@ -58,7 +85,10 @@ int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostrea
     try {
         engine::ClipRecipeBook::load(assets, kClipFile, engine.service<engine::AudioSystem>());
         engine.setAssets(assets);
+        std::set<std::string> asked;
+        checkPictures(engine, &asked);
         problems = engine.loader().checkAll();
+        checkUnnamedPictures(engine, assets, asked, problems);
         for (std::string& problem : engine::AnimatorController::checkAll(assets))
             problems.push_back(std::move(problem));
     } catch (const engine::LoadError& error) {
@@ -190,6 +220,7 @@ void prepareEngine(engine::Engine& engine, const std::filesystem::path& assets) 
     registerGameComponents(engine.registry());
     engine::ClipRecipeBook::load(assets, kClipFile, engine.service<engine::AudioSystem>());
     engine.setAssets(assets);
+    checkPictures(engine);
 }
 
 int runGame(const Options& options, std::ostream& out, std::ostream& err) {

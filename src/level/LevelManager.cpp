@@ -37,7 +37,7 @@ const char* const kLoose = "Loose";
 const char* const kWin = "Win";
 const char* const kLevelSelect = "3 - LevelSelect";
 const char* const kMainMenu = "2 - MainMenu";
-constexpr double kNoticeSeconds = 3.0;
+constexpr float kNoticeSeconds = 3.0f;
 constexpr float kHeadShotBadgeSeconds = 1.5f;
 constexpr float kSecondPanelDelay = 2.0f;
 const glm::vec4 kCountDownColour{1.0f, 0.0f, 0.0f, 1.0f};
@@ -197,11 +197,11 @@ void LevelManager::onStart() {
     invokeRepeating([this] { GameTimer(); }, 1.0f, 1.0f);
 }
 
-// The notice runs on the unscaled clock: it is also asked for from the pause panel.
-void LevelManager::onUpdate() {
-    if (noticeUntil_ < 0.0 || engine().time().unscaledTime() < noticeUntil_) return;
-    show(notBuiltNotice, false);
-    noticeUntil_ = -1.0;
+// The notice runs on the unscaled clock: it is also asked for from the pause panel. Only the
+// latest showing hides it.
+engine::Task LevelManager::hideNoticeLater(int shown) {
+    co_await engine::WaitSeconds{kNoticeSeconds, engine::Clock::Unscaled};
+    if (shown == noticesShown_) show(notBuiltNotice, false);
 }
 
 void LevelManager::takeSounds() {
@@ -510,7 +510,7 @@ void LevelManager::playNextInTable() {
 
 void LevelManager::showNotBuilt() {
     show(notBuiltNotice, true);
-    noticeUntil_ = engine().time().unscaledTime() + kNoticeSeconds;
+    startSequence(hideNoticeLater(++noticesShown_));
 }
 
 void LevelManager::hideInputPanels() {

@@ -118,7 +118,6 @@ public:
     void onCreated() override;
     void onEnable() override;
     void onStart() override;
-    void onUpdate() override;
 
     void OnLevelCheck();
     void ZoomButton() override;
@@ -152,6 +151,7 @@ private:
     void ActivateLevel();
     void GameTimer();
     engine::Task OnLevelStatus();
+    engine::Task hideNoticeLater(int shown);
     void EndFailed();
     void EndCompleted();
     void recordFirstCompletion();
@@ -184,5 +184,5 @@ private:
     bool paused_ = false;
     // The instructions hold the time scale at 0 until closed.
     bool instructionsHold_ = false;
-    double noticeUntil_ = -1.0;
+    int noticesShown_ = 0;
 };

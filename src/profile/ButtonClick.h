@@ -16,7 +16,10 @@ public:
     // Puts the class-wide values back as a fresh launch finds them.
     static void resetClassWideState();
 
-    void reflect(engine::FieldVisitor& v) override { engine::field(v, "ButtonSound", ButtonSound); }
+    void reflect(engine::FieldVisitor& v) override {
+        engine::field(v, "ButtonSound", ButtonSound);
+        v.operation("PlayButtonSound", &ButtonClick::PlayButtonSound);
+    }
     void onCreated() override;
     void onStart() override;
     void PlayButtonSound();

@@ -148,12 +148,12 @@ std::optional<Operation> Component::findOperation(const std::string& name) {
     return finder.found;
 }
 
-void Component::invoke(std::function<void()> call, float delay) {
-    engine().scheduler().invoke(*this, std::move(call), delay);
+void Component::invoke(std::function<void()> call, float delay, Clock clock) {
+    engine().scheduler().invoke(*this, std::move(call), delay, -1.0f, clock);
 }
 
-void Component::invokeRepeating(std::function<void()> call, float delay, float period) {
-    engine().scheduler().invoke(*this, std::move(call), delay, period);
+void Component::invokeRepeating(std::function<void()> call, float delay, float period, Clock clock) {
+    engine().scheduler().invoke(*this, std::move(call), delay, period, clock);
 }
 
 void Component::cancelInvoke() { engine().scheduler().cancelCalls(*this); }

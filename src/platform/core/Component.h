@@ -69,9 +69,9 @@ public:
     // The declared operation of that name, if any.
     std::optional<Operation> findOperation(const std::string& name);
 
-    // Timed calls on the scaled clock, owned by this component.
-    void invoke(std::function<void()> call, float delay);
-    void invokeRepeating(std::function<void()> call, float delay, float period);
+    // Timed calls owned by this component, on the scaled clock unless told otherwise.
+    void invoke(std::function<void()> call, float delay, Clock clock = Clock::Scaled);
+    void invokeRepeating(std::function<void()> call, float delay, float period, Clock clock = Clock::Scaled);
     void cancelInvoke();
     void startSequence(Task sequence);
 

@@ -102,6 +102,7 @@ public:
 
     // Scene files and templates come from this directory; reads its build order.
     void setAssets(const std::filesystem::path& root);
+    bool hasAssets() const { return loader_ != nullptr; }
     SceneLoader& loader();
 
     GameObject& createObject(std::string name, GameObject* parent = nullptr);

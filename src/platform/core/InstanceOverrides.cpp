@@ -57,7 +57,10 @@ InstanceOverrides::InstanceOverrides(SceneBuild& build, GameObject& root, std::s
 void InstanceOverrides::apply(const json& instance) {
     if (const auto it = instance.find("add"); it != instance.end()) add(*it);
     if (const auto it = instance.find("set"); it != instance.end()) set(*it);
-    if (const auto it = instance.find("off"); it != instance.end()) off(*it);
+    for (const bool active : {false, true}) {
+        const char* key = active ? "on" : "off";
+        if (const auto it = instance.find(key); it != instance.end()) switchTo(active, key, *it);
+    }
 }
 
 void InstanceOverrides::add(const json& additions) {
@@ -104,13 +107,13 @@ void InstanceOverrides::set(const json& changes) {
     }
 }
 
-void InstanceOverrides::off(const json& paths) {
+void InstanceOverrides::switchTo(bool active, const char* key, const json& paths) {
     if (!paths.is_array())
-        build_.fail(path_, "-", "off", JsonFieldReader::mismatch("an array of paths", paths));
+        build_.fail(path_, "-", key, JsonFieldReader::mismatch("an array of paths", paths));
     for (std::size_t i = 0; i < paths.size(); ++i) {
         if (!paths[i].is_string())
-            build_.fail(path_, "-", indexed("off", i), JsonFieldReader::mismatch("a path", paths[i]));
-        target(paths[i].get<std::string>(), "off").setActive(false);
+            build_.fail(path_, "-", indexed(key, i), JsonFieldReader::mismatch("a path", paths[i]));
+        target(paths[i].get<std::string>(), key).setActive(active);
     }
 }
 

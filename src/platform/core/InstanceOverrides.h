@@ -13,7 +13,7 @@ class SceneBuild;
 //   "set": {PATH: {COMPONENT: {FIELD: value}}}   fields of a component ("Type", or "Type#N" for the
 //                                                N-th of that type from 0); other fields keep theirs
 //   "add": {PATH: {"objects": [...], "components": [...]}}
-//   "off": [PATH, ...]                           switched off
+//   "off": [PATH, ...], "on": [PATH, ...]        switched off, or on when the template has them off
 // PATH is relative to the copy's root, "." the root itself. Values and added content resolve their
 // references in the instance's file, after every object of that file exists.
 class InstanceOverrides {
@@ -27,7 +27,7 @@ private:
     void add(const nlohmann::json& additions);
     void addUnder(const std::string& inner, const nlohmann::json& content);
     void set(const nlohmann::json& changes);
-    void off(const nlohmann::json& paths);
+    void switchTo(bool active, const char* key, const nlohmann::json& paths);
     GameObject& target(const std::string& inner, const char* key) const;
     Component& component(GameObject& object, const std::string& site, const std::string& name) const;
     // "PATH (TEMPLATE > TEMPLATE...): INNER": the object path messages name for a place in the copy.

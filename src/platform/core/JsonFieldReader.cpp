@@ -198,7 +198,7 @@ const std::string* JsonFieldReader::referenceName(const char* name, Need need, c
 
 GameObject& JsonFieldReader::resolve(const std::string& field, const std::string& objectPath) const {
     GameObject* object = build_.find(objectPath);
-    if (!object) fail(field, "dangling reference: no object '" + objectPath + "'");
+    if (!object) fail(field, build_.dangling(objectPath));
     return *object;
 }
 
@@ -241,8 +241,9 @@ void JsonFieldReader::visitSprite(const char* name, SpriteName& value) {
         name, "a sprite name", [](const json& j) { return j.is_string(); },
         [&](const json& j) {
             const std::string& sprite = j.get_ref<const std::string&>();
-            if (!sprite.empty() && !build_.knowsSprite(sprite))
-                fail(pathOf(name), "unknown sprite '" + sprite + "'");
+            if (!sprite.empty())
+                if (const std::string reason = build_.spriteProblem(sprite); !reason.empty())
+                    fail(pathOf(name), reason);
             value = sprite;
         });
 }

@@ -11,7 +11,6 @@
 #include "platform/core/InstanceOverrides.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/SceneLoader.h"
-#include "platform/core/SpriteCatalogue.h"
 
 namespace engine {
 
@@ -21,8 +20,8 @@ using nlohmann::json;
 
 constexpr std::array<std::string_view, 8> kObjectKeys{"name",     "tag",   "active",     "position",
                                                       "rotation", "scale", "components", "children"};
-constexpr std::array<std::string_view, 10> kInstanceKeys{"name",     "prefab", "tag", "active", "position",
-                                                         "rotation", "scale",  "set", "add",    "off"};
+constexpr std::array<std::string_view, 11> kInstanceKeys{
+    "name", "prefab", "tag", "active", "position", "rotation", "scale", "set", "add", "off", "on"};
 constexpr std::array<std::string_view, 3> kComponentKeys{"type", "enabled", "fields"};
 
 template <std::size_t N>
@@ -244,9 +243,15 @@ GameObject* SceneBuild::find(std::string_view path) const {
     return nullptr;
 }
 
+std::string SceneBuild::dangling(std::string_view path) const {
+    if (!ownRoot_ && (path == kOwnRoot || path.starts_with("./")))
+        return "dangling reference: '.' is a template copy's own root, and a scene has none";
+    return "dangling reference: no object '" + std::string(path) + "'";
+}
+
 std::shared_ptr<AudioClip> SceneBuild::clip(const std::string& name) const { return engine_.clipNamed(name); }
 
-bool SceneBuild::knowsSprite(const std::string& name) { return SpriteCatalogue::knows(name); }
+std::string SceneBuild::spriteProblem(const std::string& name) const { return loader_.spriteProblem(name); }
 
 std::shared_ptr<const Prefab> SceneBuild::prefab(const std::string& name) const {
     return loader_.hasTemplate(name) ? loader_.prefab(name) : nullptr;

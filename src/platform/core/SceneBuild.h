@@ -58,9 +58,12 @@ public:
     // Lookups for the field reader; null when there is no such thing. Inside a template "." is
     // the copy's root and "./A/B" a path below it.
     GameObject* find(std::string_view path) const;
+    // Why `path` finds nothing.
+    std::string dangling(std::string_view path) const;
     std::shared_ptr<AudioClip> clip(const std::string& name) const;
     std::shared_ptr<const Prefab> prefab(const std::string& name) const;
-    static bool knowsSprite(const std::string& name);
+    // Why a sprite field may not name `name`, or empty when it may.
+    std::string spriteProblem(const std::string& name) const;
     [[noreturn]] void fail(std::string_view object, std::string_view component, std::string_view field,
                            std::string_view reason) const;
 

@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/SceneBuild.h"
+#include "platform/core/SpriteFiles.h"
 
 namespace engine {
 
@@ -161,7 +162,7 @@ std::shared_ptr<const Prefab> SceneLoader::prefab(const std::string& name) {
     Remembering remembering(*this);
     ++nesting_;
     try {
-        load(name);
+        guarded(templateFile(name), [&] { load(name); });
     } catch (...) {
         --nesting_;
         throw;
@@ -201,24 +202,34 @@ void SceneLoader::load(const std::string& name) {
     const std::size_t outerFrame = frame_;
     frame_ = opened_.size();
     std::vector<Opened> path;
-    open(name, path);
-    while (!path.empty()) {
-        Opened& top = path.back();
-        if (top.next < top.copies.size()) {
-            const std::string copy = top.copies[top.next++];
-            if (!prefabs_.contains(copy) && !refused_.contains(copy) && !openedInFrame(copy) &&
-                hasTemplate(copy))
-                open(copy, path);
-            continue;
+    try {
+        open(name, path);
+        while (!path.empty()) {
+            Opened& top = path.back();
+            if (top.next < top.copies.size()) {
+                const std::string copy = top.copies[top.next++];
+                if (!prefabs_.contains(copy) && !refused_.contains(copy) && !openedInFrame(copy) &&
+                    hasTemplate(copy))
+                    open(copy, path);
+                continue;
+            }
+            check(top);
+            closeOpened();
+            path.pop_back();
         }
-        check(top);
-        auto at = openedAt_.find(top.name);
-        at->second.pop_back();
-        if (at->second.empty()) openedAt_.erase(at);
-        opened_.pop_back();
-        path.pop_back();
+    } catch (...) {
+        while (opened_.size() > frame_) closeOpened();
+        frame_ = outerFrame;
+        throw;
     }
     frame_ = outerFrame;
+}
+
+void SceneLoader::closeOpened() {
+    const auto at = openedAt_.find(opened_.back());
+    at->second.pop_back();
+    if (at->second.empty()) openedAt_.erase(at);
+    opened_.pop_back();
 }
 
 void SceneLoader::open(const std::string& name, std::vector<Opened>& path) {
@@ -296,6 +307,10 @@ std::vector<std::string> SceneLoader::checkAll() {
             prefab(fs::path(file).lexically_relative("prefabs").replace_extension().generic_string());
         });
     return messages;
+}
+
+std::string SceneLoader::spriteProblem(const std::string& sprite) const {
+    return pictureCheck_ ? pictureCheck_(sprite) : SpriteFiles::problem(assetRoot_, sprite);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -63,6 +64,13 @@ public:
     // Validates every scene and template file without running any hook; one message per refusal.
     std::vector<std::string> checkAll();
 
+    // Tells why a sprite cannot be drawn (empty when it can), its file missing or broken. Core
+    // cannot decode pictures, so without a check a sprite only needs its file.
+    using PictureCheck = std::function<std::string(const std::string& sprite)>;
+    void setPictureCheck(PictureCheck check) { pictureCheck_ = std::move(check); }
+    // Why a sprite field may not name `sprite`, or empty when it may.
+    std::string spriteProblem(const std::string& sprite) const;
+
 private:
     // A template read but not yet checked, waiting for the templates it copies.
     struct Opened {
@@ -90,6 +98,7 @@ private:
     void open(const std::string& name, std::vector<Opened>& path);
     void check(Opened& opened);
     bool openedInFrame(const std::string& name) const;
+    void closeOpened();
 
     Engine& engine_;
     const ComponentRegistry& registry_;
@@ -104,6 +113,7 @@ private:
     std::size_t frame_ = 0;
     int remembering_ = 0;
     int nesting_ = 0;  // loads of templates named in fields, each inside the check of the one before
+    PictureCheck pictureCheck_;
 };
 
 }  // namespace engine

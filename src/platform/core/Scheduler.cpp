@@ -19,10 +19,10 @@ constexpr std::size_t kSpareSlots = 64;
 }  // namespace
 
 void Task::promise_type::Wait::await_suspend(std::coroutine_handle<promise_type> handle) {
-    handle.promise().scheduler->resumeLater(handle, seconds);
+    handle.promise().scheduler->resumeLater(handle, wait);
 }
 
-Scheduler::Scheduler(const Time& time) : time_(time), wheel_(static_cast<std::size_t>(kSlots)) {}
+Scheduler::Scheduler(const Time& time) : time_(time) {}
 
 Scheduler::~Scheduler() { clear(); }
 
@@ -39,16 +39,20 @@ void Scheduler::drop(Entry& entry) {
 
 template <class Visit>
 void Scheduler::forEachEntry(Visit visit) {
-    for (Slot& s : wheel_)
-        for (Entry& entry : s) visit(entry);
-    for (Entry& entry : far_) visit(entry);
+    for (Timeline& line : timelines_) {
+        for (Slot& s : line.wheel)
+            for (Entry& entry : s) visit(entry);
+        for (Entry& entry : line.far) visit(entry);
+    }
     for (Entry& entry : staged_) visit(entry);
 }
 
 void Scheduler::clear() {
     forEachEntry([](Entry& entry) { drop(entry); });
-    for (Slot& s : wheel_) s.clear();
-    far_.clear();
+    for (Timeline& line : timelines_) {
+        for (Slot& s : line.wheel) s.clear();
+        line.far.clear();
+    }
     staged_.clear();
     pending_ = 0;
 }
@@ -83,10 +87,11 @@ void Scheduler::push(Entry entry) {
 }
 
 void Scheduler::place(Entry entry) {
-    const std::int64_t index = std::max(slotOf(entry.due), cursor_);
-    if (index < cursor_ + kSlots) return insertSorted(slot(index), std::move(entry));
-    far_.push_back(std::move(entry));
-    std::push_heap(far_.begin(), far_.end(), Later{});
+    Timeline& line = timeline(entry.clock);
+    const std::int64_t index = std::max(slotOf(entry.due), line.cursor);
+    if (index < line.cursor + kSlots) return insertSorted(line.slot(index), std::move(entry));
+    line.far.push_back(std::move(entry));
+    std::push_heap(line.far.begin(), line.far.end(), Later{});
 }
 
 // Equal times keep the order they were scheduled in.
@@ -111,18 +116,20 @@ void Scheduler::recycle(Slot& s) {
     }
 }
 
-void Scheduler::bringFarWorkInReach() {
-    while (!far_.empty() && slotOf(far_.front().due) < cursor_ + kSlots) {
-        std::pop_heap(far_.begin(), far_.end(), Later{});
-        Entry entry = std::move(far_.back());
-        far_.pop_back();
-        insertSorted(slot(std::max(slotOf(entry.due), cursor_)), std::move(entry));
+void Scheduler::bringFarWorkInReach(Timeline& line) {
+    while (!line.far.empty() && slotOf(line.far.front().due) < line.cursor + kSlots) {
+        std::pop_heap(line.far.begin(), line.far.end(), Later{});
+        Entry entry = std::move(line.far.back());
+        line.far.pop_back();
+        insertSorted(line.slot(std::max(slotOf(entry.due), line.cursor)), std::move(entry));
     }
 }
 
-void Scheduler::invoke(const Component& owner, std::function<void()> call, float delay, float period) {
+void Scheduler::invoke(const Component& owner, std::function<void()> call, float delay, float period,
+                       Clock clock) {
     if (owner.destroyed()) return;
-    push(Entry{time_.time() + delay, 0, owner.lifetime().watch(), &owner, std::move(call), period, {}});
+    push(Entry{
+        time_.now(clock) + delay, 0, owner.lifetime().watch(), &owner, std::move(call), period, {}, clock});
 }
 
 void Scheduler::cancelCalls(const Component& owner) {
@@ -141,8 +148,15 @@ void Scheduler::start(const Component& owner, Task sequence) {
     resumeOnce(handle);
 }
 
-void Scheduler::resumeLater(std::coroutine_handle<Task::promise_type> handle, float seconds) {
-    push(Entry{time_.time() + seconds, 0, handle.promise().owner, nullptr, {}, -1.0f, handle});
+void Scheduler::resumeLater(std::coroutine_handle<Task::promise_type> handle, WaitSeconds wait) {
+    push(Entry{time_.now(wait.clock) + wait.seconds,
+               0,
+               handle.promise().owner,
+               nullptr,
+               {},
+               -1.0f,
+               handle,
+               wait.clock});
 }
 
 // Runs in place: nothing enters the wheel while a tick runs, and a cancel only expires entries.
@@ -160,7 +174,8 @@ void Scheduler::run(Entry& entry) {
                entry.ownerKey,
                std::move(entry.call),
                entry.period,
-               {}});
+               {},
+               entry.clock});
 }
 
 void Scheduler::fire(Slot& s, bool whole, double now) {
@@ -177,21 +192,25 @@ void Scheduler::fire(Slot& s, bool whole, double now) {
 }
 
 void Scheduler::tick() {
-    const double now = time_.time() + kDueTolerance;
-    const std::int64_t limit = std::max(slotOf(now), cursor_);
     ticking_ = true;
-    // Slots before the one holding `now` are due whole; beyond the wheel's reach it turns and refills.
-    while (true) {
-        const std::int64_t last = std::min(limit, cursor_ + kSlots - 1);
-        for (std::int64_t index = cursor_; index <= last; ++index)
-            if (!slot(index).empty()) fire(slot(index), index < limit, now);
-        cursor_ = last == limit ? limit : last + 1;
-        bringFarWorkInReach();
-        if (last == limit) break;
-    }
+    tick(timeline(Clock::Scaled), time_.time() + kDueTolerance);
+    tick(timeline(Clock::Unscaled), time_.unscaledTime() + kDueTolerance);
     ticking_ = false;
     for (Entry& entry : staged_) place(std::move(entry));
     staged_.clear();
+}
+
+// Slots before the one holding `now` are due whole; beyond the wheel's reach it turns and refills.
+void Scheduler::tick(Timeline& line, double now) {
+    const std::int64_t limit = std::max(slotOf(now), line.cursor);
+    while (true) {
+        const std::int64_t last = std::min(limit, line.cursor + kSlots - 1);
+        for (std::int64_t index = line.cursor; index <= last; ++index)
+            if (!line.slot(index).empty()) fire(line.slot(index), index < limit, now);
+        line.cursor = last == limit ? limit : last + 1;
+        bringFarWorkInReach(line);
+        if (last == limit) break;
+    }
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -7,14 +8,15 @@
 #include <vector>
 
 #include "platform/core/Task.h"
+#include "platform/core/Time.h"
 
 namespace engine {
 
 class Component;
-class Time;
 
-// Delayed calls, repeating calls and timed sequences on the scaled clock.
-// Everything belongs to a component and dies with it.
+// Delayed calls, repeating calls and timed sequences, each on the clock it
+// names (the scaled one unless told otherwise). Everything belongs to a
+// component and dies with it.
 class Scheduler {
 public:
     explicit Scheduler(const Time& time);
@@ -23,11 +25,12 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // period < 0 means a single call.
-    void invoke(const Component& owner, std::function<void()> call, float delay, float period = -1.0f);
-    // Cancels the owner's delayed and repeating calls; its sequences go on.
+    void invoke(const Component& owner, std::function<void()> call, float delay, float period = -1.0f,
+                Clock clock = Clock::Scaled);
+    // Cancels the owner's delayed and repeating calls on both clocks; its sequences go on.
     void cancelCalls(const Component& owner);
     void start(const Component& owner, Task sequence);
-    void resumeLater(std::coroutine_handle<Task::promise_type> handle, float seconds);
+    void resumeLater(std::coroutine_handle<Task::promise_type> handle, WaitSeconds wait);
 
     // Runs what is due now. Work scheduled during the tick with no delay waits
     // for the next tick, so a zero wait cannot spin.
@@ -44,6 +47,7 @@ private:
         std::function<void()> call;
         float period;
         std::coroutine_handle<Task::promise_type> sequence;
+        Clock clock;
     };
     using Slot = std::vector<Entry>;
 
@@ -52,26 +56,34 @@ private:
     static constexpr std::int64_t kSlots = std::int64_t{1} << kSlotBits;
     static constexpr double kSlotsPerSecond = 128.0;
 
+    // The pending work of one clock.
+    struct Timeline {
+        std::vector<Slot> wheel = std::vector<Slot>(static_cast<std::size_t>(kSlots));
+        std::vector<Entry> far;   // a min-heap on (due, order)
+        std::int64_t cursor = 0;  // the first slot that may hold work
+
+        Slot& slot(std::int64_t index) { return wheel[static_cast<std::size_t>(index & (kSlots - 1))]; }
+    };
+
     static std::int64_t slotOf(double due);
-    Slot& slot(std::int64_t index) { return wheel_[static_cast<std::size_t>(index & (kSlots - 1))]; }
+    Timeline& timeline(Clock clock) { return timelines_[static_cast<std::size_t>(clock)]; }
     void push(Entry entry);
     void place(Entry entry);
     void insertSorted(Slot& slot, Entry entry);
+    void tick(Timeline& line, double now);
     void fire(Slot& slot, bool whole, double now);
     void run(Entry& entry);
     void recycle(Slot& slot);
-    void bringFarWorkInReach();
+    void bringFarWorkInReach(Timeline& line);
     static bool live(const Entry& entry);
     static void drop(Entry& entry);
     template <class Visit>
     void forEachEntry(Visit visit);
 
     const Time& time_;
-    std::vector<Slot> wheel_;
-    std::vector<Entry> far_;     // a min-heap on (due, order)
+    std::array<Timeline, kClockCount> timelines_;
     std::vector<Entry> staged_;  // scheduled during a tick, placed once it ends
     std::vector<Slot> spare_;    // emptied slot buffers, reused so memory follows the live set
-    std::int64_t cursor_ = 0;    // the first slot that may hold work
     std::uint64_t nextOrder_ = 0;
     std::size_t pending_ = 0;
     bool ticking_ = false;

@@ -5,8 +5,8 @@
 
 namespace engine {
 
-// The name of a sprite a field draws. Scene files may name only the sprites of
-// the sprite catalogue; the empty name is a plain box of the colour.
+// The name of a sprite a field draws. Scene files may name only the pictures of
+// the asset directory's ui/ folder (SpriteFiles); the empty name is a plain box of the colour.
 class SpriteName {
 public:
     SpriteName() = default;

@@ -5,13 +5,17 @@
 #include <memory>
 #include <utility>
 
+#include "platform/core/Time.h"
+
 namespace engine {
 
 class Scheduler;
 
-// Suspends a timed sequence for this many seconds of scaled time.
+// Suspends a timed sequence for this many seconds of the chosen clock:
+// `co_await WaitSeconds{0.2f, Clock::Unscaled}` goes on while the game is paused.
 struct WaitSeconds {
     float seconds;
+    Clock clock = Clock::Scaled;
 };
 
 // A timed sequence written as a coroutine. It runs at once up to its first wait;
@@ -31,12 +35,12 @@ public:
         std::exception_ptr failure;
 
         struct Wait {
-            float seconds;
+            WaitSeconds wait;
             bool await_ready() const noexcept { return false; }
             void await_suspend(std::coroutine_handle<promise_type> handle);
             void await_resume() const noexcept {}
         };
-        Wait await_transform(WaitSeconds wait) { return Wait{wait.seconds}; }
+        Wait await_transform(WaitSeconds wait) { return Wait{wait}; }
     };
 
     Task() = default;

@@ -2,6 +2,11 @@
 
 namespace engine {
 
+// Which clock a timer or a tween reads: the game's scaled time, which stops at
+// time scale 0, or real time, which menus and pauses keep running on.
+enum class Clock : unsigned char { Scaled, Unscaled };
+inline constexpr int kClockCount = 2;
+
 // The game clocks. Scaled values stop while the time scale is 0; unscaled
 // values keep running for loaders and clocks.
 class Time {
@@ -13,6 +18,7 @@ public:
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
     double time() const { return time_; }
     double unscaledTime() const { return unscaledTime_; }
+    double now(Clock clock) const { return clock == Clock::Scaled ? time_ : unscaledTime_; }
     float timeScale() const { return timeScale_; }
     void setTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
     float fixedDeltaTime() const { return kFixedDeltaTime; }

@@ -9,8 +9,10 @@
 #include "platform/packages/CityStreet.h"
 #include "platform/packages/CityTraffic.h"
 #include "platform/packages/HitSound.h"
+#include "platform/packages/PanelTransition.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
+#include "platform/packages/Tween.h"
 
 namespace engine {
 
@@ -23,8 +25,10 @@ void registerPackageComponents(ComponentRegistry& registry) {
     registry.add<CityStreet>();
     registry.add<CityTraffic>();
     registry.add<HitSound>();
+    registry.add<PanelTransition>();
     registry.add<ScopeGun>();
     registry.add<ShooterInput>();
+    registry.add<Tween>();
 }
 
 }  // namespace engine

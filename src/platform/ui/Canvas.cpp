@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Engine.h"
 
@@ -35,18 +36,34 @@ std::vector<CanvasWidget> Canvas::layout(const glm::vec2& screen) const {
     const CanvasRect root{0.0f, 0.0f, screen.x / scale, screen.y / scale};
     std::vector<CanvasWidget> out;
     out.push_back({&gameObject(), {0.0f, 0.0f, screen.x, screen.y}});
-    for (GameObject* child : gameObject().children()) layoutChildren(*child, root, scale, out);
+    for (GameObject* child : gameObject().children()) layoutChildren(*child, root, {}, scale, out);
     return out;
 }
 
-void Canvas::layoutChildren(GameObject& object, const CanvasRect& parent, float scale,
+void Canvas::layoutChildren(GameObject& object, const CanvasRect& parent, const Scaling& above, float scale,
                             std::vector<CanvasWidget>& out) const {
     // A nested canvas lays itself out against the whole screen.
     if (!object.activeInHierarchy() || object.getComponent<Canvas>()) return;
     const RectTransform* placement = object.getComponent<RectTransform>();
     const CanvasRect own = placement ? placement->resolve(parent) : parent;
-    out.push_back({&object, {own.x * scale, own.y * scale, own.width * scale, own.height * scale}});
-    for (GameObject* child : object.children()) layoutChildren(*child, own, scale, out);
+    const glm::vec2 pivotShare = placement ? placement->pivot : glm::vec2(0.5f);
+    const glm::vec2 pivot{own.x + own.width * pivotShare.x, own.y + own.height * pivotShare.y};
+    const Scaling here = above.grownAbout(pivot, glm::vec2(std::as_const(object).transform().localScale));
+    out.push_back(
+        {&object, here.place(own, scale), std::min(std::abs(here.factor.x), std::abs(here.factor.y))});
+    for (GameObject* child : object.children()) layoutChildren(*child, own, here, scale, out);
+}
+
+Canvas::Scaling Canvas::Scaling::grownAbout(const glm::vec2& pivot, const glm::vec2& grow) const {
+    return {offset + factor * pivot * (1.0f - grow), factor * grow};
+}
+
+CanvasRect Canvas::Scaling::place(const CanvasRect& rect, float scale) const {
+    const glm::vec2 a = (offset + glm::vec2(rect.x, rect.y) * factor) * scale;
+    const glm::vec2 b = (offset + glm::vec2(rect.x + rect.width, rect.y + rect.height) * factor) * scale;
+    const glm::vec2 low = glm::min(a, b);
+    const glm::vec2 size = glm::abs(b - a);
+    return {low.x, low.y, size.x, size.y};
 }
 
 std::vector<Canvas*> Canvas::active(Engine& engine) {

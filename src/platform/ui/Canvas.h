@@ -13,12 +13,15 @@ namespace engine {
 struct CanvasWidget {
     GameObject* object;
     CanvasRect rect;
+    // How much the scales of it and its parents grow its content, such as its text.
+    float contentScale = 1.0f;
 };
 
 // The root of a screen-space UI laid out against a reference resolution and
 // scaled to the window. Match modes: "Expand" (default) keeps the whole reference
 // area visible, "Shrink" fills the screen with it, "MatchWidthOrHeight" blends the
-// width (0) and height (1) scales by matchWidthOrHeight.
+// width (0) and height (1) scales by matchWidthOrHeight. A widget's transform
+// scale grows or shrinks it and everything below it about its pivot.
 class Canvas : public Component {
     SNIPER_COMPONENT(Canvas)
 
@@ -42,7 +45,18 @@ public:
                                                const glm::vec2& screen);
 
 private:
-    void layoutChildren(GameObject& object, const CanvasRect& parent, float scale,
+    // Where canvas units of a branch land once the scales above it apply: offset + unit * factor.
+    struct Scaling {
+        glm::vec2 offset{0.0f};
+        glm::vec2 factor{1.0f};
+
+        // The branch below a widget that grows by `grow` about `pivot`, in canvas units.
+        Scaling grownAbout(const glm::vec2& pivot, const glm::vec2& grow) const;
+        // A rectangle in screen pixels, `scale` of them to a canvas unit.
+        CanvasRect place(const CanvasRect& rect, float scale) const;
+    };
+
+    void layoutChildren(GameObject& object, const CanvasRect& parent, const Scaling& above, float scale,
                         std::vector<CanvasWidget>& out) const;
 };
 

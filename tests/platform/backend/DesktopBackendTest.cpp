@@ -50,6 +50,7 @@ float difference(const glm::vec3& a, const glm::vec3& b) { return glm::length(a 
 class DesktopBackendTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine.setAssets(SNIPER_TEST_ASSETS);
         try {
             backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}});
         } catch (const DisplayError& error) {
@@ -351,6 +352,42 @@ TEST_F(DesktopBackendTest, DrawsCanvasSpritesTextAndGuiLabels) {
         }
     EXPECT_GT(yellow, 30) << "the immediate-mode label is drawn in its style's colour";
     EXPECT_GT(difference(shot.at(615, 335), sky.at(615, 335)), 0.3f) << "the immediate-mode texture is drawn";
+}
+
+// Where a sliced picture first covers the sky: its top row at the middle, its left edge at
+// the middle row (looking from fromX), and how far in from that edge its rounded corner
+// starts two rows down.
+struct Outline {
+    int top = -1, left = -1, cornerInset = -1;
+};
+
+Outline outlineOf(const Picture& shot, const Picture& sky, int fromX, int middleX, int middleY) {
+    const auto covered = [&](int x, int y) { return difference(shot.at(x, y), sky.at(x, y)) > 0.1f; };
+    Outline found;
+    for (int y = 0; y < middleY && found.top < 0; ++y)
+        if (covered(middleX, y)) found.top = y;
+    for (int x = fromX; x < middleX && found.left < 0; ++x)
+        if (covered(x, middleY)) found.left = x;
+    for (int x = found.left; x < middleX && found.cornerInset < 0; ++x)
+        if (covered(x, found.top + 2)) found.cornerInset = x - found.left;
+    return found;
+}
+
+TEST_F(DesktopBackendTest, SlicedPicturesKeepTheirCornersAtEveryWidth) {
+    const Picture sky = picture("empty.png");
+    for (const char* sprite : {"panel", "button"}) {
+        GameObject& wide = widget("Wide", {340, 400}, {600, 200});
+        GameObject& narrow = widget("Narrow", {1000, 400}, {160, 200});
+        wide.addComponent<Image>()->sprite = sprite;
+        narrow.addComponent<Image>()->sprite = sprite;
+        const Picture shot = picture(std::string(sprite) + "-sliced.png");
+        const Outline a = outlineOf(shot, sky, 0, 170, 200), b = outlineOf(shot, sky, 330, 500, 200);
+        ASSERT_GE(a.cornerInset, 1) << sprite << ": the corner is rounded";
+        EXPECT_NEAR(a.cornerInset, b.cornerInset, 1) << sprite << ": the corner keeps its size";
+        EXPECT_EQ(a.top, b.top) << sprite;
+        engine.destroy(wide);
+        engine.destroy(narrow);
+    }
 }
 
 TEST_F(DesktopBackendTest, CrossHairShowsLightAndDarkLinesOnSkyAndOnAWall) {

@@ -102,13 +102,20 @@ std::function<void(const SpoiltAssets&)> templateChain(int length, int copies) {
     };
 }
 
-// L1 is a copy of L2, and so on down to the last, a lone object.
-std::function<void(const SpoiltAssets&)> copyChain(int length) {
+// L1 is a copy of L2, and so on down to the last, a lone object; or each a copy of the lone Base that
+// adds a copy of the next.
+std::function<void(const SpoiltAssets&)> copyChain(int length, bool added = false) {
     return [=](const SpoiltAssets& assets) {
-        for (int level = 1; level < length; ++level)
-            assets.write("prefabs/L" + std::to_string(level) + ".json",
-                         R"({"object": {"name": "L", "prefab": "L)" + std::to_string(level + 1) + R"("}})");
+        for (int level = 1; level < length; ++level) {
+            const json next = {{"name", "L"}, {"prefab", "L" + std::to_string(level + 1)}};
+            const json copy = added ? json{{"name", "L"},
+                                           {"prefab", "Base"},
+                                           {"add", {{".", {{"objects", json::array({next})}}}}}}
+                                    : next;
+            assets.write("prefabs/L" + std::to_string(level) + ".json", json{{"object", copy}}.dump());
+        }
         assets.write("prefabs/L" + std::to_string(length) + ".json", R"({"object": {"name": "L"}})");
+        assets.write("prefabs/Base.json", R"({"object": {"name": "B"}})");
     };
 }
 
@@ -205,6 +212,8 @@ std::vector<Hostile> hostileCases() {
          },
          "prefabs/B.json: B: -: prefab: templates copy each other in a loop: A > B > A"},
         {"a chain of 33 templates, each copying the next", templateChain(33, 1),
+         "prefabs/L1.json: -: -: -: templates nested deeper than 32 levels"},
+        {"a chain of 33 templates, each adding a copy of the next", copyChain(33, true),
          "prefabs/L1.json: -: -: -: templates nested deeper than 32 levels"},
         // Every template above the 32 at the end copies the one too deep, so that one is the cause.
         {"a chain of 100,000 templates, each a copy of the next", copyChain(100000),

@@ -56,7 +56,8 @@ const char* const kRig = R"({"object": {"name": "Rig",
     "components": [{"type": "Limb", "fields": {"count": 2, "speed": 0.5, "owner": ".", "marks": [1, 2, 3],
                                          "steps": [{"at": 1, "to": 2}]}},
                    {"type": "Limb", "fields": {"count": 3, "owner": ".", "link": "./Hips"}}],
-    "children": [{"name": "Head", "components": [{"type": "Limb", "fields": {"owner": "."}}]},
+    "children": [{"name": "Head", "components": [{"type": "Limb", "fields": {"owner": "."}}],
+                  "children": [{"name": "Visor", "active": false}]},
                  {"name": "Cap"}]}]}]}})";
 const char* const kZombie = R"({"object": {"name": "Zombie", "prefab": "Rig",
   "set": {".": {"Limb": {"speed": 1.5}}},
@@ -119,7 +120,7 @@ TEST(InstanceOverrides, ChangesLandOnlyInTheirCopyAndReferencesResolveWhereTheyA
       "set": {"Hips/Torso": {"Limb#1": {"count": 9, "link": "World/Spot"}}},
       "add": {"Hips/Torso/Head": {"objects": [
         {"name": "Hat", "components": [{"type": "Limb", "fields": {"owner": "Levels/Z2"}}]}]}},
-      "off": ["Hips/Torso/Cap"]})"));
+      "off": ["Hips/Torso/Cap"], "on": ["Hips/Torso/Head/Visor"]})"));
     scene["objects"][1]["children"][2]["set"] =
         json::parse(R"({"Lead/Hips/Torso": {"Limb": {"marks": [5], "steps": [{"at": 5}]}}})");
     TemplateGame game(scene);
@@ -151,6 +152,8 @@ TEST(InstanceOverrides, ChangesLandOnlyInTheirCopyAndReferencesResolveWhereTheyA
     EXPECT_EQ(game.limb("Levels/Z1/Hips/Torso/Head/Hat").owner.get(), &z2);
     EXPECT_FALSE(game.at("Levels/Z1/Hips/Torso/Cap").activeSelf());
     EXPECT_TRUE(game.at("Levels/Z2/Hips/Torso/Cap").activeSelf());
+    EXPECT_TRUE(game.at("Levels/Z1/Hips/Torso/Head/Visor").activeSelf());
+    EXPECT_FALSE(game.at("Levels/Z2/Hips/Torso/Head/Visor").activeSelf());
     EXPECT_THROW(game.at("Levels/Z2/Hips/Torso/Head/Hat"), std::runtime_error);
 
     // Nested copies: the squad's change to its lead, and the scene's change inside that lead's copy.
@@ -192,6 +195,8 @@ TEST(InstanceOverrides, BrokenChangesAreRefusedNamingTheInstanceChain) {
          z1 + ".: Limb: count: must lie between 0 and 100"},
         {"set of a reference to nothing in the scene", 0, R"({"set": {".": {"Limb": {"link": "Hips"}}}})",
          z1 + ".: Limb: link: dangling reference: no object 'Hips'"},
+        {"set of a reference to a scene's own root", 0, R"({"set": {".": {"Limb": {"link": "./Hips"}}}})",
+         z1 + ".: Limb: link: dangling reference: '.' is a template copy's own root, and a scene has none"},
         {"set of fields that are no object", 0, R"({"set": {".": {"Limb": 3}}})",
          z1 + ".: Limb: -: wrong type: expected an object of fields, found a number"},
         {"add under a missing path", 0, R"({"add": {"Hips/Hed": {"objects": [{"name": "Hat"}]}}})",

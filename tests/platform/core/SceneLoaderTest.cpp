@@ -167,6 +167,7 @@ public:
         write("build.json", R"({"scenes": [{"name": "Test", "file": "scenes/test.json"}]})");
         write("scenes/test.json", baseScene().dump());
         write("prefabs/Bullet.json", kBullet);
+        write("ui/crosshair.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)");
         engine.setAssets(dir.path());
     }
 
@@ -310,7 +311,11 @@ std::vector<BrokenCase> brokenCases() {
          gun + "Aim: object 'Canvas/Panel' has no Target component"},
         {"unknown clip", gunField("Shot", "boom"), gun + "Shot: unknown clip 'boom'"},
         {"unknown template", gunField("Spawn", "Missing"), gun + "Spawn: unknown template 'Missing'"},
-        {"unknown sprite", gunField("Icon", "crosshairs"), gun + "Icon: unknown sprite 'crosshairs'"},
+        {"unknown sprite", gunField("Icon", "crosshairs"),
+         gun + "Icon: unknown sprite 'crosshairs': there is no ui/crosshairs.svg or ui/crosshairs.png"},
+        {"sprite name leaving the picture folder", gunField("Icon", "../ui/crosshair"),
+         gun + "Icon: unknown sprite '../ui/crosshair': there is no ui/../ui/crosshair.svg or "
+               "ui/../ui/crosshair.png"},
         {"sprite name given a number", gunField("Icon", 3),
          gun + "Icon: wrong type: expected a sprite name, found a number"},
         {"required reference absent",

@@ -33,6 +33,11 @@ class Timer : public Component {
         }
     }
 
+    Task realWait(Journal& out, float seconds) {
+        co_await WaitSeconds{seconds, Clock::Unscaled};
+        out.push_back(stamp("real"));
+    }
+
     // Keeps `held` alive in its frame until it ends or is dropped.
     Task holding(std::shared_ptr<int> held, Journal& out) {
         co_await WaitSeconds{0.1f};
@@ -104,6 +109,40 @@ TEST_F(SchedulerTest, TimeScaleZeroFreezesCallsRepeatsAndSequences) {
     engine.time().setTimeScale(1.0f);
     engine.stepFrames(4, 0.1f);
     EXPECT_EQ(journal, (Journal{"begin@0", "tick@102", "middle@103", "end@104", "tick@104", "once@105"}));
+}
+
+// At scale 0 the scaled work holds while the unscaled runs; slow motion stretches only the scaled.
+TEST_F(SchedulerTest, EachClockKeepsItsOwnTime) {
+    Timer& timer = addTimer("Timer");
+    noteAfter(timer, "scaled", 0.3f);
+    timer.invoke([&] { journal.push_back(timer.stamp("unscaled")); }, 0.3f, Clock::Unscaled);
+    timer.invokeRepeating([&] { journal.push_back(timer.stamp("every")); }, 0.2f, 0.2f, Clock::Unscaled);
+    timer.startSequence(timer.realWait(journal, 0.5f));
+    engine.time().setTimeScale(0.0f);
+
+    engine.stepFrames(6, 0.1f);
+    EXPECT_EQ(journal, (Journal{"every@2", "unscaled@3", "every@4", "real@5", "every@6"}));
+
+    journal.clear();
+    timer.cancelInvoke();
+    engine.time().setTimeScale(0.5f);
+    noteAfter(timer, "slow", 0.1f);
+    timer.invoke([&] { journal.push_back(timer.stamp("fast")); }, 0.1f, Clock::Unscaled);
+    engine.stepFrames(10, 0.1f);
+    EXPECT_EQ(journal, (Journal{"fast@7", "slow@8"})) << "cancel drops the calls of both clocks";
+}
+
+TEST_F(SchedulerTest, UnscaledWorkOfADestroyedComponentNeverRuns) {
+    Timer& timer = addTimer("Timer");
+    timer.invoke([&] { journal.push_back("unscaled"); }, 0.1f, Clock::Unscaled);
+    timer.startSequence(timer.realWait(journal, 0.1f));
+    engine.step(0.05f);
+
+    engine.destroy(timer.gameObject());
+    engine.stepFrames(5, 0.1f);
+
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(engine.scheduler().pending(), 0u);
 }
 
 TEST_F(SchedulerTest, RepeatingCallKeepsItsPeriod) {

@@ -160,6 +160,36 @@ TEST(CanvasLayoutTree, NestsRectsSkipsInactiveBranchesAndKeepsHierarchyOrder) {
     EXPECT_FALSE(laid[3].rect.contains({330, 180}));
 }
 
+// A panel's scale shrinks it and its children about its pivot, as a scale transition needs.
+TEST(CanvasLayoutTree, ScaleShrinksABranchAboutItsPivot) {
+    Engine engine;
+    GameObject& root = engine.createObject("Canvas");
+    Canvas& canvas = *root.addComponent<Canvas>();
+    GameObject& panel = engine.createObject("Panel", &root);
+    panel.addComponent<RectTransform>()->sizeDelta = {400, 200};
+    panel.transform().localScale = {0.5f, 0.5f, 1.0f};
+    GameObject& corner = engine.createObject("Corner", &panel);
+    RectTransform& cornerRect = *corner.addComponent<RectTransform>();
+    cornerRect.anchorMin = cornerRect.anchorMax = cornerRect.pivot = {0, 0};
+    cornerRect.sizeDelta = {100, 50};
+    corner.transform().localScale = {3.0f, 2.0f, 1.0f};
+
+    const std::vector<CanvasWidget> laid = canvas.layout({1280, 720});
+    ASSERT_EQ(laid.size(), 3u);
+    const CanvasRect& p = laid[1].rect;
+    EXPECT_FLOAT_EQ(p.x, 540.0f);
+    EXPECT_FLOAT_EQ(p.y, 310.0f);
+    EXPECT_FLOAT_EQ(p.width, 200.0f);
+    EXPECT_FLOAT_EQ(p.height, 100.0f);
+    EXPECT_FLOAT_EQ(laid[1].contentScale, 0.5f);
+    const CanvasRect& c = laid[2].rect;
+    EXPECT_FLOAT_EQ(c.x, 540.0f) << "its pivot, the panel's corner, stays put";
+    EXPECT_FLOAT_EQ(c.y, 310.0f);
+    EXPECT_FLOAT_EQ(c.width, 150.0f);
+    EXPECT_FLOAT_EQ(c.height, 50.0f);
+    EXPECT_FLOAT_EQ(laid[2].contentScale, 1.0f);
+}
+
 TEST(CanvasActive, ListsEnabledCanvasesOnActiveObjectsBySortingOrder) {
     Engine engine;
     auto make = [&](const char* name, int order) -> Canvas& {

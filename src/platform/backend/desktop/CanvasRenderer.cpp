@@ -7,7 +7,8 @@
 #include <map>
 
 #include "platform/backend/desktop/GuiRenderer.h"
-#include "platform/backend/desktop/SpriteLibrary.h"
+#include "platform/backend/desktop/Palette.h"
+#include "platform/backend/desktop/SpriteAtlas.h"
 #include "platform/backend/desktop/TextureLibrary.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -49,16 +50,17 @@ void drawSlider(ImDrawList& list, const Slider& slider, const CanvasRect& r, flo
     const float knob = std::max(4.0f, r.height * 0.45f);
     const float handleX = r.x + r.width * t;
     list.AddRectFilled({r.x, midY - half}, {r.x + r.width, midY + half}, faded(40, 40, 45, 200, alpha), half);
-    list.AddRectFilled({r.x, midY - half}, {handleX, midY + half}, faded(SpriteLibrary::kAccent, 0.9f, alpha), half);
+    list.AddRectFilled({r.x, midY - half}, {handleX, midY + half}, faded(Palette::kAccent, 0.9f, alpha),
+                       half);
     list.AddCircleFilled({handleX, midY}, knob, faded(245, 245, 245, 255, alpha), 24);
-    list.AddCircle({handleX, midY}, knob, faded(SpriteLibrary::kOutline, 1.0f, alpha), 24, 2.0f);
+    list.AddCircle({handleX, midY}, knob, faded(Palette::kOutline, 1.0f, alpha), 24, 2.0f);
 }
 
-void drawRawImage(ImDrawList& list, const TextureLibrary& textures, const RawImage& image,
-                  const CanvasRect& r, float alpha) {
+void drawRawImage(ImDrawList& list, const TextureLibrary& textures, SpriteAtlas& sprites,
+                  const RawImage& image, const CanvasRect& r, float scale, float alpha) {
     const unsigned texture = textures.get(image.texture);
     if (!texture) {
-        SpriteLibrary::draw(list, image.texture, r, faded(image.color, alpha));
+        sprites.draw(list, image.texture, r, faded(image.color, alpha), scale);
         return;
     }
     const glm::vec4 c = faded(image.color, alpha);
@@ -72,7 +74,8 @@ void drawRawImage(ImDrawList& list, const TextureLibrary& textures, const RawIma
 void drawInputBox(ImDrawList& list, const InputField& field, const CanvasRect& r, float alpha) {
     const float corner = std::min(r.width, r.height) * 0.15f;
     list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, faded(250, 250, 250, 235, alpha), corner);
-    const ImU32 frame = field.focused() ? faded(SpriteLibrary::kAccent, 1.0f, alpha) : faded(90, 90, 95, 255, alpha);
+    const ImU32 frame =
+        field.focused() ? faded(Palette::kAccent, 1.0f, alpha) : faded(90, 90, 95, 255, alpha);
     list.AddRect({r.x, r.y}, {r.x + r.width, r.y + r.height}, frame, corner, 0,
                  field.focused() ? 3.0f : 1.5f);
 }
@@ -119,10 +122,10 @@ void CanvasRenderer::drawWidget(const CanvasWidget& widget, float scale, float a
     const Button* button = object.getComponent<Button>();
     if (button && !button->enabled()) button = nullptr;
     if (const Image* image = object.getComponent<Image>(); image && image->enabled())
-        SpriteLibrary::draw(list, image->sprite, widget.rect, faded(buttonTint(button, image->color), alpha),
-                            image->fillAmount);
+        sprites_.draw(list, image->sprite, widget.rect, faded(buttonTint(button, image->color), alpha), scale,
+                      image->fillAmount);
     if (const RawImage* raw = object.getComponent<RawImage>(); raw && raw->enabled())
-        drawRawImage(list, textures_, *raw, widget.rect, alpha);
+        drawRawImage(list, textures_, sprites_, *raw, widget.rect, scale, alpha);
     if (const Slider* slider = object.getComponent<Slider>(); slider && slider->enabled())
         drawSlider(list, *slider, widget.rect, alpha);
     const CanvasRect& r = widget.rect;
@@ -139,7 +142,8 @@ void CanvasRenderer::drawWidget(const CanvasWidget& widget, float scale, float a
                       faded(ink, alpha), TextAnchor::MiddleLeft, false);
     }
     if (const Text* text = object.getComponent<Text>(); text && text->enabled())
-        gui_.drawText({r.x, r.y, r.width, r.height}, text->text, static_cast<float>(text->fontSize) * scale,
+        gui_.drawText({r.x, r.y, r.width, r.height}, text->text,
+                      static_cast<float>(text->fontSize) * scale * widget.contentScale,
                       faded(text->color, alpha), TextAnchor::MiddleCenter);
 }
 

@@ -8,17 +8,20 @@ namespace engine {
 
 class Engine;
 class GuiRenderer;
+class SpriteAtlas;
 class TextureLibrary;
 
 // Draws every active canvas, lowest sortingOrder first, its widgets in
-// hierarchy order: Image sprites, RawImage textures (or sprites by that name),
+// hierarchy order: Image sprites (sliced ones with borders grown by the canvas scale), RawImage
+// textures (or sprites by that name),
 // Button backgrounds (darker while pressed, greyed when not interactable),
 // horizontal Sliders, InputField boxes with their text or placeholder, and
 // centred Text. CanvasGroup alpha fades a widget and everything below it;
 // ScrollView descendants are clipped to the view.
 class CanvasRenderer {
 public:
-    CanvasRenderer(GuiRenderer& gui, const TextureLibrary& textures) : gui_(gui), textures_(textures) {}
+    CanvasRenderer(GuiRenderer& gui, const TextureLibrary& textures, SpriteAtlas& sprites)
+        : gui_(gui), textures_(textures), sprites_(sprites) {}
 
     void draw(Engine& engine, const glm::vec2& screen) const;
 
@@ -27,6 +30,7 @@ private:
 
     GuiRenderer& gui_;
     const TextureLibrary& textures_;
+    SpriteAtlas& sprites_;
 };
 
 }  // namespace engine

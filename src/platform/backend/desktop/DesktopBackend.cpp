@@ -9,8 +9,10 @@
 #include "platform/backend/desktop/InputMapper.h"
 #include "platform/backend/desktop/Renderer.h"
 #include "platform/backend/desktop/Screenshot.h"
+#include "platform/backend/desktop/SpriteAtlas.h"
 #include "platform/backend/desktop/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/pictures/PictureShelf.h"
 #include "platform/ui/Gui.h"
 
 namespace engine {
@@ -20,7 +22,8 @@ DesktopBackend::DesktopBackend(Engine& engine, DesktopOptions options)
     window_ = std::make_unique<Window>(options_.width, options_.height, options_.fullscreen, "Sniper Scope");
     renderer_ = std::make_unique<Renderer>();
     gui_ = std::make_unique<GuiRenderer>(*window_, engine_.log());
-    canvases_ = std::make_unique<CanvasRenderer>(*gui_, renderer_->textures());
+    sprites_ = std::make_unique<SpriteAtlas>(engine_.service<PictureShelf>());
+    canvases_ = std::make_unique<CanvasRenderer>(*gui_, renderer_->textures(), *sprites_);
     input_ = std::make_unique<InputMapper>(engine_, *window_);
     audio_ = std::make_unique<AudioOutput>(engine_.service<engine::AudioSystem>(), engine_.log());
     engine_.hooks().pollInput = [this] { input_->poll(); };
@@ -33,6 +36,7 @@ DesktopBackend::~DesktopBackend() {
     audio_.reset();
     input_.reset();
     canvases_.reset();
+    sprites_.reset();
     gui_.reset();
     renderer_.reset();
     window_.reset();
@@ -72,9 +76,10 @@ void DesktopBackend::draw() {
     const glm::ivec2 size = drawableSize();
     renderer_->draw(engine_, size);
     gui_->beginFrame();
+    sprites_->beginFrame(size);
     if (!engine_.service<engine::Gui>().overlayHidden()) {
         canvases_->draw(engine_, glm::vec2(size));
-        gui_->drawRecorded(engine_.service<engine::Gui>());
+        gui_->drawRecorded(engine_.service<engine::Gui>(), *sprites_);
     }
     gui_->endFrame();
 }

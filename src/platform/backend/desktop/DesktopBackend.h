@@ -15,6 +15,7 @@ class Engine;
 class GuiRenderer;
 class InputMapper;
 class Renderer;
+class SpriteAtlas;
 class Window;
 
 struct DesktopOptions {
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<GuiRenderer> gui_;
+    std::unique_ptr<SpriteAtlas> sprites_;
     std::unique_ptr<CanvasRenderer> canvases_;
     std::unique_ptr<InputMapper> input_;
     std::unique_ptr<AudioOutput> audio_;

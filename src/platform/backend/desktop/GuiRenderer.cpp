@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "platform/backend/desktop/GlApi.h"
-#include "platform/backend/desktop/SpriteLibrary.h"
+#include "platform/backend/desktop/SpriteAtlas.h"
 #include "platform/backend/desktop/Window.h"
 #include "platform/core/DebugLog.h"
 
@@ -190,12 +190,12 @@ void GuiRenderer::drawText(const GuiRect& rect, const std::string& text, float p
     }
 }
 
-void GuiRenderer::drawRecorded(const Gui& gui) const {
+void GuiRenderer::drawRecorded(const Gui& gui, SpriteAtlas& sprites) const {
     const glm::vec2 screen(static_cast<float>(gui.screenWidth()), static_cast<float>(gui.screenHeight()));
     const float scale = guiScale(screen);
     for (const Gui::DrawnTexture& texture : gui.textures()) {
         const GuiRect r = scaled(texture.rect, screen, scale);
-        SpriteLibrary::draw(drawList(), texture.sprite, {r.x, r.y, r.width, r.height}, glm::vec4(1.0f));
+        sprites.draw(drawList(), texture.sprite, {r.x, r.y, r.width, r.height}, glm::vec4(1.0f), scale);
     }
     for (const Gui::DrawnLabel& label : gui.drawn())
         drawText(scaled(label.rect, screen, scale), label.text, static_cast<float>(label.style.fontSize) * scale,

@@ -12,6 +12,7 @@ struct ImFont;
 namespace engine {
 
 class DebugLog;
+class SpriteAtlas;
 class Window;
 
 // Dear ImGui set up for drawing only: one frame's shapes and text go into the
@@ -39,7 +40,7 @@ public:
                   TextAnchor alignment, bool outlined = true) const;
     // What the game's onGui hooks recorded: textures (as sprites), then labels
     // over them, grown with the window by guiScale.
-    void drawRecorded(const Gui& gui) const;
+    void drawRecorded(const Gui& gui, SpriteAtlas& sprites) const;
 
     // The factor by which a window outgrows the reference size, keeping its shape.
     static float guiScale(const glm::vec2& screen);

@@ -1,0 +1,163 @@
+#include "platform/backend/desktop/SpriteAtlas.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/backend/desktop/GlApi.h"
+#include "platform/pictures/NineSlice.h"
+#include "platform/pictures/PictureShelf.h"
+
+namespace engine {
+
+namespace {
+
+ImTextureID textureId(unsigned texture) {
+    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture));
+}
+
+unsigned createTexture(glm::ivec2 size) {
+    unsigned texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+
+void plainBox(ImDrawList& list, const CanvasRect& r, ImU32 color) {
+    list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, color,
+                       std::min(r.width, r.height) * 0.2f);
+}
+
+int pixels(float length) { return std::max(1, static_cast<int>(std::lround(length))); }
+
+// A page starts undefined: the gap right of and below a picture is cleared, so filtering
+// at its edges blends in nothing else.
+void clearGaps(glm::ivec2 corner, glm::ivec2 size, glm::ivec2 page) {
+    static const std::vector<std::uint8_t> kClear(PictureFile::kMaxSide * 4, 0);
+    if (corner.x + size.x < page.x)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x + size.x, corner.y, 1, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
+                        kClear.data());
+    if (corner.y + size.y < page.y)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y + size.y,
+                        std::min(size.x + 1, page.x - corner.x), 1, GL_RGBA, GL_UNSIGNED_BYTE, kClear.data());
+}
+
+// The rect on whole pixels, so each texel of a picture drawn at its size lands on one pixel.
+CanvasRect onPixels(const CanvasRect& rect) {
+    const float x = std::round(rect.x), y = std::round(rect.y);
+    return {x, y, std::round(rect.x + rect.width) - x, std::round(rect.y + rect.height) - y};
+}
+
+// The largest rect of the picture's shape inside `rect`, centred, on whole pixels.
+CanvasRect fitted(const CanvasRect& rect, const glm::vec2& size) {
+    const float shrink = std::min(rect.width / size.x, rect.height / size.y);
+    const float width = size.x * shrink, height = size.y * shrink;
+    return onPixels(
+        {rect.x + (rect.width - width) * 0.5f, rect.y + (rect.height - height) * 0.5f, width, height});
+}
+
+ImU32 colour(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+}  // namespace
+
+SpriteAtlas::~SpriteAtlas() { clear(); }
+
+void SpriteAtlas::beginFrame(const glm::ivec2& screen) {
+    if (screen != screen_ || pages_.size() > kMaxPages) clear();
+    screen_ = screen;
+}
+
+void SpriteAtlas::clear() {
+    for (const Page& page : pages_) glDeleteTextures(1, &page.texture);
+    pages_.clear();
+    placed_.clear();
+}
+
+void SpriteAtlas::draw(ImDrawList& list, const std::string& name, const CanvasRect& rect,
+                       const glm::vec4& color, float scale, float fillAmount) {
+    const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+    if (fill <= 0.0f || rect.width <= 0.0f || rect.height <= 0.0f) return;
+    const ImU32 tint = colour(color);
+    list.PushClipRect({rect.x, rect.y}, {rect.x + rect.width * fill, rect.y + rect.height}, true);
+    const Sprite* sprite = name.empty() ? nullptr : shelf_.find(name);
+    if (!sprite)
+        plainBox(list, rect, tint);
+    else if (sprite->sliced())
+        drawSliced(list, name, *sprite, onPixels(rect), tint, scale);
+    else
+        drawFitted(list, name, *sprite, rect, color);
+    list.PopClipRect();
+}
+
+void SpriteAtlas::drawSliced(ImDrawList& list, const std::string& name, const Sprite& sprite,
+                             const CanvasRect& rect, unsigned tint, float scale) {
+    const glm::vec2 size = sprite.picture->size();
+    const Placed& at = placed(name, sprite, {pixels(size.x * scale), pixels(size.y * scale)});
+    const glm::vec4 shares = sprite.slices / glm::vec4(size, size);
+    const glm::vec2 span(at.uv.z - at.uv.x, at.uv.w - at.uv.y);
+    for (const SliceCell& cell :
+         NineSlice::cells({rect.x, rect.y, rect.width, rect.height}, sprite.slices * scale, shares)) {
+        const glm::vec4 uv = glm::vec4(at.uv.x, at.uv.y, at.uv.x, at.uv.y) + cell.uv * glm::vec4(span, span);
+        list.AddImage(textureId(at.texture), {cell.rect.x, cell.rect.y},
+                      {cell.rect.x + cell.rect.z, cell.rect.y + cell.rect.w}, {uv.x, uv.y}, {uv.z, uv.w},
+                      tint);
+    }
+}
+
+void SpriteAtlas::drawFitted(ImDrawList& list, const std::string& name, const Sprite& sprite,
+                             const CanvasRect& rect, const glm::vec4& color) {
+    const CanvasRect box = fitted(rect, sprite.picture->size());
+    const Placed& at = placed(name, sprite, {pixels(box.width), pixels(box.height)});
+    list.AddImage(textureId(at.texture), {box.x, box.y}, {box.x + box.width, box.y + box.height},
+                  {at.uv.x, at.uv.y}, {at.uv.z, at.uv.w}, colour(color));
+    if (sprite.surround.a <= 0.0f) return;
+    const ImU32 around = colour(sprite.surround * color);
+    const float right = rect.x + rect.width, bottom = rect.y + rect.height;
+    list.AddRectFilled({rect.x, rect.y}, {right, box.y}, around);
+    list.AddRectFilled({rect.x, box.y + box.height}, {right, bottom}, around);
+    list.AddRectFilled({rect.x, box.y}, {box.x, box.y + box.height}, around);
+    list.AddRectFilled({box.x + box.width, box.y}, {right, box.y + box.height}, around);
+}
+
+const SpriteAtlas::Placed& SpriteAtlas::placed(const std::string& name, const Sprite& sprite,
+                                               glm::ivec2 size) {
+    // A bitmap has one size of its own, whatever size it is drawn at.
+    if (!sprite.picture->scalable()) size = glm::ivec2(0);
+    const Key key{name, size.x, size.y};
+    if (auto it = placed_.find(key); it != placed_.end()) return it->second;
+    return placed_.emplace(key, upload(sprite.picture->render(size.x, size.y))).first->second;
+}
+
+SpriteAtlas::Placed SpriteAtlas::upload(const Bitmap& bitmap) {
+    const glm::ivec2 size(bitmap.width, bitmap.height);
+    std::optional<glm::ivec2> corner;
+    Page* page = nullptr;
+    for (Page& candidate : pages_)
+        if ((corner = candidate.packer.place(size.x, size.y))) {
+            page = &candidate;
+            break;
+        }
+    if (!page) {
+        // A picture larger than a page has a page of its own size.
+        const glm::ivec2 pageSize = size.x > kPageSide || size.y > kPageSide ? size : glm::ivec2(kPageSide);
+        pages_.push_back({createTexture(pageSize), AtlasPacker(pageSize)});
+        page = &pages_.back();
+        corner = page->packer.place(size.x, size.y);
+    }
+    glBindTexture(GL_TEXTURE_2D, page->texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, corner->x, corner->y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
+                    bitmap.rgba.data());
+    clearGaps(*corner, size, page->packer.size());
+    const glm::vec2 pageSize(page->packer.size());
+    return {page->texture, glm::vec4(glm::vec2(*corner) / pageSize, glm::vec2(*corner + size) / pageSize)};
+}
+
+}  // namespace engine

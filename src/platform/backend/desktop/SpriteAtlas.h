@@ -1,0 +1,66 @@
+#pragma once
+
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/pictures/AtlasPacker.h"
+#include "platform/ui/RectTransform.h"
+
+struct ImDrawList;
+
+namespace engine {
+
+class PictureShelf;
+struct Bitmap;
+struct Sprite;
+
+// The sprites' pictures as the window draws them: each drawn at the pixel size it takes on
+// screen (fitted into its rect keeping its shape; a sliced one at the size its borders
+// take), packed onto shared texture pages and kept while that size is drawn. A change of
+// window size starts the pages afresh, as does an overflow of sizes no longer drawn.
+class SpriteAtlas {
+public:
+    static constexpr int kPageSide = 512;
+    static constexpr std::size_t kMaxPages = 4;
+
+    explicit SpriteAtlas(PictureShelf& shelf) : shelf_(shelf) {}
+    ~SpriteAtlas();
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+
+    void beginFrame(const glm::ivec2& screen);
+    // Draws a sprite into `rect` multiplied by `color`; fillAmount below 1 shows only its left
+    // part. `scale` is the screen pixels of one picture unit, which sets a sliced picture's
+    // borders. The empty name, and a sprite that cannot be drawn, draw a rounded box.
+    void draw(ImDrawList& list, const std::string& name, const CanvasRect& rect, const glm::vec4& color,
+              float scale, float fillAmount = 1.0f);
+
+private:
+    struct Page {
+        unsigned texture;
+        AtlasPacker packer;
+    };
+    struct Placed {
+        unsigned texture;
+        glm::vec4 uv;  // u0, v0, u1, v1
+    };
+    using Key = std::tuple<std::string, int, int>;
+
+    const Placed& placed(const std::string& name, const Sprite& sprite, glm::ivec2 pixels);
+    void drawSliced(ImDrawList& list, const std::string& name, const Sprite& sprite, const CanvasRect& rect,
+                    unsigned tint, float scale);
+    void drawFitted(ImDrawList& list, const std::string& name, const Sprite& sprite, const CanvasRect& rect,
+                    const glm::vec4& color);
+    Placed upload(const Bitmap& bitmap);
+    void clear();
+
+    PictureShelf& shelf_;
+    glm::ivec2 screen_{0};
+    std::vector<Page> pages_;
+    std::map<Key, Placed> placed_;
+};
+
+}  // namespace engine

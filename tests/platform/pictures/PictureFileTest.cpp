@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SpriteFiles.h"
+#include "platform/packages/ScopeGun.h"
+#include "platform/pictures/PictureFile.h"
+#include "platform/pictures/PictureShelf.h"
+
+namespace engine {
+namespace {
+
+const std::uint8_t* pixel(const Bitmap& bitmap, int x, int y) {
+    return &bitmap.rgba[(static_cast<std::size_t>(y) * bitmap.width + x) * 4];
+}
+
+TEST(PictureFile, AnSvgIsDrawnAtTheSizeAskedWithStraightAlpha) {
+    const auto picture =
+        PictureFile::decode(".svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
+        <rect width="5" height="10" fill="#ff8000" fill-opacity="0.5"/></svg>)");
+    EXPECT_EQ(picture->size(), glm::vec2(10.0f, 10.0f));
+    const Bitmap wide = picture->render(40, 20);
+    ASSERT_EQ(wide.width, 40);
+    ASSERT_EQ(wide.height, 20);
+    // A square picture in a wide area keeps its shape, centred: its left half spans x 10..20.
+    const std::uint8_t* inside = pixel(wide, 14, 10);
+    EXPECT_NEAR(inside[0], 255, 2);
+    EXPECT_NEAR(inside[1], 128, 2) << "colours are not left multiplied by their alpha";
+    EXPECT_NEAR(inside[3], 128, 2);
+    EXPECT_EQ(pixel(wide, 5, 10)[3], 0) << "beside the picture";
+    EXPECT_EQ(pixel(wide, 25, 10)[3], 0) << "the picture's own empty half";
+}
+
+TEST(PictureFile, RefusesWhatItCannotDecode) {
+    const struct {
+        const char* extension;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {".svg", "", "XML parse error"},
+        {".svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect",
+         "XML parse error"},
+        {".svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="90000" height="4"/>)", "at most 4096"},
+        {".png", "\x89PNG\r\n\x1a\n", "damaged or cut short"},
+        {".png", "GIF89a", "not a PNG image"},
+        {".png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0", 29),
+         "damaged or cut short"},
+        {".bmp", "BM", "pictures are .svg or .png files"},
+    };
+    for (const auto& c : cases) {
+        try {
+            PictureFile::decode(c.extension, c.bytes);
+            ADD_FAILURE() << c.extension << " '" << c.bytes << "' was accepted";
+        } catch (const PictureError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST(PictureFile, EveryShippedPictureDecodesAndDrawsSomething) {
+    Engine engine;
+    engine.setAssets(SNIPER_TEST_ASSETS);
+    PictureShelf& shelf = engine.service<PictureShelf>();
+    const std::vector<std::string> names = SpriteFiles::names(SNIPER_TEST_ASSETS);
+    const ScopeGun gun;
+    for (const SpriteName& builtIn : {gun.crossHairSprite, gun.hitMarkerSprite, gun.headShotMarkerSprite})
+        EXPECT_NE(std::find(names.begin(), names.end(), builtIn.str()), names.end())
+            << "the gun draws " << builtIn.str() << " unless a scene says otherwise";
+    for (const std::string& name : names) {
+        const Sprite* sprite = shelf.find(name);
+        ASSERT_NE(sprite, nullptr) << name << ": " << shelf.problem(name);
+        const Bitmap drawn = sprite->picture->render(48, 48);
+        int covered = 0;
+        for (int i = 3; i < static_cast<int>(drawn.rgba.size()); i += 4) covered += drawn.rgba[i] > 128;
+        EXPECT_GT(covered, 48 * 48 / 20) << name << " draws almost nothing";
+    }
+    for (const char* sliced : {"button", "panel"})
+        EXPECT_TRUE(shelf.find(sliced)->sliced()) << sliced << " stretches by its borders";
+}
+
+}  // namespace
+}  // namespace engine
