@@ -19,12 +19,36 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Another package manager run (an unattended upgrade, a second set-up) may hold apt's locks: wait for
+# it, up to a bound, instead of failing. apt-get waits for the install lock itself; its update does not.
+lock_timeout=${SETUP_LOCK_TIMEOUT:-600}
+apt_update() {
+  local deadline=$((SECONDS + lock_timeout)) told=false log
+  until log=$("$@" env LC_ALL=C apt-get update -q 2>&1); do
+    if ! grep -q "Could not get lock" <<<"$log" || [ "$SECONDS" -ge "$deadline" ]; then
+      echo "$log" >&2
+      return 1
+    fi
+    if ! $told; then
+      echo "Another package manager run holds the package lists; waiting up to ${lock_timeout} s..."
+      told=true
+    fi
+    sleep 5
+  done
+  echo "$log"
+}
+apt_install() {
+  "$@" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q -o DPkg::Lock::Timeout="$lock_timeout" "${missing[@]}"
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   if [ "$(id -u)" -eq 0 ]; then
-    apt-get update -q && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+    apt_update
+    apt_install
   elif command -v sudo >/dev/null; then
-    sudo apt-get update -q && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+    apt_update sudo
+    apt_install sudo
   else
     echo "Missing packages (${missing[*]}); run this script as root or install sudo." >&2
     exit 1

@@ -21,10 +21,13 @@ display() {
 run_ctest() { display ctest --test-dir "$build" --output-on-failure -j"$(nproc)" "$@"; }
 
 if $sanitize; then
-  # The GL, audio and D-Bus client libraries leak at exit; leak checks stay on for everything else.
-  window_tests='^(Desktop|WidgetDrawing|AudioDevice|DiskAudio|CameraView|SurfaceTextures|RealXEvents)'
-  run_ctest -E "$window_tests"
-  ASAN_OPTIONS=detect_leaks=0 run_ctest -R "$window_tests"
+  # Leak checks stay on for every test, and only what system libraries never free is suppressed, by
+  # library name (scripts/leak-suppressions.txt). The GL driver is unloaded before the leak check,
+  # which would leave its blocks with no library to name, so it is loaded from the start and stays
+  # (the sanitizer's own library then need not come first).
+  gl_driver="/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so"
+  LSAN_OPTIONS="suppressions=$PWD/scripts/leak-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+    ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" LD_PRELOAD="$gl_driver" run_ctest
 else
   run_ctest
 fi

@@ -159,7 +159,11 @@ int play(engine::Engine& engine, const Options& options, std::optional<engine::I
         engine.hooks().screenshot = [&window](const std::string& file) { window->requestScreenshot(file); };
     }
     std::unique_ptr<engine::ScriptedInput> input;
-    if (script) input = std::make_unique<engine::ScriptedInput>(engine, std::move(*script));
+    if (script) {
+        const auto atEnd =
+            options.headless ? engine::ScriptedInput::AtEnd::Quit : engine::ScriptedInput::AtEnd::PlayOn;
+        input = std::make_unique<engine::ScriptedInput>(engine, std::move(*script), atEnd);
+    }
     std::unique_ptr<PlayerBot> bot;
     if (options.bot) bot = std::make_unique<PlayerBot>(engine);
     if (window)
@@ -183,6 +187,9 @@ int runOptions(const Options& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path assets = resolveAssets(options.assets);
     if (const auto problem = assetsProblem(assets)) refuseAssets(options, assets, *problem);
     if (options.check) return runCheck(assets, out, err);
+    if (options.headless && options.input.empty() && !options.quitAfter)
+        throw OptionError(
+            "--headless needs --input or --quit-after: without a window nothing else ends the run");
     std::optional<engine::InputScript> script;
     if (!options.input.empty()) script = engine::InputScript::load(options.input);
     if (script && options.headless) refuseHeadlessScreenshots(*script);

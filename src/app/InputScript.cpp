@@ -188,9 +188,17 @@ InputScript::Command parseLine(std::string_view line, int number) {
     throw LineError{"unknown command " + quotedExcerpt(args[0])};
 }
 
+void refuseOverLong(const std::string& file, std::uintmax_t bytes) {
+    if (bytes > InputScript::kMaxBytes)
+        throw InputScriptError(file + ": is " + std::to_string(bytes) +
+                               " bytes; an input script holds at most " +
+                               std::to_string(InputScript::kMaxBytes) + " (1 MiB)");
+}
+
 }  // namespace
 
 InputScript InputScript::parse(std::string_view source, std::string file) {
+    refuseOverLong(file, source.size());
     InputScript script;
     script.file_ = std::move(file);
     int number = 0;
@@ -219,6 +227,9 @@ InputScript InputScript::load(const std::filesystem::path& path) {
         throw InputScriptError(path.string() + ": is a directory, not an input script");
     if (!error && type != std::filesystem::file_type::regular)
         throw InputScriptError(path.string() + ": is not a regular file, not an input script");
+    // Refused before reading, so an over-long file never fills the memory.
+    const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+    if (!error) refuseOverLong(path.string(), bytes);
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();

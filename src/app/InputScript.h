@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -77,6 +78,10 @@ public:
         std::vector<float> numbers;  // durations, coordinates and steps in the order written
     };
 
+    // Far beyond any hand-written or recorded script; each command costs many times its text once parsed.
+    static constexpr std::uintmax_t kMaxBytes = 1024 * 1024;
+
+    // Both refuse a script of more than kMaxBytes, naming the file.
     static InputScript parse(std::string_view source, std::string file);
     static InputScript load(const std::filesystem::path& path);
 

@@ -52,8 +52,8 @@ bool parseInt(const std::string& text, int& value) {
 }
 }  // namespace
 
-ScriptedInput::ScriptedInput(Engine& engine, InputScript script)
-    : engine_(engine), script_(std::move(script)), previousPoll_(engine.hooks().pollInput) {
+ScriptedInput::ScriptedInput(Engine& engine, InputScript script, AtEnd atEnd)
+    : engine_(engine), script_(std::move(script)), atEnd_(atEnd), previousPoll_(engine.hooks().pollInput) {
     engine_.hooks().pollInput = [this] { poll(); };
 }
 
@@ -73,6 +73,7 @@ void ScriptedInput::poll() {
     const auto& commands = script_.commands();
     while (next_ < commands.size() && !failed_)
         if (run(commands[next_++])) return;
+    if (atEnd_ == AtEnd::Quit && finished()) engine_.quit();
 }
 
 void ScriptedInput::releaseEdges() {

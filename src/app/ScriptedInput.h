@@ -23,7 +23,10 @@ class GameObject;
 // poll hook over (calling the one it found first) and hands it back when it ends.
 class ScriptedInput {
 public:
-    ScriptedInput(Engine& engine, InputScript script);
+    // Without a window nobody can play on once the script is done, so such a run ends with it.
+    enum class AtEnd { PlayOn, Quit };
+
+    ScriptedInput(Engine& engine, InputScript script, AtEnd atEnd = AtEnd::PlayOn);
     ~ScriptedInput();
     ScriptedInput(const ScriptedInput&) = delete;
     ScriptedInput& operator=(const ScriptedInput&) = delete;
@@ -61,6 +64,7 @@ private:
 
     Engine& engine_;
     InputScript script_;
+    AtEnd atEnd_;
     std::function<void()> previousPoll_;
     std::size_t next_ = 0;
     std::vector<std::string> releases_;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/prefs/SqlitePrefStore.h"
 #include "support/PrivateDisplay.h"
@@ -94,6 +95,9 @@ TEST_F(CommandLineTest, RefusesBadOptionsScriptsAndUnknownScenesOnceWithTheirExi
         std::ofstream(dir / name) << text;
         return (dir / name).string();
     };
+    // Sparse, so the test writes nothing like its size; a script that long was once read whole.
+    const std::string oversized = script("recorded.input", "wait 1\n");
+    fs::resize_file(oversized, 140 * 1024 * 1024);
     struct Case {
         std::vector<std::string> args;
         int exitCode;
@@ -147,7 +151,11 @@ TEST_F(CommandLineTest, RefusesBadOptionsScriptsAndUnknownScenesOnceWithTheirExi
           script("click.input", "wait 0.1\nclick Nowhere\n")},
          1,
          "click.input:2: no active object at \"Nowhere\""},
-        {{"--headless", "--scene", "No Such Level", "--profile", profile()},
+        {{"--headless", "--profile", profile()}, 2, "--headless needs --input or --quit-after"},
+        {{"--headless", "--profile", profile(), "--input", oversized},
+         2,
+         oversized + ": is 146800640 bytes; an input script holds at most 1048576 (1 MiB)"},
+        {{"--headless", "--scene", "No Such Level", "--profile", profile(), "--quit-after", "1"},
          2,
          "No scene named \"No Such Level\""},
     };
@@ -207,6 +215,38 @@ TEST_F(CommandLineTest, InputScriptsPlayTheLevelsAndABrokenLineFailsTheRun) {
     const GameRun run = runGame({"--headless", "--profile", profile(), "--input", broken.string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.output.find(broken.string() + ":2:"), std::string::npos) << run.output;
+}
+
+TEST_F(CommandLineTest, AHeadlessRunEndsWhenItsScriptIsDone) {
+    const std::vector<std::pair<std::string, std::string>> scripts = {
+        {"empty", ""},
+        {"comments", "# nothing to play\n\n"},
+        {"tap", "wait 0.2\nkey Escape\n"},
+        {"hold", "hold Fire2 0.5\n"},
+    };
+    for (const auto& [name, text] : scripts) {
+        const fs::path script = dir / (name + ".input");
+        std::ofstream(script) << text;
+        const GameRun run = runGame({"--headless", "--profile", profile(), "--input", script.string()},
+                                    std::chrono::seconds(30));
+        EXPECT_EQ(run.exitCode, 0) << name << "\n" << run.output;
+    }
+}
+
+// One of two games started at once on a new profile used to exit with "cannot sync: No such file or
+// directory" (the other had removed its half-made file), and then, ending together, with "cannot
+// flush ...: database is locked" (the other's closing checkpoint held the file).
+TEST_F(CommandLineTest, TwoGamesStartedAtOnceOnOneNewProfileBothPlay) {
+    for (int round = 0; round < 4; ++round) {
+        const std::string path = (dir / std::to_string(round) / "profile.db").string();
+        const std::vector<std::string> args = {"--headless", "--profile", path, "--quit-after", "0.1"};
+        GameRun second;
+        std::thread other([&] { second = runGame(args, std::chrono::seconds(60)); });
+        const GameRun first = runGame(args, std::chrono::seconds(60));
+        other.join();
+        EXPECT_EQ(first.exitCode, 0) << first.output;
+        EXPECT_EQ(second.exitCode, 0) << second.output;
+    }
 }
 
 TEST_F(CommandLineTest, DamagedProfileIsReportedAndLeftAsItWas) {

@@ -96,6 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"fire twice", "input/rooftop.txt:1: usage: fire"},
         BadLine{"expect-pref Gold", "input/rooftop.txt:1: usage: expect-pref KEY VALUE"}));
 
+TEST(InputScript, AScriptOverTheSizeLimitIsRefusedWithItsFileAndSize) {
+    std::string source;
+    while (source.size() <= InputScript::kMaxBytes - 5) source += "fire\n";
+    EXPECT_EQ(InputScript::parse(source, "input/t.txt").commands().size(), source.size() / 5);
+    source += "fire\n";
+    try {
+        InputScript::parse(source, "input/t.txt");
+        FAIL() << "parsed a script of " << source.size() << " bytes";
+    } catch (const InputScriptError& error) {
+        EXPECT_EQ(std::string(error.what()), "input/t.txt: is " + std::to_string(source.size()) +
+                                                 " bytes; an input script holds at most 1048576 (1 MiB)");
+    }
+}
+
 TEST(InputScript, SkipsCommentsAndBlankLinesButKeepsLineNumbers) {
     const InputScript script = InputScript::parse("# rooftop run\n\n  wait 2 # settle\n#\nquit\n", "a.txt");
     ASSERT_EQ(script.commands().size(), 2u);
@@ -106,7 +120,7 @@ TEST(InputScript, SkipsCommentsAndBlankLinesButKeepsLineNumbers) {
 
 // A megabyte-long junk word is quoted by a short prefix, whichever message quotes it.
 TEST(InputScript, RefusalsQuoteOnlyAPrefixOfALongWord) {
-    const std::string junk(10'000'000, 'x');
+    const std::string junk(1'000'000, 'x');
     for (const std::string& source : {junk, "wait " + junk, "key " + junk, "pointer 1 " + junk}) {
         try {
             InputScript::parse(source, "junk.input");
@@ -115,7 +129,7 @@ TEST(InputScript, RefusalsQuoteOnlyAPrefixOfALongWord) {
             const std::string message = error.what();
             EXPECT_LT(message.size(), 160u) << message.substr(0, 200);
             EXPECT_NE(message.find("\"xxxx"), std::string::npos) << message.substr(0, 200);
-            EXPECT_NE(message.find("(10000000 bytes)"), std::string::npos) << message.substr(0, 200);
+            EXPECT_NE(message.find("(1000000 bytes)"), std::string::npos) << message.substr(0, 200);
         }
     }
 }

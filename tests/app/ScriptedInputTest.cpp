@@ -176,6 +176,23 @@ TEST_F(ScriptedInputTest, FailedCommandsNameFileAndLineAndStopTheScript) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(ScriptedInputTest, ARunEndingWithItsScriptQuitsOnceTheLastInputIsReleasedAndOnlyThen) {
+    for (const auto atEnd : {ScriptedInput::AtEnd::Quit, ScriptedInput::AtEnd::PlayOn}) {
+        Engine run;
+        run.setPrefs(std::make_unique<MemoryPrefStore>());
+        const ScriptedInput input(run, InputScript::parse("wait 0.25\nkey R\n", "input/t.txt"), atEnd);
+        int frames = 0;
+        for (; frames < 60 && !run.quitRequested(); ++frames) run.step(1.0f / 60.0f);
+        const bool quits = atEnd == ScriptedInput::AtEnd::Quit;
+        EXPECT_EQ(run.quitRequested(), quits);
+        EXPECT_TRUE(input.finished());
+        // The wait takes 15 frames, the key its frame down and the one that releases it.
+        if (quits) {
+            EXPECT_EQ(frames, 17);
+        }
+    }
+}
+
 TEST_F(ScriptedInputTest, KeyIsDownOneFrameAndUpTheNext) {
     auto& escape = probe("Escape");
     auto& fire = probe("Fire1");

@@ -23,17 +23,23 @@ using PrefKeyTypes = std::function<std::optional<PrefValueType>(const std::strin
 class PrefStoreError : public std::runtime_error {
 public:
     enum class Kind { CannotCreate, ReadOnly, DiskFull, Damaged, Failed };
+    // What a failure left of a store this run was making: it is there before the run
+    // (Existing), nothing is left under its name (NotMade), or it is whole and empty (MadeEmpty).
+    enum class Creation { Existing, NotMade, MadeEmpty };
 
-    PrefStoreError(Kind kind, const std::string& message, bool wroteThisRun = false)
-        : std::runtime_error(message), kind_(kind), wroteThisRun_(wroteThisRun) {}
+    PrefStoreError(Kind kind, const std::string& message, bool wroteThisRun = false,
+                   Creation creation = Creation::Existing)
+        : std::runtime_error(message), kind_(kind), wroteThisRun_(wroteThisRun), creation_(creation) {}
 
     Kind kind() const { return kind_; }
     // Whether this run had committed changes to the store before the failure.
     bool wroteThisRun() const { return wroteThisRun_; }
+    Creation creation() const { return creation_; }
 
 private:
     Kind kind_;
     bool wroteThisRun_;
+    Creation creation_;
 };
 
 // Integer and string values under string keys. A key that was never written

@@ -16,11 +16,13 @@ public:
     PrefFileCheck(std::string path, PrefKeyTypes types);
 
     void verify() const;
-    // Verifies and reads every value without writing anything next to the file, for a
-    // profile this run may not write to.
+    // Verifies and reads every value, with the changes still waiting in its log, without
+    // writing anything next to the file, for a profile this run may not write to.
     MemoryPrefStore::Values readOnlyCopy() const;
 
 private:
+    MemoryPrefStore::Values readAll(sqlite3* db) const;
+    void checkHeader() const;
     void checkAll(sqlite3* db) const;
     void checkIntegrity(sqlite3* db) const;
     void checkObjects(sqlite3* db) const;

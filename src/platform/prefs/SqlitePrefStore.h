@@ -20,7 +20,9 @@ class SqlitePrefStore : public PrefStore {
 public:
     // Opens or creates the profile. Throws PrefStoreError for a file it will not use and
     // leaves such a file byte for byte as it was; a read-only file or directory throws
-    // kind ReadOnly (PrefFileCheck::readOnlyCopy can still read it).
+    // kind ReadOnly (PrefFileCheck::readOnlyCopy can still read it). A new profile is whole
+    // or absent, and a failure says which (creation()). A start waits up to 10 s for
+    // another one opening a profile in the same folder.
     explicit SqlitePrefStore(std::string path, PrefKeyTypes types = {});
     ~SqlitePrefStore() override;
 
@@ -42,6 +44,7 @@ public:
     void rollback() override;
 
 private:
+    void connect();
     sqlite::Stmt prepare(const char* sql) const;
     void bindKey(sqlite3_stmt* stmt, const std::string& key) const;
     bool seek(const std::string& key) const;
@@ -60,6 +63,7 @@ private:
     bool doomed_ = false;
     PrefDurability strongest_ = PrefDurability::Normal;
     bool wrote_ = false;
+    PrefStoreError::Creation creation_ = PrefStoreError::Creation::Existing;
 };
 
 }  // namespace engine

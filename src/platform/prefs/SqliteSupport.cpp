@@ -3,12 +3,30 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <limits>
 
 namespace engine::sqlite {
 
 namespace {
+
 constexpr int kBusyTimeoutMs = 2000;
+
+std::string uriEscaped(const std::string& file) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (const unsigned char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 void Closer::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
@@ -30,7 +48,8 @@ PrefStoreError::Kind kindOf(sqlite3* db) {
     const int code = sqlite3_extended_errcode(db) & 0xff;
     const int system = sqlite3_system_errno(db);
     if (code == SQLITE_FULL || system == ENOSPC || system == EDQUOT || system == EFBIG) return Kind::DiskFull;
-    if (code == SQLITE_READONLY || system == EROFS || system == EACCES || system == EPERM) return Kind::ReadOnly;
+    if (code == SQLITE_READONLY || system == EROFS || system == EACCES || system == EPERM)
+        return Kind::ReadOnly;
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) return Kind::Damaged;
     if (code == SQLITE_CANTOPEN) return Kind::CannotCreate;
     return Kind::Failed;
@@ -42,11 +61,16 @@ void refuseFrom(sqlite3* db, const std::string& path, const std::string& action)
 
 Db open(const std::string& path, const std::string& name, int flags) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+    const int rc =
+        sqlite3_open_v2(name.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) refuseFrom(raw, path, "cannot open");
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     return db;
+}
+
+Db openImmutable(const std::string& path, const std::string& file) {
+    return open(path, "file:" + uriEscaped(file) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
 }
 
 Stmt prepare(const std::string& path, sqlite3* db, const char* sql) {

@@ -29,6 +29,8 @@ PrefStoreError::Kind kindOf(sqlite3* db);
 
 // `name` is a path, or a "file:" URI when `flags` holds SQLITE_OPEN_URI.
 Db open(const std::string& path, const std::string& name, int flags);
+// Reads `file` as it lies, ignoring any log or journal beside it and creating nothing there.
+Db openImmutable(const std::string& path, const std::string& file);
 Stmt prepare(const std::string& path, sqlite3* db, const char* sql);
 std::string columnText(sqlite3_stmt* stmt, int column);
 // Whether a stored integer is one the game's 32-bit values can hold.

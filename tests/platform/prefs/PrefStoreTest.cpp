@@ -275,7 +275,8 @@ class FullDisk {
 public:
     explicit FullDisk(long budget) {
         budget_ = budget;
-        for (const char* call : {"write", "pwrite", "pwrite64"}) vfs()->xSetSystemCall(vfs(), call, replacement(call));
+        for (const char* call : {"write", "pwrite", "pwrite64"})
+            vfs()->xSetSystemCall(vfs(), call, replacement(call));
     }
     ~FullDisk() { vfs()->xSetSystemCall(vfs(), nullptr, nullptr); }
     FullDisk(const FullDisk&) = delete;
@@ -321,6 +322,65 @@ TEST_F(SqlitePrefStoreTest, FullDiskIsNamedAndSaysWhatThisRunHadAlreadySaved) {
     }
     EXPECT_EQ(store.getInt("before"), 1);
     EXPECT_EQ(SqlitePrefStore(path).getInt("before"), 1);
+}
+
+// However little space is left, a new profile is whole or absent and the failure says which; once
+// space is back the next start accepts it or makes it. A close's checkpoint that failed unseen
+// once left a profile that every later start refused as damaged.
+TEST_F(SqlitePrefStoreTest, ANewProfileOnANearlyFullDiskIsWholeOrAbsentAndSaysWhich) {
+    using Creation = PrefStoreError::Creation;
+    const fs::path folder = dir.path() / "profiles";
+    const fs::path profile = folder / "profile.db";
+    std::map<Creation, int> failures;
+    int whole = 0;
+    for (long budget = 0; budget <= 48 * 1024; budget += 512) {
+        SCOPED_TRACE("bytes free: " + std::to_string(budget));
+        fs::remove_all(folder);
+        try {
+            const FullDisk full(budget);
+            SqlitePrefStore(profile).setInt("gold", 1);
+            ++whole;
+        } catch (const PrefStoreError& error) {
+            ++failures[error.creation()];
+            EXPECT_NE(error.creation(), Creation::Existing) << error.what();
+            EXPECT_EQ(fs::exists(profile), error.creation() == Creation::MadeEmpty) << error.what();
+        }
+        try {
+            SqlitePrefStore(profile).setInt("money", 2);
+            EXPECT_EQ(SqlitePrefStore(profile).getInt("money"), 2);
+        } catch (const PrefStoreError& error) {
+            ADD_FAILURE() << "refused once space was back: " << error.what();
+        }
+    }
+    EXPECT_GT(failures[Creation::NotMade], 0);
+    EXPECT_GT(failures[Creation::MadeEmpty], 0);
+    EXPECT_GT(whole, 0);
+}
+
+// SQLite opens a file whose header asks for a newer format to write as read-only, so one flipped
+// bit was once reported as a read-only profile and played without saving.
+TEST_F(SqlitePrefStoreTest, AFlippedHeaderBitIsHarmlessOrReportedAsDamage) {
+    {
+        SqlitePrefStore store(path);
+        store.setInt("gold", 5);
+    }
+    const std::string sound = readBytes(path);
+    const fs::path flipped = dir.path() / "flipped.db";
+    for (std::size_t byte = 0; byte < 100; ++byte) {
+        for (int bit = 0; bit < 8; ++bit) {
+            for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(flipped.string() + suffix);
+            std::string bytes = sound;
+            bytes[byte] = static_cast<char>(bytes[byte] ^ (1 << bit));
+            writeBytes(flipped, bytes);
+            try {
+                SqlitePrefStore(flipped).setInt("gold", 6);
+            } catch (const PrefStoreError& error) {
+                EXPECT_EQ(error.kind(), PrefStoreError::Kind::Damaged)
+                    << "byte " << byte << " bit " << bit << ": " << error.what();
+                EXPECT_EQ(readBytes(flipped), bytes) << "byte " << byte << " bit " << bit;
+            }
+        }
+    }
 }
 
 // Every entry under the directory with a digest of its bytes, so any write, truncation or new file shows.
