@@ -14,25 +14,11 @@ namespace engine {
 namespace {
 
 // Walks a component's declaration looking for one operation, ignoring fields.
-class OperationFinder final : public FieldVisitor {
+class OperationFinder final : public PassingVisitor {
 public:
     explicit OperationFinder(const std::string& wanted) : wanted_(wanted) {}
     std::optional<Operation> found;
 
-    void visit(const char*, int&, const Limits&) override {}
-    void visit(const char*, float&, const Limits&) override {}
-    void visit(const char*, bool&) override {}
-    void visit(const char*, std::string&) override {}
-    void visit(const char*, glm::vec3&, const Limits&) override {}
-    void visit(const char*, glm::vec4&, const Limits&) override {}
-    void visitObject(const char*, Ref<GameObject>&, Need) override {}
-    void visitComponent(const char*, const ComponentSlot&, Need) override {}
-    void visitClip(const char*, std::shared_ptr<AudioClip>&, Need) override {}
-    void visitPrefab(const char*, std::shared_ptr<const Prefab>&, Need) override {}
-    void visitSprite(const char*, SpriteName&) override {}
-    void visitEvent(const char*, ControlEvent&) override {}
-    void visitRecord(const char*, const std::function<void(FieldVisitor&)>&) override {}
-    void visitArray(const char*, ArrayAccess&, const Limits&) override {}
     void visitOperation(const char* name, const Operation& operation) override {
         if (!found && wanted_ == name) found = operation;
     }

@@ -77,4 +77,23 @@ public:
     virtual void refuse(const char* /*name*/, const std::string& /*reason*/) {}
 };
 
+// Passes over every field; a visitor that looks for a few kinds overrides only those.
+class PassingVisitor : public FieldVisitor {
+public:
+    void visit(const char*, int&, const Limits&) override {}
+    void visit(const char*, float&, const Limits&) override {}
+    void visit(const char*, bool&) override {}
+    void visit(const char*, std::string&) override {}
+    void visit(const char*, glm::vec3&, const Limits&) override {}
+    void visit(const char*, glm::vec4&, const Limits&) override {}
+    void visitObject(const char*, Ref<GameObject>&, Need) override {}
+    void visitComponent(const char*, const ComponentSlot&, Need) override {}
+    void visitClip(const char*, std::shared_ptr<AudioClip>&, Need) override {}
+    void visitPrefab(const char*, std::shared_ptr<const Prefab>&, Need) override {}
+    void visitSprite(const char*, SpriteName&) override {}
+    void visitEvent(const char*, ControlEvent&) override {}
+    void visitRecord(const char*, const std::function<void(FieldVisitor&)>&) override {}
+    void visitArray(const char*, ArrayAccess&, const Limits&) override {}
+};
+
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 // Walks a declaration for one number field, reading it or writing into it.
-class NumberVisitor final : public FieldVisitor {
+class NumberVisitor final : public PassingVisitor {
 public:
     NumberVisitor(std::string_view wanted, std::optional<float> write) : wanted_(wanted), write_(write) {}
     std::optional<float> found;
@@ -24,18 +24,6 @@ public:
         if (write_) value = *write_;
         found = value;
     }
-    void visit(const char*, bool&) override {}
-    void visit(const char*, std::string&) override {}
-    void visit(const char*, glm::vec3&, const Limits&) override {}
-    void visit(const char*, glm::vec4&, const Limits&) override {}
-    void visitObject(const char*, Ref<GameObject>&, Need) override {}
-    void visitComponent(const char*, const ComponentSlot&, Need) override {}
-    void visitClip(const char*, std::shared_ptr<AudioClip>&, Need) override {}
-    void visitPrefab(const char*, std::shared_ptr<const Prefab>&, Need) override {}
-    void visitSprite(const char*, SpriteName&) override {}
-    void visitEvent(const char*, ControlEvent&) override {}
-    void visitRecord(const char*, const std::function<void(FieldVisitor&)>&) override {}
-    void visitArray(const char*, ArrayAccess&, const Limits&) override {}
 
 private:
     bool matches(const char* name) const { return !found && wanted_ == name; }
