@@ -55,6 +55,20 @@ bool lost() { return GameManager::Instance().GameStatus == kLoose; }
 
 bool built(engine::Engine& engine, const char* sceneName) { return engine.scenes().indexOf(sceneName) >= 0; }
 
+const char* sentence(LossCause cause) {
+    switch (cause) {
+        case LossCause::TimeUp:
+            return "Time ran out";
+        case LossCause::ProtectedKilled:
+            return "Someone you had to protect was killed";
+        case LossCause::TargetEscaped:
+            return "A target got away";
+        case LossCause::None:
+            break;
+    }
+    return "";
+}
+
 }  // namespace
 
 void Level_Data::reflect(engine::FieldVisitor& v) {
@@ -65,6 +79,7 @@ void Level_Data::reflect(engine::FieldVisitor& v) {
     field(v, "LevelTime", LevelTime, engine::kSeconds);
     field(v, "gold", gold, engine::within(0, 1000000));
     field(v, "Money", Money, engine::within(0, 1000000));
+    field(v, "ObjectiveText", ObjectiveText);
 }
 
 void Game_Dialogues::reflect(engine::FieldVisitor& v) {
@@ -79,6 +94,7 @@ void Game_Dialogues::reflect(engine::FieldVisitor& v) {
     field(v, "LevelCompleteButton", LevelCompleteButton);
     field(v, "LevelFailedButton", LevelFailedButton);
     field(v, "LevelPausePanal", LevelPausePanal);
+    field(v, "InstructionPanal", InstructionPanal, Need::Optional);
     field(v, "LoadingScreen", LoadingScreen);
     field(v, "Timer", Timer, Need::Optional);
     field(v, "Timer_txt", Timer_txt);
@@ -120,6 +136,8 @@ void LevelManager::reflectFields(engine::FieldVisitor& v) {
     field(v, "money", money);
     field(v, "earnedMoney", earnedMoney);
     field(v, "notBuiltNotice", notBuiltNotice, Need::Optional);
+    field(v, "objectiveLabel", objectiveLabel, Need::Optional);
+    field(v, "lossReason", lossReason);
     field(v, "FXAudioSource", FXAudioSource, Need::Optional);
     field(v, "goldRank", goldRank, Need::Optional);
     field(v, "silverRank", silverRank, Need::Optional);
@@ -143,6 +161,7 @@ void LevelManager::reflectOperations(engine::FieldVisitor& v) {
     v.operation("MainMenu", [this] { MainMenu(); });
     v.operation("ShowInstruction", [this] { ShowInstruction(); });
     v.operation("HideInstruction", [this] { HideInstruction(); });
+    v.operation("ToggleInstruction", [this] { ToggleInstruction(); });
     v.operation("setPriceAndGold", [this] { setPriceAndGold(); });
     v.operation("ZoomSlider", [this] { ZoomSlider(); });
     v.operation("DisableZoomingScopeImage", [this] { DisableZoomingScopeImage(); });
@@ -168,6 +187,7 @@ void LevelManager::onCreated() {
 
 void LevelManager::onEnable() {
     show(Game_Elements.LevelPausePanal, false);
+    show(Game_Elements.InstructionPanal, false);
     buttonSound.lookUp(engine());
     setPriceAndGold();
 }
@@ -236,6 +256,7 @@ void LevelManager::ActivateLevel() {
     show(level->LevelObject, true);
     show(level->Player, true);
     Objectives = level->Objective;
+    if (objectiveLabel && !level->ObjectiveText.empty()) objectiveLabel->text = level->ObjectiveText;
     // Also for a scene opened by itself: otherwise no cross-hair shows until a pause is resumed.
     enableCrossHair = true;
     if (!fromSelection) LevelTime = level->LevelTime;
@@ -251,10 +272,16 @@ void LevelManager::GameTimer() {
         if (label) label->color = kCountDownColour;
         if (CoundDownSFX) CoundDownSFX->Play();
     } else if (LevelTime == 0.0f && session.GameStatus != kLoose && Objectives > 0) {
-        session.GameStatus = kLoose;
         if (SFX_Elements.CoundDownSFX) SFX_Elements.CoundDownSFX->Stop();
-        OnLevelCheck();
+        reportLoss(LossCause::TimeUp);
     }
+}
+
+void LevelManager::reportLoss(LossCause cause) {
+    GameManager& session = GameManager::Instance();
+    if (session.GameStatus != kLoose) lossCause_ = cause;
+    session.GameStatus = kLoose;
+    OnLevelCheck();
 }
 
 void LevelManager::OnLevelCheck() {
@@ -272,6 +299,9 @@ void LevelManager::OnLevelCheck() {
     StopAllSounds();
     if (jingle) jingle->Play();
     stopRigInput();
+    // Help left open would hold the time and show through the results.
+    decided_ = true;
+    HideInstruction();
     startSequence(OnLevelStatus());
 }
 
@@ -293,10 +323,10 @@ void LevelManager::EndFailed() {
     show(Game_Elements.LevelFailedSecond, true);
     show(Game_Elements.LevelFailedButton, true);
     hideInputPanels();
-    if (Level_Data* level = entry(playedIndex()))
-        show(GameManager::Instance().SessionStatus == 1 ? level->Player : level->LevelObject, false);
+    hidePlayedLevel();
     show(Game_Elements.LevelFailedSecond, false);
     show(Game_Elements.LevelFailedButton, false);
+    tellLossCause();
     show(Game_Elements.LevelFailedFirst, true);
     if (ImpactSFX) ImpactSFX->Play();
     invoke([this] { EnableSecondLevalFailedPanal(); }, kSecondPanelDelay);
@@ -305,14 +335,23 @@ void LevelManager::EndFailed() {
 void LevelManager::EndCompleted() {
     recordFirstCompletion();
     hideInputPanels();
-    if (Level_Data* level = entry(playedIndex()))
-        show(GameManager::Instance().SessionStatus == 1 ? level->Player : level->LevelObject, false);
+    hidePlayedLevel();
     LevelEnd = true;
     show(Game_Elements.LevelCompleteSecond, false);
     show(Game_Elements.LevelCompleteButton, false);
     show(Game_Elements.LevelCompleteFirst, true);
     if (ImpactSFX) ImpactSFX->Play();
     invoke([this] { EnableSecondCompletePanal(); }, kSecondPanelDelay);
+}
+
+// The rig stays, stopped, so its camera keeps showing the world behind the result panels.
+void LevelManager::hidePlayedLevel() {
+    if (Level_Data* level = entry(playedIndex())) show(level->LevelObject, false);
+}
+
+void LevelManager::tellLossCause() {
+    for (const auto& label : lossReason)
+        if (label) label->text = sentence(lossCause_);
 }
 
 void LevelManager::recordFirstCompletion() {
@@ -398,6 +437,10 @@ void LevelManager::ResumeGame() {
 }
 
 void LevelManager::TogglePause() {
+    if (instructionsHold_) {
+        HideInstruction();
+        return;
+    }
     if (LevelEnd) return;
     if (paused_)
         ResumeGame();
@@ -507,18 +550,29 @@ void LevelManager::hideInputPanels() {
     for (const auto& panel : Game_Elements.InputPanal) show(panel, false);
 }
 
+// Help pauses wherever a level is played, and never opens over the results.
 void LevelManager::ShowInstruction() {
-    if (PlayerPrefManager::GetEpisod() >= PlayerPrefManager::GetEpisodLength()) return;
+    if (decided_ || instructionsHold_) return;
     instructionsHold_ = true;
+    show(Game_Elements.InstructionPanal, true);
     engine().service<engine::AudioSystem>().setPaused(true);
     engine().time().setTimeScale(0.0f);
 }
 
 // Closing the instructions never ends a pause that is still on screen.
 void LevelManager::HideInstruction() {
+    if (!instructionsHold_) return;
     instructionsHold_ = false;
+    show(Game_Elements.InstructionPanal, false);
     engine().service<engine::AudioSystem>().setPaused(false);
     engine().time().setTimeScale(paused_ ? 0.0f : 1.0f);
+}
+
+void LevelManager::ToggleInstruction() {
+    if (instructionsHold_)
+        HideInstruction();
+    else
+        ShowInstruction();
 }
 
 void LevelManager::setPriceAndGold() {

@@ -55,9 +55,10 @@ void ShooterInput::faceAlong(const glm::vec3& localForward) {
 }
 
 // A frozen clock is a paused game, and while the bullet camera plays the view
-// is not the rig's: the rig neither turns nor shoots.
+// is not the rig's: the rig neither turns nor shoots. A rig switched off (the
+// level is decided) takes no press from the on-screen buttons either.
 bool ShooterInput::takesInput() const {
-    return engine().time().timeScale() > 0.0f && !ActionCamera::anyPlaying(engine());
+    return isActiveAndEnabled() && engine().time().timeScale() > 0.0f && !ActionCamera::anyPlaying(engine());
 }
 
 void ShooterInput::onUpdate() {
@@ -158,6 +159,7 @@ void ShooterInput::AimAt(const glm::vec3& worldPoint) {
 }
 
 void ShooterInput::ScopeButton() {
+    if (!takesInput()) return;
     if (gun) gun->ToggleScope();
     const auto controls = engine().findObjectsOfType<ScopeControls>();
     if (!controls.empty()) controls.front()->ZoomButton();
