@@ -52,7 +52,9 @@ protected:
     }
 
     // With Alt held the cursor is free for the controls even while the rig aims.
-    std::string altClickOn(const std::string& path) { return "key-down Alt\n" + clickOn(path) + "key-up Alt\n"; }
+    std::string altClickOn(const std::string& path) {
+        return "key-down Alt\n" + clickOn(path) + "key-up Alt\n";
+    }
 
     static std::string headShot(const std::string& gangster) {
         return "aim " + gangster + "/Hips/Torso/Head\nfire\nwait 1.5\n";
@@ -148,7 +150,8 @@ TEST_F(LevelPanelsEndToEndTest, HelpClosesAtTheLevelEndAndNeverOpensOverTheResul
 
 TEST_F(LevelPanelsEndToEndTest, PausePanelShowsDuringTheKillReplay) {
     open(kRooftop);
-    play("wait 1\n" + headShot("Levels/Level1/Gangster1") + "aim Levels/Level1/Gangster2/Hips/Torso/Head\nfire\n"
+    play("wait 1\n" + headShot("Levels/Level1/Gangster1") +
+         "aim Levels/Level1/Gangster2/Hips/Torso/Head\nfire\n"
          "wait 0.5\n");
     engine::ActionCamera* replay = engine::ActionCamera::find(engine);
     ASSERT_TRUE(replay && replay->isPlaying());

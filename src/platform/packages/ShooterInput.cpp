@@ -55,10 +55,9 @@ void ShooterInput::faceAlong(const glm::vec3& localForward) {
 }
 
 // A frozen clock is a paused game, and while the bullet camera plays the view
-// is not the rig's: the rig neither turns nor shoots. A rig switched off (the
-// level is decided) takes no press from the on-screen buttons either.
+// is not the rig's: the rig neither turns nor shoots.
 bool ShooterInput::takesInput() const {
-    return isActiveAndEnabled() && engine().time().timeScale() > 0.0f && !ActionCamera::anyPlaying(engine());
+    return engine().time().timeScale() > 0.0f && !ActionCamera::anyPlaying(engine());
 }
 
 void ShooterInput::onUpdate() {
