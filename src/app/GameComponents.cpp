@@ -63,6 +63,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/KeyShortcut.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/ObjectSwitch.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RawImage.h"
@@ -101,6 +102,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registry.add<engine::InputField>();
     registry.add<engine::RawImage>();
     registry.add<engine::KeyShortcut>();
+    registry.add<engine::Modal>();
     registry.add<engine::ObjectSwitch>();
     registry.add<engine::Light>();
     registry.add<engine::MeshRenderer>();

@@ -13,7 +13,7 @@ constexpr float kShotPeriod = 0.5f;
 void Firing::reflect(engine::FieldVisitor& v) {
     field(v, "firePoint", firePoint, Need::Optional);
     field(v, "effectToSpawn", effectToSpawn);
-    v.operation("play", [this] { play(); });
+    v.operation("play", &Firing::play);
 }
 
 void Firing::onStart() {

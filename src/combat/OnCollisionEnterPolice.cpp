@@ -10,7 +10,7 @@ void OnCollisionEnterPolice::reflect(engine::FieldVisitor& v) {
     field(v, "Blue", Blue, engine::Need::Optional);
     field(v, "Red", Red, engine::Need::Optional);
     field(v, "AudioSource", AudioSource, engine::Need::Optional);
-    v.operation("OffAllGameObj", [this] { OffAllGameObj(); });
+    v.operation("OffAllGameObj", &OnCollisionEnterPolice::OffAllGameObj);
 }
 
 void OnCollisionEnterPolice::onStart() { showAll(true); }

@@ -15,8 +15,8 @@ constexpr float kSearchPeriod = 0.3f;
 void TargetPursuer::reflect(engine::FieldVisitor& v) {
     field(v, "FollowTarget", FollowTarget);
     field(v, "attackDistence", attackDistence, engine::kReach);
-    v.operation("CheckPlayer", [this] { CheckPlayer(); });
-    v.operation("Check", [this] { Check(); });
+    v.operation("CheckPlayer", &TargetPursuer::CheckPlayer);
+    v.operation("Check", &TargetPursuer::Check);
 }
 
 void TargetPursuer::onStart() {

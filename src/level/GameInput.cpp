@@ -28,12 +28,12 @@ void GameInput::reflect(engine::FieldVisitor& v) {
     field(v, "zoomButton", zoomButton);
     field(v, "holdButton", holdButton);
     field(v, "reloadButton", reloadButton);
-    v.operation("ZoomButton", [this] { ZoomButton(); });
-    v.operation("HoldBreathButton", [this] { HoldBreathButton(); });
-    v.operation("FireButton", [this] { FireButton(); });
-    v.operation("ReloadButton", [this] { ReloadButton(); });
-    v.operation("ZoomSlider", [this] { ZoomSlider(); });
-    v.operation("DisableZoomingScopeImage", [this] { DisableZoomingScopeImage(); });
+    v.operation("ZoomButton", &GameInput::ZoomButton);
+    v.operation("HoldBreathButton", &GameInput::HoldBreathButton);
+    v.operation("FireButton", &GameInput::FireButton);
+    v.operation("ReloadButton", &GameInput::ReloadButton);
+    v.operation("ZoomSlider", &GameInput::ZoomSlider);
+    v.operation("DisableZoomingScopeImage", &GameInput::DisableZoomingScopeImage);
 }
 
 void GameInput::onCreated() { sigalton = this; }

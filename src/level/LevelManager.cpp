@@ -150,25 +150,25 @@ void LevelManager::reflectFields(engine::FieldVisitor& v) {
 }
 
 void LevelManager::reflectOperations(engine::FieldVisitor& v) {
-    v.operation("OnLevelCheck", [this] { OnLevelCheck(); });
-    v.operation("ZoomButton", [this] { ZoomButton(); });
-    v.operation("PauseGame", [this] { PauseGame(); });
-    v.operation("ResumeGame", [this] { ResumeGame(); });
-    v.operation("TogglePause", [this] { TogglePause(); });
-    v.operation("RetryLevel", [this] { RetryLevel(); });
-    v.operation("NextLevelNew", [this] { NextLevelNew(); });
-    v.operation("LevelCompleteMianMenu", [this] { LevelCompleteMianMenu(); });
-    v.operation("MainMenu", [this] { MainMenu(); });
-    v.operation("ShowInstruction", [this] { ShowInstruction(); });
-    v.operation("HideInstruction", [this] { HideInstruction(); });
-    v.operation("ToggleInstruction", [this] { ToggleInstruction(); });
-    v.operation("setPriceAndGold", [this] { setPriceAndGold(); });
-    v.operation("ZoomSlider", [this] { ZoomSlider(); });
-    v.operation("DisableZoomingScopeImage", [this] { DisableZoomingScopeImage(); });
-    v.operation("EnableZoomButton", [this] { EnableZoomButton(); });
-    v.operation("HeadShot", [this] { HeadShot(); });
-    v.operation("DisableHeadShot", [this] { DisableHeadShot(); });
-    v.operation("caustionimageCheck", [this] { caustionimageCheck(); });
+    v.operation("OnLevelCheck", &LevelManager::OnLevelCheck);
+    v.operation("ZoomButton", &LevelManager::ZoomButton);
+    v.operation("PauseGame", &LevelManager::PauseGame);
+    v.operation("ResumeGame", &LevelManager::ResumeGame);
+    v.operation("TogglePause", &LevelManager::TogglePause);
+    v.operation("RetryLevel", &LevelManager::RetryLevel);
+    v.operation("NextLevelNew", &LevelManager::NextLevelNew);
+    v.operation("LevelCompleteMianMenu", &LevelManager::LevelCompleteMianMenu);
+    v.operation("MainMenu", &LevelManager::MainMenu);
+    v.operation("ShowInstruction", &LevelManager::ShowInstruction);
+    v.operation("HideInstruction", &LevelManager::HideInstruction);
+    v.operation("ToggleInstruction", &LevelManager::ToggleInstruction);
+    v.operation("setPriceAndGold", &LevelManager::setPriceAndGold);
+    v.operation("ZoomSlider", &LevelManager::ZoomSlider);
+    v.operation("DisableZoomingScopeImage", &LevelManager::DisableZoomingScopeImage);
+    v.operation("EnableZoomButton", &LevelManager::EnableZoomButton);
+    v.operation("HeadShot", &LevelManager::HeadShot);
+    v.operation("DisableHeadShot", &LevelManager::DisableHeadShot);
+    v.operation("caustionimageCheck", &LevelManager::caustionimageCheck);
 }
 
 void LevelManager::onCreated() {

@@ -52,11 +52,11 @@ void MissionComplete::reflect(engine::FieldVisitor& v) {
     field(v, "starFX", starFX);
     field(v, "EarnProperties", EarnProperties);
     v.operation("play", [this] { play(); });
-    v.operation("Reset", [this] { Reset(); });
-    v.operation("DisplayGold", [this] { DisplayGold(); });
-    v.operation("DisplayMoney", [this] { DisplayMoney(); });
-    v.operation("playLastBeep", [this] { playLastBeep(); });
-    v.operation("letstart", [this] { letstart(); });
+    v.operation("Reset", &MissionComplete::Reset);
+    v.operation("DisplayGold", &MissionComplete::DisplayGold);
+    v.operation("DisplayMoney", &MissionComplete::DisplayMoney);
+    v.operation("playLastBeep", &MissionComplete::playLastBeep);
+    v.operation("letstart", &MissionComplete::letstart);
 }
 
 void MissionComplete::onCreated() {

@@ -16,8 +16,8 @@ void TextTyper::reflect(engine::FieldVisitor& v) {
     field(v, "textComp", textComp);
     // Replaced on creation by the source on the same object, so a scene may leave it out.
     field(v, "audioComp", audioComp, Need::Optional);
-    v.operation("StartTyping", [this] { StartTyping(); });
-    v.operation("StopTyping", [this] { StopTyping(); });
+    v.operation("StartTyping", &TextTyper::StartTyping);
+    v.operation("StopTyping", &TextTyper::StopTyping);
 }
 
 void TextTyper::onCreated() {

@@ -17,7 +17,7 @@ namespace {
 class OperationFinder final : public FieldVisitor {
 public:
     explicit OperationFinder(const std::string& wanted) : wanted_(wanted) {}
-    std::function<void()> found;
+    std::optional<Operation> found;
 
     void visit(const char*, int&, const Limits&) override {}
     void visit(const char*, float&, const Limits&) override {}
@@ -33,8 +33,8 @@ public:
     void visitEvent(const char*, ControlEvent&) override {}
     void visitRecord(const char*, const std::function<void(FieldVisitor&)>&) override {}
     void visitArray(const char*, ArrayAccess&, const Limits&) override {}
-    void operation(const char* name, const std::function<void()>& call) override {
-        if (!found && wanted_ == name) found = call;
+    void visitOperation(const char* name, const Operation& operation) override {
+        if (!found && wanted_ == name) found = operation;
     }
 
 private:
@@ -137,18 +137,15 @@ void Component::setEnabled(bool on) {
 
 bool Component::isActiveAndEnabled() const { return !destroyed() && enabled_ && owner_->activeInHierarchy(); }
 
-bool Component::callOperation(const std::string& name) {
-    OperationFinder finder(name);
-    reflect(finder);
-    if (!finder.found) return false;
-    finder.found();
-    return true;
+bool Component::callOperation(const std::string& name, const OperationArgument& argument) {
+    const std::optional<Operation> operation = findOperation(name);
+    return operation && operation->call(*this, argument);
 }
 
-bool Component::hasOperation(const std::string& name) {
+std::optional<Operation> Component::findOperation(const std::string& name) {
     OperationFinder finder(name);
     reflect(finder);
-    return static_cast<bool>(finder.found);
+    return finder.found;
 }
 
 void Component::invoke(std::function<void()> call, float delay) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -62,9 +63,11 @@ public:
     void setEnabled(bool on);
     bool isActiveAndEnabled() const;
 
-    // Calls an operation declared in reflect(); false when there is none of that name.
-    bool callOperation(const std::string& name);
-    bool hasOperation(const std::string& name);
+    // Calls an operation declared in reflect(); false when there is none of that
+    // name or it takes another argument (a reference that died included).
+    bool callOperation(const std::string& name, const OperationArgument& argument = {});
+    // The declared operation of that name, if any.
+    std::optional<Operation> findOperation(const std::string& name);
 
     // Timed calls on the scaled clock, owned by this component.
     void invoke(std::function<void()> call, float delay);

@@ -13,7 +13,8 @@ void ControlEvent::invoke() const {
         if (!target) continue;
         Component* component = target->getComponent(binding.component);
         // Controls reach only live, running components, as a pressed button would.
-        if (component && component->isActiveAndEnabled()) component->callOperation(binding.operation);
+        if (component && component->isActiveAndEnabled())
+            component->callOperation(binding.operation, binding.argument);
     }
     for (const auto& listener : listeners) listener();
 }

@@ -5,8 +5,10 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/Limits.h"
+#include "platform/core/Operation.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SpriteName.h"
 
@@ -60,8 +62,16 @@ public:
     // `count` bounds how many items the array may hold.
     virtual void visitArray(const char* name, ArrayAccess& array, const Limits& count) = 0;
 
-    // Operations that controls, send-message and animation events may call by name.
-    virtual void operation(const char* /*name*/, const std::function<void()>& /*call*/) {}
+    // Operations that controls, send-message and animation events may call by name,
+    // in one line from a member function, its argument deduced from its parameter:
+    // v.operation("ShowInstruction", &LevelManager::ShowInstruction).
+    template <class Method>
+    requires std::is_member_function_pointer_v<Method>
+    void operation(const char* name, Method method) { visitOperation(name, Operation::of(method)); }
+    void operation(const char* name, std::function<void()> body) {
+        visitOperation(name, Operation::plain(std::move(body)));
+    }
+    virtual void visitOperation(const char* /*name*/, const Operation& /*operation*/) {}
     // A component turns down the value just read into a field; the loader reports
     // it as that field's error, other visitors ignore it.
     virtual void refuse(const char* /*name*/, const std::string& /*reason*/) {}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#include <optional>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneBuild.h"
@@ -236,24 +237,103 @@ void JsonFieldReader::visitSprite(const char* name, SpriteName& value) {
         });
 }
 
+namespace {
+// The keys a binding may carry its argument under, one at most.
+struct ArgumentKey {
+    const char* key;
+    ArgumentKind kind;
+};
+constexpr std::array<ArgumentKey, 5> kArgumentKeys{{{"int", ArgumentKind::Int},
+                                                    {"float", ArgumentKind::Float},
+                                                    {"bool", ArgumentKind::Bool},
+                                                    {"string", ArgumentKind::String},
+                                                    {"ref", ArgumentKind::Object}}};
+constexpr std::array<const char*, 3> kBindingKeys{"object", "component", "operation"};
+
+bool isBindingKey(const std::string& key) {
+    return std::find_if(kBindingKeys.begin(), kBindingKeys.end(), [&](const char* k) { return key == k; }) !=
+               kBindingKeys.end() ||
+           std::find_if(kArgumentKeys.begin(), kArgumentKeys.end(),
+                        [&](const ArgumentKey& k) { return key == k.key; }) != kArgumentKeys.end();
+}
+
+// A reference key serves both kinds: the operation says whether it names the object or its component.
+bool keyFits(ArgumentKind key, ArgumentKind takes) {
+    return key == takes || (key == ArgumentKind::Object && takes == ArgumentKind::Component);
+}
+}  // namespace
+
 OperationBinding JsonFieldReader::readBinding(const std::string& field, const json& item) const {
-    static constexpr std::array<const char*, 3> kKeys{"object", "component", "operation"};
     if (!item.is_object()) wrongType(field, "an object", item);
     for (const auto& [key, value] : item.items())
-        if (std::find(kKeys.begin(), kKeys.end(), key) == kKeys.end())
-            fail(field + "." + key, "unknown field");
+        if (!isBindingKey(key)) fail(field + "." + key, "unknown field");
     std::array<std::string, 3> parts;
-    for (std::size_t i = 0; i < kKeys.size(); ++i) {
-        const auto it = item.find(kKeys[i]);
-        if (it == item.end()) fail(field + "." + kKeys[i], "missing required key");
-        if (!it->is_string()) wrongType(field + "." + kKeys[i], "a string", *it);
+    for (std::size_t i = 0; i < kBindingKeys.size(); ++i) {
+        const auto it = item.find(kBindingKeys[i]);
+        if (it == item.end()) fail(field + "." + kBindingKeys[i], "missing required key");
+        if (!it->is_string()) wrongType(field + "." + kBindingKeys[i], "a string", *it);
         parts[i] = it->get<std::string>();
     }
-    const auto& [objectPath, typeName, operation] = parts;
-    if (!componentOf(field, objectPath, typeName).hasOperation(operation))
+    const auto& [objectPath, typeName, operationName] = parts;
+    const std::optional<Operation> operation =
+        componentOf(field, objectPath, typeName).findOperation(operationName);
+    if (!operation)
         fail(field,
-             "component " + typeName + " of '" + objectPath + "' has no operation '" + operation + "'");
-    return {build_.find(objectPath), typeName, operation};
+             "component " + typeName + " of '" + objectPath + "' has no operation '" + operationName + "'");
+    const std::string called = "operation '" + operationName + "' of " + typeName;
+    return {build_.find(objectPath), typeName, operationName, readArgument(field, item, called, *operation)};
+}
+
+OperationArgument JsonFieldReader::readArgument(const std::string& field, const json& item,
+                                                const std::string& called, const Operation& operation) const {
+    const ArgumentKey* given = nullptr;
+    for (const ArgumentKey& key : kArgumentKeys) {
+        if (!item.contains(key.key)) continue;
+        if (given)
+            fail(field, std::string("a binding takes one argument, found '") + given->key + "' and '" +
+                            key.key + "'");
+        given = &key;
+    }
+    const std::string takes = describe(operation.takes, operation.componentType);
+    if (!given) {
+        if (operation.takes != ArgumentKind::None)
+            fail(field, "missing argument: " + called + " takes " + takes);
+        return {};
+    }
+    const std::string at = field + "." + given->key;
+    if (!keyFits(given->kind, operation.takes))
+        fail(at, "wrong argument: " + called + " takes " + takes + ", found '" + given->key + "'");
+    return argumentValue(at, item[given->key], operation);
+}
+
+OperationArgument JsonFieldReader::argumentValue(const std::string& at, const json& value,
+                                                 const Operation& operation) const {
+    float number = 0.0f;
+    switch (operation.takes) {
+        case ArgumentKind::None:
+            break;
+        case ArgumentKind::Int:
+            if (!value.is_number_integer()) wrongType(at, "an integer", value);
+            if (!fitsInt(value)) fail(at, "integer out of range");
+            return value.get<int>();
+        case ArgumentKind::Float:
+            if (!value.is_number()) wrongType(at, "a number", value);
+            if (!toFloat(value, number)) fail(at, "number out of range");
+            return number;
+        case ArgumentKind::Bool:
+            if (!value.is_boolean()) wrongType(at, "a boolean", value);
+            return value.get<bool>();
+        case ArgumentKind::String:
+            if (!value.is_string()) wrongType(at, "a string", value);
+            return value.get<std::string>();
+        case ArgumentKind::Object:
+            if (!value.is_string()) wrongType(at, "an object path", value);
+            return Ref<GameObject>(&resolve(at, value.get<std::string>()));
+        case ArgumentKind::Component:
+            if (!value.is_string()) wrongType(at, "an object path", value);
+            return Ref<Component>(&componentOf(at, value.get<std::string>(), operation.componentType));
+    }
+    return {};
 }
 
 void JsonFieldReader::visitEvent(const char* name, ControlEvent& value) {

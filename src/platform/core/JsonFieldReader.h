@@ -60,6 +60,10 @@ private:
     Component& componentOf(const std::string& field, const std::string& objectPath,
                            const std::string& typeName) const;
     OperationBinding readBinding(const std::string& field, const nlohmann::json& item) const;
+    OperationArgument readArgument(const std::string& field, const nlohmann::json& item,
+                                   const std::string& called, const Operation& operation) const;
+    OperationArgument argumentValue(const std::string& at, const nlohmann::json& value,
+                                    const Operation& operation) const;
     void enter(Scope scope);
     void leave();
     template <class Check, class Assign>

@@ -32,7 +32,7 @@ void ActionCamera::reflect(FieldVisitor& v) {
     field(v, "fieldOfView", fieldOfView, kFieldOfView);
     field(v, "playOnHeadShot", playOnHeadShot);
     field(v, "bulletModel", bulletModel, Need::Optional);
-    v.operation("Play", [this] { Play(); });
+    v.operation("Play", &ActionCamera::Play);
 }
 
 void ActionCamera::onCreated() {

@@ -35,9 +35,9 @@ void ShooterInput::reflect(FieldVisitor& v) {
     field(v, "lookYawRange", lookYawRange, within(0, 180));
     field(v, "lookPitchUp", lookPitchUp, within(0, 90));
     field(v, "lookPitchDown", lookPitchDown, within(0, 90));
-    v.operation("ScopeButton", [this] { ScopeButton(); });
-    v.operation("Fire", [this] { Fire(); });
-    v.operation("Reload", [this] { Reload(); });
+    v.operation("ScopeButton", &ShooterInput::ScopeButton);
+    v.operation("Fire", &ShooterInput::Fire);
+    v.operation("Reload", &ShooterInput::Reload);
 }
 
 void ShooterInput::onStart() {

@@ -37,8 +37,8 @@ void ParticleEmitter::reflect(FieldVisitor& v) {
     if (std::find(std::begin(kShapes), std::end(kShapes), shape) == std::end(kShapes))
         v.refuse("shape", "must be dot or puff");
     field(v, "maxParticles", maxParticles, within(1, kMostParticles));
-    v.operation("Play", [this] { Play(); });
-    v.operation("Stop", [this] { Stop(); });
+    v.operation("Play", &ParticleEmitter::Play);
+    v.operation("Stop", &ParticleEmitter::Stop);
 }
 
 void ParticleEmitter::onStart() {

@@ -10,12 +10,15 @@ class Image : public Component {
 
 public:
     SpriteName sprite;
+    // Off for a see-through overlay: presses pass to what lies behind it.
+    bool raycastTarget = true;
     glm::vec4 color{1.0f};
     float fillAmount = 1.0f;
 
     void reflect(FieldVisitor& v) override {
         field(v, "sprite", sprite);
         field(v, "color", color, kUnit);
+        field(v, "raycastTarget", raycastTarget);
         field(v, "fillAmount", fillAmount, kUnit);
     }
 };

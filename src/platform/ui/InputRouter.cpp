@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/ModalStack.h"
 
 namespace engine {
 
@@ -21,6 +22,12 @@ void InputRouter::beginFrame() {
     notches_ = 0;
 }
 
+bool InputRouter::captured() const { return captured_ && !modalOpen(); }
+
+bool InputRouter::modalOpen() const { return !engine_.service<engine::ModalStack>().empty(); }
+
+CanvasHit InputRouter::hitAt(const glm::vec2& at) const { return canvas_.hitAt(at, screen()); }
+
 glm::vec2 InputRouter::screen() const {
     const Gui& gui = engine_.service<engine::Gui>();
     return {static_cast<float>(gui.screenWidth()), static_cast<float>(gui.screenHeight())};
@@ -34,7 +41,7 @@ void InputRouter::mouseMotion(const glm::vec2& counts, const glm::vec2& at) {
     TouchInput& input = engine_.service<engine::TouchInput>();
     input.addAxis("Mouse X", counts.x * kAxisPerCount);
     input.addAxis("Mouse Y", -counts.y * kAxisPerCount);
-    if (captured_) {
+    if (captured()) {
         look_ += counts;
         return;
     }
@@ -44,7 +51,7 @@ void InputRouter::mouseMotion(const glm::vec2& counts, const glm::vec2& at) {
 }
 
 void InputRouter::mouseButton(MouseButton button, bool down, const glm::vec2& at) {
-    if (!captured_) {
+    if (!captured()) {
         cursor_ = glm::clamp(at, glm::vec2(0.0f), screen());
         engine_.service<engine::TouchInput>().setMousePosition(fromLowerLeft(cursor_));
     }
@@ -53,7 +60,8 @@ void InputRouter::mouseButton(MouseButton button, bool down, const glm::vec2& at
             leftButton(down, cursor_);
             break;
         case MouseButton::Right:
-            engine_.service<engine::TouchInput>().setButton("Fire2", down);
+            // Under a modal the world takes no press; a release still ends a held one.
+            if (!down || !modalOpen()) engine_.service<engine::TouchInput>().setButton("Fire2", down);
             break;
         case MouseButton::Middle:
             break;
@@ -72,7 +80,7 @@ void InputRouter::leftButton(bool down, const glm::vec2& at) {
         leftOnCanvas_ = false;
         return;
     }
-    leftOnCanvas_ = !captured_ && canvas_.press(kMousePointer, at, screen());
+    leftOnCanvas_ = !captured() && canvas_.press(kMousePointer, at, screen()) != PressResult::World;
     if (!leftOnCanvas_) engine_.service<engine::TouchInput>().setButton("Fire1", true);
 }
 
@@ -82,13 +90,15 @@ void InputRouter::wheel(float notches) {
     wheelCarry_ += notches;
     const float whole = std::trunc(wheelCarry_);
     wheelCarry_ -= whole;
-    notches_ += static_cast<int>(whole);
+    if (!modalOpen()) notches_ += static_cast<int>(whole);
 }
 
 bool InputRouter::isAlt(const std::string& name) { return name == "Left Alt" || name == "Right Alt"; }
 
 void InputRouter::key(const std::string& name, bool down) {
     TouchInput& input = engine_.service<engine::TouchInput>();
+    // Esc is the back action: an open modal takes it and the game never sees it.
+    if (name == "Escape" && down && back()) return;
     if (isAlt(name) && down != input.GetKey(name)) altsHeld_ = std::max(0, altsHeld_ + (down ? 1 : -1));
     input.setKey(name, down);
     // Alt frees the cursor at once, so the very next motion reaches the controls.
@@ -100,7 +110,7 @@ void InputRouter::touch(int finger, TouchPhase phase, const glm::vec2& at) {
     auto world = worldTouches_.find(finger);
     switch (phase) {
         case TouchPhase::Down:
-            if (!canvas_.press(finger, at, screen())) worldTouches_[finger] = at;
+            if (canvas_.press(finger, at, screen()) == PressResult::World) worldTouches_[finger] = at;
             break;
         case TouchPhase::Move:
             if (world == worldTouches_.end()) {
@@ -119,6 +129,8 @@ void InputRouter::touch(int finger, TouchPhase phase, const glm::vec2& at) {
             break;
     }
 }
+
+bool InputRouter::back() { return engine_.service<engine::ModalStack>().back(); }
 
 void InputRouter::text(const std::string& typed) { engine_.service<engine::TouchInput>().typeText(typed); }
 

@@ -17,10 +17,13 @@ enum class TouchPhase { Down, Move, Up };
 // The one way from a device to the game. The window's events and, headless, an
 // input script's device commands arrive here in window pixels from the top left
 // and relative mouse counts. Per press it decides who gets it: a press on an
-// interactable canvas control goes to the canvas and never fires; a press on
-// the world is "Fire1". While a rig aims with the mouse, the cursor is captured:
-// relative motion turns the view and every left press is a shot. Alt held,
-// a lost focus or no rig asking to aim frees the cursor for the controls.
+// interactable canvas control goes to the canvas; one on anything else drawn
+// stops there; only a press on the world is "Fire1". While a rig aims with the
+// mouse, the cursor is captured: relative motion turns the view and every left
+// press is a shot. Alt held, a lost focus, an open modal or no rig asking to
+// aim frees the cursor for the controls. While a modal is open no press, wheel
+// notch or touch reaches the world, and Esc closes the topmost modal instead of
+// reaching the game.
 class InputRouter : public Service {
 public:
     // Axis units per mouse count and per wheel notch, for readers of the raw axes.
@@ -41,12 +44,17 @@ public:
     void touch(int finger, TouchPhase phase, const glm::vec2& at);
     void text(const std::string& typed);
     void focus(bool focused);
+    // The back action (Esc; a gamepad's back button would call it too): closes
+    // the topmost modal. False when none is open.
+    bool back();
 
     // A rig that takes aim this frame asks for the mouse.
     void requestAim() { aimRequested_ = true; }
-    bool captured() const { return captured_; }
+    bool captured() const;
     // Where the free cursor is, window pixels from the top left.
     glm::vec2 cursor() const { return cursor_; }
+    // What a press at a point would land on now, as the next press decides it.
+    CanvasHit hitAt(const glm::vec2& at) const;
 
     // What this frame's input asks of an aiming rig: look motion in mouse counts
     // (a touch drag on the world counts one per pixel) and whole wheel notches.
@@ -55,6 +63,7 @@ public:
 
 private:
     glm::vec2 screen() const;
+    bool modalOpen() const;
     glm::vec2 fromLowerLeft(const glm::vec2& topLeft) const;
     void leftButton(bool down, const glm::vec2& at);
     void releaseAll();

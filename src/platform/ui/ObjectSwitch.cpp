@@ -6,9 +6,9 @@ namespace engine {
 
 void ObjectSwitch::reflect(FieldVisitor& v) {
     field(v, "target", target);
-    v.operation("Show", [this] { Show(); });
-    v.operation("Hide", [this] { Hide(); });
-    v.operation("Toggle", [this] { Toggle(); });
+    v.operation("Show", &ObjectSwitch::Show);
+    v.operation("Hide", &ObjectSwitch::Hide);
+    v.operation("Toggle", &ObjectSwitch::Toggle);
 }
 
 void ObjectSwitch::Show() {

@@ -6,6 +6,7 @@ void RawImage::reflect(FieldVisitor& v) {
     field(v, "texture", texture);
     field(v, "color", color, kUnit);
     field(v, "uvRect", uvRect);
+    field(v, "raycastTarget", raycastTarget);
 }
 
 }  // namespace engine

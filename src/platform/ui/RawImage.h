@@ -16,6 +16,8 @@ class RawImage : public Component {
 public:
     std::string texture;
     glm::vec4 color{1.0f};
+    // Off for a see-through overlay: presses pass to what lies behind it.
+    bool raycastTarget = true;
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 
     void reflect(FieldVisitor& v) override;

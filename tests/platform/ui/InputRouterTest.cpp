@@ -8,9 +8,13 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -22,15 +26,23 @@ protected:
     void SetUp() override {
         engine.setPrefs(std::make_unique<MemoryPrefStore>());
         engine.service<engine::Gui>().setScreenSize(1280, 720);
-        GameObject& canvas = engine.createObject("Canvas");
-        canvas.addComponent<Canvas>();
-        GameObject& object = engine.createObject("Pause", &canvas);
+        canvas = &engine.createObject("Canvas");
+        canvas->addComponent<Canvas>();
+        GameObject& object = widget("Pause", {200, 100}, {80, 60});
+        button = object.addComponent<Button>();
+        button->onClick.addListener([this] { ++clicks; });
+        engine.step(kFrame);
+    }
+
+    // A canvas widget centred on `centre`, drawn above everything made before it.
+    GameObject& widget(const char* name, const glm::vec2& centre, const glm::vec2& size,
+                       GameObject* parent = nullptr) {
+        GameObject& object = engine.createObject(name, parent ? parent : canvas);
         RectTransform& rect = *object.addComponent<RectTransform>();
         rect.anchorMin = rect.anchorMax = {0, 0};
-        rect.anchoredPosition = {200, 100};
-        rect.sizeDelta = {80, 60};
-        object.addComponent<Button>()->onClick.addListener([this] { ++clicks; });
-        engine.step(kFrame);
+        rect.anchoredPosition = centre;
+        rect.sizeDelta = size;
+        return object;
     }
 
     // One frame: the feed runs in the poll phase; `aiming` says whether a rig
@@ -52,6 +64,8 @@ protected:
 
     static constexpr float kFrame = 1.0f / 60.0f;
     Engine engine;
+    GameObject* canvas = nullptr;
+    Button* button = nullptr;
     int clicks = 0;
     bool fired = false;
 };
@@ -78,6 +92,57 @@ TEST_F(InputRouterTest, APressGoesToTheControlUnderTheFreeCursorOrElseToTheWorld
         EXPECT_EQ(fired, c.fired) << c.what;
         frame([](InputRouter&) {});
     }
+}
+
+// A dialog over the button, 300 x 200 around (250, 150), is what a person sees
+// and presses; only one marked see-through lets the press reach what is behind.
+TEST_F(InputRouterTest, APressStopsAtWhatIsDrawnUnlessItIsSeeThrough) {
+    struct Case {
+        const char* what;
+        std::function<void(GameObject&)> dress;
+        bool seeThrough;
+    };
+    const Case cases[] = {
+        {"an image", [](GameObject& o) { o.addComponent<Image>(); }, false},
+        {"a text", [](GameObject& o) { o.addComponent<Text>(); }, false},
+        {"a raw image", [](GameObject& o) { o.addComponent<RawImage>(); }, false},
+        {"an image inside a see-through group",
+         [](GameObject& o) {
+             o.addComponent<Image>();
+             o.addComponent<CanvasGroup>()->blocksRaycasts = false;
+         },
+         true},
+        {"an image marked see-through", [](GameObject& o) { o.addComponent<Image>()->raycastTarget = false; },
+         true},
+        {"a text marked see-through", [](GameObject& o) { o.addComponent<Text>()->raycastTarget = false; },
+         true},
+        {"a switched-off image", [](GameObject& o) { o.addComponent<Image>()->setEnabled(false); }, true},
+        {"an empty placement", [](GameObject&) {}, true},
+    };
+    for (const Case& c : cases) {
+        GameObject& dialog = widget("Dialog", {250, 150}, {300, 200});
+        c.dress(dialog);
+        clicks = 0;
+        fired = false;
+        clickAt({200, 100});
+        EXPECT_EQ(clicks, c.seeThrough ? 1 : 0) << c.what << " over the button";
+        EXPECT_FALSE(fired) << c.what << " over the button";
+        clickAt({350, 200});
+        EXPECT_EQ(fired, c.seeThrough) << c.what << " over the world";
+        engine.destroy(dialog);
+        frame([](InputRouter&) {});
+    }
+}
+
+TEST_F(InputRouterTest, APressOnADrawnPartOfAControlPressesTheControlAndARefusedOneStops) {
+    GameObject& label = widget("Label", {200, 100}, {80, 60}, &button->gameObject());
+    label.addComponent<Text>();
+    clickAt({200, 100});
+    EXPECT_EQ(clicks, 1) << "the label belongs to its button";
+    button->interactable = false;
+    clickAt({200, 100});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(fired) << "a press on a control that refuses it is no shot";
 }
 
 TEST_F(InputRouterTest, AReleaseFollowsItsPress) {
