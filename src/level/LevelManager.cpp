@@ -437,10 +437,6 @@ void LevelManager::ResumeGame() {
 }
 
 void LevelManager::TogglePause() {
-    if (instructionsHold_) {
-        HideInstruction();
-        return;
-    }
     if (LevelEnd) return;
     if (paused_)
         ResumeGame();

@@ -135,8 +135,8 @@ public:
     void ZoomButton() override;
     void PauseGame();
     void ResumeGame();
-    // Esc: closes the topmost panel (the instructions, then the pause panel), or
-    // pauses and shows the pause panel when none is open.
+    // Esc with no panel open: pauses and shows the pause panel, or resumes when
+    // paused. An open panel (a modal) takes Esc itself and closes.
     void TogglePause();
     void RetryLevel();
     void NextLevelNew();
