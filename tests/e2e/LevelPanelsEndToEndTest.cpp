@@ -163,6 +163,9 @@ TEST_F(LevelPanelsEndToEndTest, PausePanelShowsDuringTheKillReplay) {
     EXPECT_TRUE(pauseShown());
     EXPECT_FALSE(gui.overlayHidden()) << "the pause panel is drawn over the held replay";
     EXPECT_TRUE(replay->isPlaying());
+    for (const auto& drawn : gui.drawn())
+        EXPECT_EQ(drawn.text.find("shot"), std::string::npos)
+            << "the kill notice covers the panel: " << drawn.text;
 
     play("key Escape\nwait 0.2\n");
     EXPECT_FALSE(pauseShown());
