@@ -76,25 +76,30 @@ protected:
     LevelManager* level = nullptr;
 };
 
+// Opened by its key or by the "?" button; H closes it either way.
 TEST_F(LevelPanelsEndToEndTest, HelpPausesALevelOpenedByItselfAndHTogglesIt) {
     open(kRooftop);
     ASSERT_FALSE(prefs().hasKey("EpisodLength")) << "no episode table written, as on a first start";
-    play("wait 1\n");
-    ASSERT_TRUE(captured());
-    play("key H\nwait 0.5\n");
-    EXPECT_TRUE(helpShown());
-    EXPECT_EQ(timeScale(), 0.0f);
-    EXPECT_FALSE(captured()) << "the cursor is free for the panel";
-    const float timeLeft = level->LevelTime;
-    play("wait 3\n");
-    EXPECT_FLOAT_EQ(level->LevelTime, timeLeft);
+    for (const std::string& opener :
+         {std::string("key H\n"), altClickOn("Canvas/InputPanel/InstructionButton")}) {
+        SCOPED_TRACE(opener);
+        play("wait 1\n");
+        ASSERT_TRUE(captured());
+        play(opener + "wait 0.5\n");
+        EXPECT_TRUE(helpShown());
+        EXPECT_EQ(timeScale(), 0.0f);
+        EXPECT_FALSE(captured()) << "the cursor is free for the panel";
+        const float timeLeft = level->LevelTime;
+        play("wait 3\n");
+        EXPECT_FLOAT_EQ(level->LevelTime, timeLeft);
 
-    play("key H\nwait 0.5\n");
-    EXPECT_FALSE(helpShown());
-    EXPECT_EQ(timeScale(), 1.0f);
-    EXPECT_TRUE(captured());
-    play("wait 1\n");
-    EXPECT_LT(level->LevelTime, timeLeft);
+        play("key H\nwait 0.5\n");
+        EXPECT_FALSE(helpShown());
+        EXPECT_EQ(timeScale(), 1.0f);
+        EXPECT_TRUE(captured());
+        play("wait 1\n");
+        EXPECT_LT(level->LevelTime, timeLeft);
+    }
 }
 
 // Right after H and a moment later: the click lands on Close, never in the world.
