@@ -131,7 +131,6 @@ public:
     void OnLevelCheck();
     // A loss reported with its cause: "Loose", the first cause kept, then OnLevelCheck.
     void reportLoss(LossCause cause);
-    LossCause lossCause() const { return lossCause_; }
     void ZoomButton() override;
     void PauseGame();
     void ResumeGame();
@@ -145,7 +144,6 @@ public:
     void ShowInstruction();
     void HideInstruction();
     void ToggleInstruction();
-    bool instructionsOpen() const { return instructionsHold_; }
     void setPriceAndGold();
 
     void ZoomSlider();

@@ -244,6 +244,17 @@ TEST_F(LevelManagerTest, LossDuringTheFirstSecondOfAWinTakesTheFailedPath) {
     EXPECT_FALSE(shown("Canvas/CompleteFirst"));
 }
 
+// A second report while the first loss plays out does not rewrite why it was lost.
+TEST_F(LevelManagerTest, TheFailedPanelsTellTheFirstCauseReported) {
+    open();
+    level->reportLoss(LossCause::TimeUp);
+    level->reportLoss(LossCause::ProtectedKilled);
+    engine.stepSeconds(3.1f);
+    ASSERT_TRUE(shown("Canvas/FailedSecond"));
+    for (const char* label : {"Canvas/FailedFirst/Reason", "Canvas/FailedSecond/Reason"})
+        EXPECT_EQ(component<engine::Text>(label).text, "Time ran out") << label;
+}
+
 TEST_F(LevelManagerTest, TimerTicksOncePerSecondWithCountDownAndTimeOut) {
     struct Case {
         float startTime;
