@@ -17,7 +17,9 @@ public:
 // A list of player actions for scripted runs, one command per line; "#" starts
 // a comment anywhere on a line (so typed text cannot hold one). Commands:
 //   wait SECONDS                 pause the script on the unscaled clock
-//   click PATH                   click the Button on the first active object at PATH
+//   click PATH                   mouse to the drawn middle of the control on the first active
+//                                object at PATH, left press and release in one frame; fails
+//                                unless that control took it (a modal or panel over it stops it)
 //   key NAME                     press and release (down one frame, up the next)
 //   key-down NAME / key-up NAME  one edge of a key
 //   hold NAME SECONDS            keep it down that long
@@ -37,8 +39,8 @@ public:
 //   quit                         end the game
 // SECONDS run from 0 to 3600, FINGER is a whole number from 0 to 9 and every other number lies within
 // +-100000. NAME is a letter, Escape, Space, Return, Alt (LeftAlt, RightAlt), or a
-// button: Fire1, Fire2. Everything but aim, click and type enters through the
-// engine's input router, the same path as the window's events.
+// button: Fire1, Fire2. Everything but aim and type enters through the engine's
+// input router, the same path as the window's events.
 class InputScript {
 public:
     enum class Kind {

@@ -9,7 +9,8 @@
 #include "platform/input/TouchInput.h"
 #include "platform/packages/ShooterInput.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasPointer.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/InputRouter.h"
 
@@ -129,7 +130,7 @@ bool ScriptedInput::run(const Command& command) {
             return true;
         case Kind::Click:
             click(command);
-            return false;
+            return true;
         case Kind::Key:
             return tap(command.text);
         case Kind::KeyDown:
@@ -237,12 +238,37 @@ GameObject* ScriptedInput::activeAt(std::string_view path) const {
     return nullptr;
 }
 
+// A person's click on the control's drawn middle, so whatever would stop theirs stops it too.
 void ScriptedInput::click(const Command& command) {
+    const std::string path = quotedExcerpt(command.text);
     GameObject* object = activeAt(command.text);
-    if (!object) return fail(command.line, "no active object at " + quotedExcerpt(command.text));
-    Button* button = object->getComponent<Button>();
-    if (!button) return fail(command.line, "no button on " + quotedExcerpt(command.text));
-    if (!button->click()) fail(command.line, "button " + quotedExcerpt(command.text) + " refused the click");
+    if (!object) return fail(command.line, "no active object at " + path);
+    if (!CanvasPointer::hasControl(*object)) return fail(command.line, "no control on " + path);
+    const Gui& gui = engine_.service<engine::Gui>();
+    const glm::vec2 screen(gui.screenWidth(), gui.screenHeight());
+    const std::optional<CanvasRect> rect = Canvas::drawnRect(engine_, *object, screen);
+    if (!rect) return fail(command.line, path + " is not drawn on any canvas");
+    InputRouter& router = engine_.service<engine::InputRouter>();
+    if (router.captured())
+        return fail(command.line, "the cursor is captured, so a click on " + path +
+                                      " would be a shot; free it first (key-down LeftAlt)");
+    const glm::vec2 at{rect->x + rect->width / 2, rect->y + rect->height / 2};
+    const CanvasHit hit = router.hitAt(at);
+    clickAt(at);
+    if (hit.control == object && !CanvasPointer::accepts(*object))
+        fail(command.line, "control " + path + " refused the click");
+    else if (hit.control != object)
+        fail(command.line, "the click on " + path + " at " + pixels(at) + " " + receiver(hit));
+}
+
+std::string ScriptedInput::pixels(const glm::vec2& at) {
+    return std::to_string(static_cast<int>(at.x)) + "," + std::to_string(static_cast<int>(at.y));
+}
+
+std::string ScriptedInput::receiver(const CanvasHit& hit) {
+    if (!hit.widget) return "reached the world";
+    if (hit.control) return "reached " + quotedExcerpt(hit.control->path());
+    return "stopped at " + quotedExcerpt(hit.widget->path());
 }
 
 void ScriptedInput::aim(const Command& command) {

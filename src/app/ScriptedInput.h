@@ -16,8 +16,8 @@ class GameObject;
 
 // Plays an input script into the engine's input router from the poll phase of
 // each frame. A command that produces input ends the frame's share of the
-// script, so components see each press in its own frame; clicks, aims, typing
-// and checks run at once. wait, hold and drag block the script for their time
+// script, so components see each press in its own frame; aims, typing and
+// checks run at once. wait, hold and drag block the script for their time
 // on the unscaled clock. A failed command stops the script and asks the engine
 // to quit; its message is left to the owner to report, once. One runner per engine at a time: it takes the
 // poll hook over (calling the one it found first) and hands it back when it ends.
@@ -48,6 +48,8 @@ private:
     bool tap(const std::string& name);
     bool startDrag(const Command& command);
     void click(const Command& command);
+    static std::string pixels(const glm::vec2& at);
+    static std::string receiver(const CanvasHit& hit);
     void aim(const Command& command);
     void expectPref(const Command& command);
     void press(const std::string& name, bool down);

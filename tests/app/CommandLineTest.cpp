@@ -240,4 +240,22 @@ TEST_F(CommandLineTest, CheckPassesShippedAssetsAndNamesTheBrokenField) {
         << run.output;
 }
 
+TEST_F(CommandLineTest, CheckRefusesABindingArgumentTheOperationDoesNotTake) {
+    const fs::path assets = dir / "menu-assets";
+    fs::create_directories(assets / "scenes");
+    fs::copy(fs::path(SNIPER_TEST_ASSETS) / "audio", assets / "audio", fs::copy_options::recursive);
+    std::ofstream(assets / "build.json") << R"({"scenes": [{"name": "Menu", "file": "scenes/menu.json"}]})";
+    std::ofstream(assets / "scenes" / "menu.json") << R"({"objects": [
+      {"name": "Switch", "components": [{"type": "ObjectSwitch", "fields": {"target": "Switch"}}]},
+      {"name": "Play", "components": [{"type": "Button", "fields": {"onClick": [
+        {"object": "Switch", "component": "ObjectSwitch", "operation": "Show", "int": 2}]}}]}]})";
+    const GameRun run = runGame({"--check", "--assets", assets.string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_EQ(occurrences(run.output,
+                          "scenes/menu.json: Play: Button: onClick[0].int: wrong argument: operation "
+                          "'Show' of ObjectSwitch takes no argument, found 'int'"),
+              1u)
+        << run.output;
+}
+
 }  // namespace

@@ -12,10 +12,15 @@
 #include "combat/DamageManager.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/desktop/Window.h"
+#include "platform/input/TouchInput.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/RectTransform.h"
 #include "support/DrawnControl.h"
 #include "support/GameFixture.h"
 #include "support/PrivateDisplay.h"
@@ -159,6 +164,85 @@ TEST_F(RealXEventsTest, HelpOpenedByItsKeyFreesTheCursorAndItsCloseNeverFires) {
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
     EXPECT_EQ(gun().clip(), clip) << "the click on Close was a shot";
     EXPECT_EQ(hp(), full);
+}
+
+// Counts the frames in which the world took a press ("Fire1" went down).
+class ShotCounter final : public engine::Component {
+    SNIPER_COMPONENT(ShotCounter)
+
+public:
+    int shots = 0;
+    void onUpdate() override { shots += engine().service<engine::TouchInput>().GetButtonDown("Fire1"); }
+};
+
+// A real window showing a "Behind" button and an opaque dialog over it with
+// its own "OK" button, clicked with real X events as a person would.
+class RealXDialogTest : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        if (!display.ready()) GTEST_SKIP() << "Xvfb is not installed";
+        if (!xdotool("version")) GTEST_SKIP() << "xdotool is not installed";
+        try {
+            backend = std::make_unique<engine::DesktopBackend>(engine,
+                                                               engine::DesktopOptions{1280, 720, false, {}});
+        } catch (const engine::DisplayError& error) {
+            GTEST_SKIP() << error.what();
+        }
+        engine::GameObject& canvas = engine.createObject("Canvas");
+        canvas.addComponent<engine::Canvas>();
+        button(canvas, "Behind", {300, 250});
+        dialog = &placed(canvas, "Dialog", {450, 330}, {400, 260});
+        dialog->addComponent<engine::Image>()->sprite = "panel";
+        button(*dialog, "OK", {200, 130});
+        counter = engine.createObject("Shots").addComponent<ShotCounter>();
+        frames(10);
+    }
+
+    engine::GameObject& placed(engine::GameObject& parent, const std::string& name, const glm::vec2& centre,
+                               const glm::vec2& size) {
+        engine::GameObject& object = engine.createObject(name, &parent);
+        engine::RectTransform& rect = *object.addComponent<engine::RectTransform>();
+        rect.anchorMin = rect.anchorMax = {0, 0};
+        rect.anchoredPosition = centre;
+        rect.sizeDelta = size;
+        return object;
+    }
+    void button(engine::GameObject& parent, const std::string& name, const glm::vec2& centre) {
+        engine::GameObject& object = placed(parent, name, centre, {120, 60});
+        object.addComponent<engine::Image>()->sprite = "button";
+        object.addComponent<engine::Button>()->onClick.addListener([this, name] { heard += name + " "; });
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) backend->frame(kFrame);
+    }
+    void clickAt(const glm::vec2& at) {
+        ASSERT_TRUE(xdotool("mousemove " + std::to_string(static_cast<int>(at.x)) + " " +
+                            std::to_string(static_cast<int>(at.y))));
+        frames(4);
+        ASSERT_TRUE(xdotool("click 1"));
+        frames(4);
+    }
+
+    testsupport::PrivateDisplay display;
+    std::unique_ptr<engine::DesktopBackend> backend;
+    engine::GameObject* dialog = nullptr;
+    ShotCounter* counter = nullptr;
+    std::string heard;
+};
+
+TEST_F(RealXDialogTest, AClickOnAnOpaqueDialogPressesNothingBehindItButASeeThroughOneLetsItPass) {
+    const glm::vec2 behind{300, 250};
+    clickAt(behind);
+    EXPECT_EQ(heard, "") << "the dialog is drawn over the button";
+    EXPECT_EQ(counter->shots, 0) << "nor is the press a shot";
+    clickAt({450, 330});
+    EXPECT_EQ(heard, "OK ") << "the dialog's own button takes the click";
+    dialog->getComponent<engine::Image>()->raycastTarget = false;
+    clickAt(behind);
+    EXPECT_EQ(heard, "OK Behind ") << "a see-through dialog lets the same click reach the button";
+    clickAt({1100, 600});
+    EXPECT_EQ(counter->shots, 1) << "a click beside every control is the world's";
 }
 
 }  // namespace

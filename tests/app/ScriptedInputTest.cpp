@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,8 +13,12 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/Modal.h"
+#include "platform/ui/RectTransform.h"
 
 namespace engine {
 namespace {
@@ -58,9 +63,12 @@ protected:
         p->name = name;
         return *p;
     }
+    // A canvas named `parentName` with a 100 x 100 "Fire" button in the middle of the screen.
     Button& button(const std::string& parentName, bool active, int& clicks) {
         GameObject& root = engine.createObject(parentName);
+        root.addComponent<Canvas>();
         GameObject& child = engine.createObject("Fire", &root);
+        child.addComponent<RectTransform>();
         auto* b = child.addComponent<Button>();
         b->onClick.addListener([&clicks] { ++clicks; });
         root.setActive(active);
@@ -71,7 +79,7 @@ protected:
     std::unique_ptr<ScriptedInput> runner;
 };
 
-TEST_F(ScriptedInputTest, ClickReachesTheFirstActiveObjectAtThePath) {
+TEST_F(ScriptedInputTest, ClickPressesTheDrawnMiddleOfTheFirstActiveControlAtThePath) {
     int hiddenClicks = 0, shownClicks = 0;
     button("Canvas", false, hiddenClicks);
     button("Canvas", true, shownClicks);
@@ -79,23 +87,79 @@ TEST_F(ScriptedInputTest, ClickReachesTheFirstActiveObjectAtThePath) {
     engine.step(1.0f / 60.0f);
     EXPECT_EQ(hiddenClicks, 0);
     EXPECT_EQ(shownClicks, 1);
-    EXPECT_EQ(engine.service<engine::TouchInput>().focusedText(), "ok")
-        << "a click does not use up the frame";
+    EXPECT_EQ(engine.service<engine::InputRouter>().cursor(), glm::vec2(640, 360)) << "the mouse went there";
+    EXPECT_EQ(engine.service<engine::TouchInput>().focusedText(), "") << "a click is a frame's input";
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(engine.service<engine::TouchInput>().focusedText(), "ok");
     EXPECT_TRUE(run.finished());
-    EXPECT_FALSE(run.failed());
+    EXPECT_FALSE(run.failed()) << run.failure();
+}
+
+// The script's click is a person's: whatever would stop theirs stops it, and the run fails saying why.
+TEST_F(ScriptedInputTest, ClickIsStoppedByWhatWouldStopAPersonsClick) {
+    int clicks = 0;
+    Button& target = button("Canvas", true, clicks);
+    GameObject& canvas = *target.gameObject().parent();
+    struct Case {
+        const char* what;
+        std::function<GameObject&()> cover;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"an opaque dialog over it",
+         [&]() -> GameObject& {
+             GameObject& dialog = engine.createObject("Dialog", &canvas);
+             dialog.addComponent<RectTransform>()->sizeDelta = {400, 300};
+             dialog.addComponent<Image>();
+             return dialog;
+         },
+         "input/t.txt:1: the click on \"Canvas/Fire\" at 640,360 stopped at \"Canvas/Dialog\""},
+        {"a modal open elsewhere",
+         [&]() -> GameObject& {
+             GameObject& dialog = engine.createObject("Confirm", &canvas);
+             RectTransform& rect = *dialog.addComponent<RectTransform>();
+             rect.anchoredPosition = {400, 0};
+             dialog.addComponent<Image>();
+             dialog.addComponent<Modal>();
+             return dialog;
+         },
+         "input/t.txt:1: the click on \"Canvas/Fire\" at 640,360 stopped at \"Canvas/Confirm\""},
+        {"a cursor captured by an aiming rig",
+         [&]() -> GameObject& {
+             // A rig asks for the mouse every frame; the frame after it asked, the cursor is captured.
+             engine.service<engine::InputRouter>().requestAim();
+             engine.step(1.0f / 60.0f);
+             engine.service<engine::InputRouter>().requestAim();
+             return engine.createObject("Nothing");
+         },
+         "input/t.txt:1: the cursor is captured, so a click on \"Canvas/Fire\" would be a shot; free it "
+         "first (key-down LeftAlt)"},
+    };
+    for (const Case& c : cases) {
+        GameObject& cover = c.cover();
+        auto& run = play("click Canvas/Fire");
+        engine.step(1.0f / 60.0f);
+        EXPECT_EQ(run.failure(), c.failure) << c.what;
+        EXPECT_EQ(clicks, 0) << c.what;
+        EXPECT_FALSE(engine.service<engine::TouchInput>().GetButton("Fire1")) << c.what;
+        engine.destroy(cover);
+        engine.step(1.0f / 60.0f);
+    }
 }
 
 TEST_F(ScriptedInputTest, FailedCommandsNameFileAndLineAndStopTheScript) {
     int clicks = 0;
     button("Canvas", false, clicks);
     button("Menu", true, clicks).interactable = false;
+    engine.createObject("Loose").addComponent<Button>();
     struct Case {
         std::string line, failure;
     };
     for (const Case& c :
          {Case{"click Canvas/Fire", "input/t.txt:2: no active object at \"Canvas/Fire\""},
-          Case{"click Menu", "input/t.txt:2: no button on \"Menu\""},
-          Case{"click Menu/Fire", "input/t.txt:2: button \"Menu/Fire\" refused the click"},
+          Case{"click Menu", "input/t.txt:2: no control on \"Menu\""},
+          Case{"click Menu/Fire", "input/t.txt:2: control \"Menu/Fire\" refused the click"},
+          Case{"click Loose", "input/t.txt:2: \"Loose\" is not drawn on any canvas"},
           Case{"aim Nowhere", "input/t.txt:2: no active object at \"Nowhere\""},
           Case{"aim Menu", "input/t.txt:2: no player rig or main camera to aim"},
           Case{"click Canvas/" + std::string(100, 'x'), "input/t.txt:2: no active object at \"Canvas/" +

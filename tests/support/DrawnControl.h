@@ -12,12 +12,9 @@ namespace testsupport {
 // from the top left, as a player would click it; nothing when it is not drawn.
 inline std::optional<glm::vec2> drawnCentre(engine::Engine& engine, const engine::GameObject& control,
                                             const glm::vec2& size) {
-    for (engine::Canvas* canvas : engine::Canvas::active(engine))
-        for (const engine::CanvasWidget& widget : canvas->layout(size))
-            if (widget.object == &control)
-                return glm::vec2{widget.rect.x + widget.rect.width / 2,
-                                 widget.rect.y + widget.rect.height / 2};
-    return std::nullopt;
+    const auto rect = engine::Canvas::drawnRect(engine, control, size);
+    if (!rect) return std::nullopt;
+    return glm::vec2{rect->x + rect->width / 2, rect->y + rect->height / 2};
 }
 
 }  // namespace testsupport

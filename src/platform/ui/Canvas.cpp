@@ -57,4 +57,12 @@ std::vector<Canvas*> Canvas::active(Engine& engine) {
     return canvases;
 }
 
+std::optional<CanvasRect> Canvas::drawnRect(Engine& engine, const GameObject& widget,
+                                            const glm::vec2& screen) {
+    for (Canvas* canvas : active(engine))
+        for (const CanvasWidget& placed : canvas->layout(screen))
+            if (placed.object == &widget) return placed.rect;
+    return std::nullopt;
+}
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
 
     // Enabled canvases on active objects, lowest sortingOrder first.
     static std::vector<Canvas*> active(Engine& engine);
+    // Where a widget is drawn on a screen of that size; nothing when no active canvas draws it.
+    static std::optional<CanvasRect> drawnRect(Engine& engine, const GameObject& widget,
+                                               const glm::vec2& screen);
 
 private:
     void layoutChildren(GameObject& object, const CanvasRect& parent, float scale,

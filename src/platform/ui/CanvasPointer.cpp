@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Gui.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Modal.h"
@@ -58,7 +59,9 @@ CanvasHit CanvasPointer::hitAt(const glm::vec2& at, const glm::vec2& screen) con
     const ModalStack& modals = engine_.service<engine::ModalStack>();
     const Modal* modal = modals.top();
     const GameObject* modalObject = modal ? &modal->gameObject() : nullptr;
-    const std::vector<Canvas*> canvases = Canvas::active(engine_);
+    // A full-screen replay hides the canvases, and what is not drawn stops nothing.
+    const std::vector<Canvas*> canvases =
+        engine_.service<engine::Gui>().overlayHidden() ? std::vector<Canvas*>{} : Canvas::active(engine_);
     for (auto canvas = canvases.rbegin(); canvas != canvases.rend(); ++canvas) {
         const std::vector<CanvasWidget> widgets = (*canvas)->layout(screen);
         for (auto widget = widgets.rbegin(); widget != widgets.rend(); ++widget) {

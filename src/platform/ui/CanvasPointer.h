@@ -43,7 +43,9 @@ public:
     explicit CanvasPointer(Engine& engine) : engine_(engine) {}
 
     CanvasHit hitAt(const glm::vec2& at, const glm::vec2& screen) const;
-    // Whether a control would take the press (it and its groups interactable).
+    // Whether the object has a live control, and whether that control would take
+    // a press (it and its groups interactable).
+    static bool hasControl(const GameObject& object);
     static bool accepts(const GameObject& control);
     PressResult press(int pointer, const glm::vec2& at, const glm::vec2& screen);
     void move(int pointer, const glm::vec2& at);
@@ -59,7 +61,6 @@ private:
         glm::vec2 last;
     };
 
-    static bool hasControl(const GameObject& object);
     static bool takesPresses(const GameObject& object);
     static GameObject* controlOf(GameObject& widget, const GameObject* stopAt, const GameObject* modal);
     static void drag(Slider& slider, const CanvasRect& rect, float x);

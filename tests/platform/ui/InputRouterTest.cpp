@@ -134,6 +134,13 @@ TEST_F(InputRouterTest, APressStopsAtWhatIsDrawnUnlessItIsSeeThrough) {
     }
 }
 
+TEST_F(InputRouterTest, WhileAReplayHidesTheCanvasesNothingOnThemTakesAPress) {
+    engine.service<engine::Gui>().setOverlayHidden(true);
+    clickAt({200, 100});
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(fired);
+}
+
 TEST_F(InputRouterTest, APressOnADrawnPartOfAControlPressesTheControlAndARefusedOneStops) {
     GameObject& label = widget("Label", {200, 100}, {80, 60}, &button->gameObject());
     label.addComponent<Text>();
