@@ -295,13 +295,13 @@ void LevelManager::OnLevelCheck() {
         if (session.GameStatus != kLoose) return;
         jingle = LevelFailedSFX;
     }
+    // Help left open would hold the time and the sound, and show through the results.
+    decided_ = true;
+    HideInstruction();
     if (SFX_Elements.Background_SFX) SFX_Elements.Background_SFX->Stop();
     StopAllSounds();
     if (jingle) jingle->Play();
     stopRigInput();
-    // Help left open would hold the time and show through the results.
-    decided_ = true;
-    HideInstruction();
     startSequence(OnLevelStatus());
 }
 

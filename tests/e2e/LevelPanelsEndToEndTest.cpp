@@ -4,6 +4,7 @@
 
 #include "app/ScriptedInput.h"
 #include "level/LevelManager.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/PrefStore.h"
 #include "platform/packages/ActionCamera.h"
 #include "platform/packages/ScopeGun.h"
@@ -144,6 +145,7 @@ TEST_F(LevelPanelsEndToEndTest, HelpClosesAtTheLevelEndAndNeverOpensOverTheResul
     level->reportLoss(LossCause::TargetEscaped);
     EXPECT_FALSE(helpShown());
     EXPECT_EQ(timeScale(), 1.0f) << "the level end is not held by the help";
+    EXPECT_FALSE(engine.service<engine::AudioSystem>().paused()) << "nor is the failed jingle";
 
     play("key H\nwait 0.2\n");
     EXPECT_FALSE(helpShown()) << "not during the level end";
