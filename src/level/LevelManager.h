@@ -108,7 +108,7 @@ public:
     engine::Ref<engine::GameObject> notBuiltNotice;
     // Takes the played level's ObjectiveText when the level starts.
     engine::Ref<engine::Text> objectiveLabel;
-    // Say why the level was lost once the failed panel shows.
+    // Tell why the level was lost once the failed panel shows.
     std::vector<engine::Ref<engine::Text>> lossReason;
 
     // Declared by the scenes, read by nothing.
