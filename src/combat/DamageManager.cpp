@@ -130,8 +130,10 @@ void DamageManager::failLevel() {
     GameManager& session = GameManager::Instance();
     if (enteredFromSelection() && session.GameStatus == kWin) return;
     LockAtPlayer::Died = true;
-    session.GameStatus = kLoose;
-    if (LevelManager* level = LevelManager::_instance.get()) level->OnLevelCheck();
+    if (LevelManager* level = LevelManager::_instance.get())
+        level->reportLoss(LossCause::ProtectedKilled);
+    else
+        session.GameStatus = kLoose;
 }
 
 void DamageManager::AfterDead(int suffix) {

@@ -27,6 +27,8 @@ void DeadTriiger::Enable() {
 }
 
 void DeadTriiger::levelFailed() {
-    GameManager::Instance().GameStatus = "Loose";
-    if (LevelManager* level = LevelManager::_instance.get()) level->OnLevelCheck();
+    if (LevelManager* level = LevelManager::_instance.get())
+        level->reportLoss(LossCause::ProtectedKilled);
+    else
+        GameManager::Instance().GameStatus = "Loose";
 }

@@ -29,8 +29,10 @@ void GameFailedCaller::reflect(engine::FieldVisitor& v) {
 
 void GameFailedCaller::onTriggerEnter(engine::GameObject& other) {
     if (!failsTheLevel(other)) return;
-    GameManager::Instance().GameStatus = "Loose";
-    if (LevelManager* level = LevelManager::_instance.get()) level->OnLevelCheck();
+    if (LevelManager* level = LevelManager::_instance.get())
+        level->reportLoss(LossCause::TargetEscaped);
+    else
+        GameManager::Instance().GameStatus = "Loose";
 }
 
 float GameFailedCaller::GetHandleSize(const glm::vec3& /*position*/) const { return 1.0f; }

@@ -65,6 +65,20 @@ bool lost() { return GameManager::Instance().GameStatus == kLoose; }
 
 bool built(engine::Engine& engine, const char* sceneName) { return engine.scenes().indexOf(sceneName) >= 0; }
 
+const char* sentence(LossCause cause) {
+    switch (cause) {
+        case LossCause::TimeUp:
+            return "Time ran out";
+        case LossCause::ProtectedKilled:
+            return "Someone you had to protect was killed";
+        case LossCause::TargetEscaped:
+            return "A target got away";
+        case LossCause::None:
+            break;
+    }
+    return "";
+}
+
 }  // namespace
 
 void Level_Data::reflect(engine::FieldVisitor& v) {
@@ -75,6 +89,7 @@ void Level_Data::reflect(engine::FieldVisitor& v) {
     field(v, "LevelTime", LevelTime, engine::kSeconds);
     field(v, "gold", gold, engine::within(0, 1000000));
     field(v, "Money", Money, engine::within(0, 1000000));
+    field(v, "ObjectiveText", ObjectiveText);
 }
 
 void Game_Dialogues::reflect(engine::FieldVisitor& v) {
@@ -89,6 +104,7 @@ void Game_Dialogues::reflect(engine::FieldVisitor& v) {
     field(v, "LevelCompleteButton", LevelCompleteButton);
     field(v, "LevelFailedButton", LevelFailedButton);
     field(v, "LevelPausePanal", LevelPausePanal);
+    field(v, "InstructionPanal", InstructionPanal, Need::Optional);
     field(v, "LoadingScreen", LoadingScreen);
     field(v, "Timer", Timer, Need::Optional);
     field(v, "Timer_txt", Timer_txt);
@@ -130,6 +146,8 @@ void LevelManager::reflectFields(engine::FieldVisitor& v) {
     field(v, "money", money);
     field(v, "earnedMoney", earnedMoney);
     field(v, "notBuiltNotice", notBuiltNotice, Need::Optional);
+    field(v, "objectiveLabel", objectiveLabel, Need::Optional);
+    field(v, "lossReason", lossReason);
     field(v, "FXAudioSource", FXAudioSource, Need::Optional);
     field(v, "goldRank", goldRank, Need::Optional);
     field(v, "silverRank", silverRank, Need::Optional);
@@ -153,6 +171,7 @@ void LevelManager::reflectOperations(engine::FieldVisitor& v) {
     v.operation("MainMenu", &LevelManager::MainMenu);
     v.operation("ShowInstruction", &LevelManager::ShowInstruction);
     v.operation("HideInstruction", &LevelManager::HideInstruction);
+    v.operation("ToggleInstruction", &LevelManager::ToggleInstruction);
     v.operation("setPriceAndGold", &LevelManager::setPriceAndGold);
     v.operation("ZoomSlider", &LevelManager::ZoomSlider);
     v.operation("DisableZoomingScopeImage", &LevelManager::DisableZoomingScopeImage);
@@ -178,6 +197,7 @@ void LevelManager::onCreated() {
 
 void LevelManager::onEnable() {
     show(Game_Elements.LevelPausePanal, false);
+    show(Game_Elements.InstructionPanal, false);
     buttonSound.lookUp(engine());
     setPriceAndGold();
 }
@@ -246,6 +266,7 @@ void LevelManager::ActivateLevel() {
     show(level->LevelObject, true);
     show(level->Player, true);
     Objectives = level->Objective;
+    if (objectiveLabel && !level->ObjectiveText.empty()) objectiveLabel->text = level->ObjectiveText;
     // Also for a scene opened by itself: otherwise no cross-hair shows until a pause is resumed.
     enableCrossHair = true;
     if (!fromSelection) LevelTime = level->LevelTime;
@@ -261,10 +282,16 @@ void LevelManager::GameTimer() {
         if (label) label->color = kCountDownColour;
         if (CoundDownSFX) CoundDownSFX->Play();
     } else if (LevelTime == 0.0f && session.GameStatus != kLoose && Objectives > 0) {
-        session.GameStatus = kLoose;
         if (SFX_Elements.CoundDownSFX) SFX_Elements.CoundDownSFX->Stop();
-        OnLevelCheck();
+        reportLoss(LossCause::TimeUp);
     }
+}
+
+void LevelManager::reportLoss(LossCause cause) {
+    GameManager& session = GameManager::Instance();
+    if (session.GameStatus != kLoose) lossCause_ = cause;
+    session.GameStatus = kLoose;
+    OnLevelCheck();
 }
 
 void LevelManager::OnLevelCheck() {
@@ -278,6 +305,9 @@ void LevelManager::OnLevelCheck() {
         if (session.GameStatus != kLoose) return;
         jingle = LevelFailedSFX;
     }
+    // Help left open would hold the time and the sound, and show through the results.
+    decided_ = true;
+    HideInstruction();
     if (SFX_Elements.Background_SFX) SFX_Elements.Background_SFX->Stop();
     StopAllSounds();
     if (jingle) jingle->Play();
@@ -303,10 +333,10 @@ void LevelManager::EndFailed() {
     show(Game_Elements.LevelFailedSecond, true);
     show(Game_Elements.LevelFailedButton, true);
     hideInputPanels();
-    if (Level_Data* level = entry(playedIndex()))
-        show(GameManager::Instance().SessionStatus == 1 ? level->Player : level->LevelObject, false);
+    hidePlayedLevel();
     show(Game_Elements.LevelFailedSecond, false);
     show(Game_Elements.LevelFailedButton, false);
+    tellLossCause();
     show(Game_Elements.LevelFailedFirst, true);
     if (ImpactSFX) ImpactSFX->Play();
     invoke([this] { EnableSecondLevalFailedPanal(); }, kSecondPanelDelay);
@@ -315,14 +345,23 @@ void LevelManager::EndFailed() {
 void LevelManager::EndCompleted() {
     recordFirstCompletion();
     hideInputPanels();
-    if (Level_Data* level = entry(playedIndex()))
-        show(GameManager::Instance().SessionStatus == 1 ? level->Player : level->LevelObject, false);
+    hidePlayedLevel();
     LevelEnd = true;
     show(Game_Elements.LevelCompleteSecond, false);
     show(Game_Elements.LevelCompleteButton, false);
     show(Game_Elements.LevelCompleteFirst, true);
     if (ImpactSFX) ImpactSFX->Play();
     invoke([this] { EnableSecondCompletePanal(); }, kSecondPanelDelay);
+}
+
+// The rig stays, stopped, so its camera keeps showing the world behind the result panels.
+void LevelManager::hidePlayedLevel() {
+    if (Level_Data* level = entry(playedIndex())) show(level->LevelObject, false);
+}
+
+void LevelManager::tellLossCause() {
+    for (const auto& label : lossReason)
+        if (label) label->text = sentence(lossCause_);
 }
 
 void LevelManager::recordFirstCompletion() {
@@ -517,18 +556,29 @@ void LevelManager::hideInputPanels() {
     for (const auto& panel : Game_Elements.InputPanal) show(panel, false);
 }
 
+// Help pauses wherever a level is played, and never opens over the results.
 void LevelManager::ShowInstruction() {
-    if (PlayerPrefManager::GetEpisod() >= PlayerPrefManager::GetEpisodLength()) return;
+    if (decided_ || instructionsHold_) return;
     instructionsHold_ = true;
+    show(Game_Elements.InstructionPanal, true);
     engine().service<engine::AudioSystem>().setPaused(true);
     engine().time().setTimeScale(0.0f);
 }
 
 // Closing the instructions never ends a pause that is still on screen.
 void LevelManager::HideInstruction() {
+    if (!instructionsHold_) return;
     instructionsHold_ = false;
+    show(Game_Elements.InstructionPanal, false);
     engine().service<engine::AudioSystem>().setPaused(false);
     engine().time().setTimeScale(paused_ ? 0.0f : 1.0f);
+}
+
+void LevelManager::ToggleInstruction() {
+    if (instructionsHold_)
+        HideInstruction();
+    else
+        ShowInstruction();
 }
 
 void LevelManager::setPriceAndGold() {

@@ -25,6 +25,8 @@ struct Level_Data {
     float LevelTime = 0.0f;
     int gold = 10;
     int Money = 50;
+    // What the objective label says while this level plays; empty keeps the label's text.
+    std::string ObjectiveText;
 
     void reflect(engine::FieldVisitor& v);
 };
@@ -42,6 +44,7 @@ struct Game_Dialogues {
     engine::Ref<engine::GameObject> LevelCompleteButton;
     engine::Ref<engine::GameObject> LevelFailedButton;
     engine::Ref<engine::GameObject> LevelPausePanal;
+    engine::Ref<engine::GameObject> InstructionPanal;
     engine::Ref<engine::GameObject> LoadingScreen;
     engine::Ref<engine::GameObject> Timer;
     engine::Ref<engine::Text> Timer_txt;
@@ -61,6 +64,9 @@ struct SFX_Objects {
 
     void reflect(engine::FieldVisitor& v);
 };
+
+// Why a level was lost, told on the failed panel.
+enum class LossCause { None, TimeUp, ProtectedKilled, TargetEscaped };
 
 // The referee of a level scene: activates the chosen level, runs its timer,
 // decides win or loss, shows the result panels and pays the rewards.
@@ -102,6 +108,10 @@ public:
     std::vector<engine::Ref<engine::Text>> earnedMoney;
     // Shown for a few seconds when a button asks for a screen that is not built yet.
     engine::Ref<engine::GameObject> notBuiltNotice;
+    // Takes the played level's ObjectiveText when the level starts.
+    engine::Ref<engine::Text> objectiveLabel;
+    // Tell why the level was lost once the failed panel shows.
+    std::vector<engine::Ref<engine::Text>> lossReason;
 
     // Declared by the scenes, read by nothing.
     engine::Ref<engine::AudioSource> FXAudioSource;
@@ -120,10 +130,13 @@ public:
     void onStart() override;
 
     void OnLevelCheck();
+    // A loss reported with its cause: "Loose", the first cause kept, then OnLevelCheck.
+    void reportLoss(LossCause cause);
     void ZoomButton() override;
     void PauseGame();
     void ResumeGame();
-    // Esc: pauses and shows the pause panel, or resumes when paused.
+    // Esc with no panel open: pauses and shows the pause panel, or resumes when
+    // paused. An open panel (a modal) takes Esc itself and closes.
     void TogglePause();
     void RetryLevel();
     void NextLevelNew();
@@ -131,6 +144,7 @@ public:
     void MainMenu();
     void ShowInstruction();
     void HideInstruction();
+    void ToggleInstruction();
     void setPriceAndGold();
 
     void ZoomSlider();
@@ -154,6 +168,8 @@ private:
     engine::Task hideNoticeLater(int shown);
     void EndFailed();
     void EndCompleted();
+    void hidePlayedLevel();
+    void tellLossCause();
     void recordFirstCompletion();
     void EnableSecondLevalFailedPanal();
     void PlayLevelFailedFx();
@@ -185,4 +201,7 @@ private:
     // The instructions hold the time scale at 0 until closed.
     bool instructionsHold_ = false;
     int noticesShown_ = 0;
+    // From the decision on, the instructions stay closed.
+    bool decided_ = false;
+    LossCause lossCause_ = LossCause::None;
 };

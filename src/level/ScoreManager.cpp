@@ -7,6 +7,7 @@
 #include "level/LevelManager.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/ModalStack.h"
 
 namespace {
 
@@ -60,8 +61,10 @@ void ScoreManager::AddScore(int score, float distance, int suffix) {
 void ScoreManager::onGui() {
     if (!skin.empty()) engine().service<engine::Gui>().useSkin(skin);
     drawReadOut();
-    // The result panels take the middle of the screen once the level has ended.
-    if (showdistance && !LevelManager::LevelEnd) drawNotice();
+    // The result panels take the middle of the screen once the level has ended, and an
+    // open panel (the pause over a kill replay) while it is up.
+    if (showdistance && !LevelManager::LevelEnd && engine().service<engine::ModalStack>().empty())
+        drawNotice();
 }
 
 void ScoreManager::drawReadOut() {

@@ -145,6 +145,27 @@ TEST_F(RealXEventsTest, MouseMovesScopeNotchesAndAClickKillAGangsterAndAltClicks
     EXPECT_LE(hp(), 0) << "the click without Alt is a shot";
 }
 
+// The help opened by its key stops the level and frees the cursor at once: the click a person
+// makes on Close, with the cross-hair on a gangster and no Alt held, closes it and fires nothing.
+TEST_F(RealXEventsTest, HelpOpenedByItsKeyFreesTheCursorAndItsCloseNeverFires) {
+    bringUnderTheCrossHair();
+    const int full = hp();
+    const int clip = gun().clip();
+    x("key h");
+    ASSERT_TRUE(shown("Canvas/Instructions"));
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+    EXPECT_FALSE(engine.service<engine::InputRouter>().captured());
+    const glm::vec2 close = drawnAt("Canvas/Instructions/CloseButton");
+    x("mousemove " + std::to_string(static_cast<int>(close.x)) + " " +
+      std::to_string(static_cast<int>(close.y)));
+    x("click 1");
+    frames(20);
+    EXPECT_FALSE(shown("Canvas/Instructions"));
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+    EXPECT_EQ(gun().clip(), clip) << "the click on Close was a shot";
+    EXPECT_EQ(hp(), full);
+}
+
 // Counts the frames in which the world took a press ("Fire1" went down).
 class ShotCounter final : public engine::Component {
     SNIPER_COMPONENT(ShotCounter)

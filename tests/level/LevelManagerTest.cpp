@@ -152,8 +152,8 @@ TEST_F(LevelManagerTest, WinFromSelectionRecordsStarsOnceAndPaysTheChosenLevel) 
     EXPECT_EQ(prefs().getInt("LevelStar01"), 2);
     EXPECT_EQ(prefs().getInt("SkullCounting0"), 5);
     EXPECT_EQ(prefs().getInt("CompletedLevel"), 2);
-    EXPECT_FALSE(shown("Player2"));
-    EXPECT_TRUE(shown("Levels/Level2")) << "the content stays until the second panel";
+    EXPECT_TRUE(shown("Player2")) << "the stopped rig's camera shows the world behind the panels";
+    EXPECT_FALSE(shown("Levels/Level2")) << "the opponents leave with the first panel";
 
     engine.stepSeconds(2.05f);
     EXPECT_FALSE(shown("Levels/Level2"));
@@ -200,7 +200,8 @@ TEST_F(LevelManagerTest, LossAfterOneKillPaysOnlyTheKill) {
     EXPECT_TRUE(shown("Canvas/FailedFirst"));
     EXPECT_FALSE(shown("Canvas/FailedSecond"));
     EXPECT_FALSE(shown("Canvas/FailedButtons"));
-    EXPECT_FALSE(shown("Player1"));
+    EXPECT_TRUE(shown("Player1"));
+    EXPECT_FALSE(shown("Levels/Level1"));
     EXPECT_TRUE(LevelManager::LevelEnd);
     EXPECT_EQ(prefs().getInt("money"), 500);
 
@@ -243,6 +244,17 @@ TEST_F(LevelManagerTest, LossDuringTheFirstSecondOfAWinTakesTheFailedPath) {
     engine.stepSeconds(0.6f);
     EXPECT_TRUE(shown("Canvas/FailedFirst"));
     EXPECT_FALSE(shown("Canvas/CompleteFirst"));
+}
+
+// A second report while the first loss plays out does not rewrite why it was lost.
+TEST_F(LevelManagerTest, TheFailedPanelsTellTheFirstCauseReported) {
+    open();
+    level->reportLoss(LossCause::TimeUp);
+    level->reportLoss(LossCause::ProtectedKilled);
+    engine.stepSeconds(3.1f);
+    ASSERT_TRUE(shown("Canvas/FailedSecond"));
+    for (const char* label : {"Canvas/FailedFirst/Reason", "Canvas/FailedSecond/Reason"})
+        EXPECT_EQ(component<engine::Text>(label).text, "Time ran out") << label;
 }
 
 TEST_F(LevelManagerTest, TimerTicksOncePerSecondWithCountDownAndTimeOut) {
@@ -306,17 +318,16 @@ TEST_F(LevelManagerTest, PauseFreezesTimerAndEndSequenceUntilResume) {
     EXPECT_TRUE(shown("Canvas/CompleteFirst"));
 }
 
-TEST_F(LevelManagerTest, InstructionsPauseTimeAndAudioOnlyWithinTheEpisodeTable) {
+TEST_F(LevelManagerTest, InstructionsPauseTimeAndAudioBeforeAnyEpisodeTableIsWritten) {
     open();
-    level->ShowInstruction();
-    EXPECT_EQ(engine.time().timeScale(), 1.0f) << "no episode table read yet";
-    prefs().setInt("EpisodLength", 1);
     level->ShowInstruction();
     EXPECT_EQ(engine.time().timeScale(), 0.0f);
     EXPECT_TRUE(engine.service<engine::AudioSystem>().paused());
+    EXPECT_TRUE(shown("Canvas/Instructions"));
     level->HideInstruction();
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
     EXPECT_FALSE(engine.service<engine::AudioSystem>().paused());
+    EXPECT_FALSE(shown("Canvas/Instructions"));
 }
 
 TEST_F(LevelManagerTest, SoundSwitchOffSilencesEveryGate) {

@@ -80,9 +80,9 @@ TEST_F(LevelScreensTest, EscapeTogglesPauseAndTheInstructionsNeverUndoIt) {
     press("Escape");
     EXPECT_EQ(timeScale(), 1.0f);
 
+    press("Escape");
     click("Canvas/InputPanel/InstructionButton");
-    press("Escape");
-    press("Escape");
+    click("Canvas/PausePanel/ResumeButton");
     EXPECT_EQ(timeScale(), 0.0f) << "open instructions still hold the time after a resume";
     click("Canvas/Instructions/CloseButton");
     EXPECT_EQ(timeScale(), 1.0f);

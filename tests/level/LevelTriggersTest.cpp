@@ -9,6 +9,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
+#include "platform/ui/Text.h"
 #include "profile/GameManager.h"
 #include "support/GameFixture.h"
 
@@ -31,6 +32,10 @@ public:
     }
     static const std::string& status() { return GameManager::Instance().GameStatus; }
     bool failedPanelShown() const { return engine.find("Canvas/FailedFirst") != nullptr; }
+    std::string lossReason() const {
+        const engine::GameObject* label = engine.find("Canvas/FailedFirst/Reason");
+        return label ? label->getComponent<engine::Text>()->text : "";
+    }
 
     engine::Engine engine;
     LevelManager* level = nullptr;
@@ -54,6 +59,7 @@ TEST(GameFailedCallerTest, OpponentsAndVehiclesFailTheLevelOthersDoNot) {
         played->engine.stepSeconds(1.05f);
         EXPECT_EQ(LevelManager::LevelEnd, c.fails);
         EXPECT_EQ(played->failedPanelShown(), c.fails);
+        EXPECT_EQ(played->lossReason(), c.fails ? "A target got away" : "");
     }
 }
 
@@ -103,6 +109,7 @@ TEST_F(DeadTriigerTest, ActionKillsTheCivilianAfterTwoSecondsAndFailsTwoSecondsL
     EXPECT_EQ(PlayedLevel::status(), "Loose");
     wait(1.05f);
     EXPECT_TRUE(played.failedPanelShown());
+    EXPECT_EQ(played.lossReason(), "Someone you had to protect was killed");
 }
 
 TEST_F(DeadTriigerTest, OtherBodiesAreIgnored) {

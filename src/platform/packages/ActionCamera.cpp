@@ -103,7 +103,10 @@ void ActionCamera::onLateUpdate() {
         return;
     }
     followTimeScale();
-    if (engine().time().timeScale() > 0.0f) elapsed_ += engine().time().unscaledDeltaTime();
+    const bool running = engine().time().timeScale() > 0.0f;
+    // A pause shows its panel over the held frame.
+    engine().service<engine::Gui>().setOverlayHidden(running);
+    if (running) elapsed_ += engine().time().unscaledDeltaTime();
     view().fieldOfView = fieldOfView;
     if (elapsed_ < flightSeconds)
         fly(elapsed_ / flightSeconds);

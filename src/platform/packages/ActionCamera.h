@@ -13,8 +13,8 @@ class GameObject;
 // the player's with the canvases and GUI hidden: it rides behind the last shot
 // from the muzzle to the target in slow motion, holds on the look-at object a
 // moment, then hands the view and the time scale back. Its motion runs on the unscaled clock and stops while
-// the game is paused; it never unpauses a paused game. While no replay runs it
-// keeps facing its look-at object.
+// the game is paused, and a pause shows the canvases and GUI again (the pause panel over the held frame);
+// it never unpauses a paused game. While no replay runs it keeps facing its look-at object.
 class ActionCamera : public Component {
     SNIPER_COMPONENT(ActionCamera)
 

@@ -158,6 +158,7 @@ void ShooterInput::AimAt(const glm::vec3& worldPoint) {
 }
 
 void ShooterInput::ScopeButton() {
+    if (!takesInput()) return;
     if (gun) gun->ToggleScope();
     const auto controls = engine().findObjectsOfType<ScopeControls>();
     if (!controls.empty()) controls.front()->ZoomButton();

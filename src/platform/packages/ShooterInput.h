@@ -47,7 +47,8 @@ public:
 
     void ZoomSlider(int target);
     // The scope press: toggles the gun's scope, then tells the level's scope
-    // controls through ZoomButton.
+    // controls through ZoomButton. Like firing, it does nothing while the rig
+    // takes no input.
     void ScopeButton();
     // The on-screen fire and reload buttons.
     void Fire();
