@@ -38,7 +38,7 @@ Component* coloured(const GameObject& object) {
 }  // namespace
 
 TweenOptions& TweenOptions::then(GameObject& target, std::string component, std::string operation) {
-    onComplete.bindings().push_back({&target, std::move(component), std::move(operation)});
+    onComplete.bindings().push_back({&target, std::move(component), std::move(operation), {}});
     return *this;
 }
 

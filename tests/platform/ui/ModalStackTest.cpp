@@ -54,7 +54,7 @@ protected:
         panel.addComponent<Image>();
         GameObject& closer = engine.createObject(name + "Switch");
         closer.addComponent<ObjectSwitch>()->target = &panel;
-        panel.addComponent<Modal>()->onClose.bindings().push_back({&closer, "ObjectSwitch", "Hide"});
+        panel.addComponent<Modal>()->onClose.bindings().push_back({&closer, "ObjectSwitch", "Hide", {}});
         GameObject& ok = placed(panel, "OK", {150, 100}, {80, 60});
         ok.addComponent<Button>()->onClick.addListener([this, name] { heard += name + "/OK "; });
         panel.setActive(false);

@@ -16,9 +16,9 @@ TEST(SceneControls, ButtonsAndKeysSwitchPanelsThroughTheirBindings) {
     GameObject& switcher = engine.createObject("PanelSwitch");
     switcher.addComponent<ObjectSwitch>()->target = &panel;
     auto* button = engine.createObject("Pause").addComponent<Button>();
-    button->onClick.bindings().push_back({&switcher, "ObjectSwitch", "Toggle"});
+    button->onClick.bindings().push_back({&switcher, "ObjectSwitch", "Toggle", {}});
     auto* escape = engine.createObject("Keys").addComponent<KeyShortcut>();
-    escape->onPress.bindings().push_back({&switcher, "ObjectSwitch", "Hide"});
+    escape->onPress.bindings().push_back({&switcher, "ObjectSwitch", "Hide", {}});
 
     button->click();
     EXPECT_TRUE(panel.activeSelf());
