@@ -75,6 +75,7 @@ void SpriteAtlas::beginFrame(const glm::ivec2& screen) {
 }
 
 void SpriteAtlas::clear() {
+    pending_.clear();
     for (const Page& page : pages_) glDeleteTextures(1, &page.texture);
     pages_.clear();
     placed_.clear();
@@ -129,14 +130,36 @@ void SpriteAtlas::drawFitted(ImDrawList& list, const std::string& name, const Sp
 const SpriteAtlas::Placed& SpriteAtlas::placed(const std::string& name, const Sprite& sprite,
                                                glm::ivec2 size) {
     // A bitmap has one size of its own, whatever size it is drawn at.
-    if (!sprite.picture->scalable()) size = glm::ivec2(0);
-    const Key key{name, size.x, size.y};
+    const bool scalable = sprite.picture->scalable();
+    const Key key{name, scalable ? size.x : 0, scalable ? size.y : 0};
     if (auto it = placed_.find(key); it != placed_.end()) return it->second;
-    return placed_.emplace(key, upload(sprite.picture->render(size.x, size.y))).first->second;
+    size = scalable ? glm::clamp(size, glm::ivec2(1), glm::ivec2(PictureFile::kMaxSide))
+                    : glm::ivec2(sprite.picture->size());
+    const auto [at, corner] = reserve(size);
+    // Drawn beside the game while the frame goes on; its pixels land before the frame is shown.
+    pending_.push_back({at.texture, corner, size, sprite.picture->draw(size.x, size.y)});
+    return placed_.emplace(key, at).first->second;
 }
 
-SpriteAtlas::Placed SpriteAtlas::upload(const Bitmap& bitmap) {
-    const glm::ivec2 size(bitmap.width, bitmap.height);
+void SpriteAtlas::endFrame() {
+    std::vector<Pending> pending = std::move(pending_);
+    pending_.clear();
+    for (Pending& picture : pending) {
+        Bitmap bitmap;
+        try {
+            bitmap = picture.drawing.take();
+        } catch (const PictureError&) {
+            // It drew when the shelf took it; a drawer failing now leaves its place clear.
+        }
+        if (bitmap.width != picture.size.x || bitmap.height != picture.size.y)
+            bitmap = {
+                picture.size.x, picture.size.y,
+                std::vector<std::uint8_t>(static_cast<std::size_t>(picture.size.x) * picture.size.y * 4)};
+        upload(picture, bitmap);
+    }
+}
+
+std::pair<SpriteAtlas::Placed, glm::ivec2> SpriteAtlas::reserve(glm::ivec2 size) {
     std::optional<glm::ivec2> corner;
     Page* page = nullptr;
     for (Page& candidate : pages_)
@@ -151,13 +174,20 @@ SpriteAtlas::Placed SpriteAtlas::upload(const Bitmap& bitmap) {
         page = &pages_.back();
         corner = page->packer.place(size.x, size.y);
     }
-    glBindTexture(GL_TEXTURE_2D, page->texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, corner->x, corner->y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
-                    bitmap.rgba.data());
-    clearGaps(*corner, size, page->packer.size());
     const glm::vec2 pageSize(page->packer.size());
-    return {page->texture, glm::vec4(glm::vec2(*corner) / pageSize, glm::vec2(*corner + size) / pageSize)};
+    return {{page->texture, glm::vec4(glm::vec2(*corner) / pageSize, glm::vec2(*corner + size) / pageSize)},
+            *corner};
+}
+
+void SpriteAtlas::upload(const Pending& picture, const Bitmap& bitmap) {
+    const auto page = std::find_if(pages_.begin(), pages_.end(),
+                                   [&picture](const Page& p) { return p.texture == picture.texture; });
+    if (page == pages_.end()) return;
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, picture.corner.x, picture.corner.y, bitmap.width, bitmap.height,
+                    GL_RGBA, GL_UNSIGNED_BYTE, bitmap.rgba.data());
+    clearGaps(picture.corner, picture.size, page->packer.size());
 }
 
 }  // namespace engine

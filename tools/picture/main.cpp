@@ -1,0 +1,166 @@
+// The game's SVG drawer, run as a short-lived child so the game itself never maps
+// librsvg and the libraries below it. Reads one SVG document on its standard input.
+//   sniper_picture size       prints "WIDTH HEIGHT" (pixels) once the picture draws
+//   sniper_picture draw W H   writes the picture as a W x H PNG, fitted and centred
+// A refusal is one line on standard error and exit status 1.
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxSide = 4096;
+constexpr std::size_t kMaxBytes = 4u << 20;
+
+struct Refusal : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct HandleFree {
+    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
+};
+struct SurfaceFree {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextFree {
+    void operator()(cairo_t* context) const { cairo_destroy(context); }
+};
+
+// The library's message on one line, as every content refusal is.
+std::string take(GError* error, const char* fallback) {
+    std::string message = error && error->message ? error->message : fallback;
+    if (error) g_error_free(error);
+    std::replace(message.begin(), message.end(), '\n', ' ');
+    while (!message.empty() && message.back() == ' ') message.pop_back();
+    return message;
+}
+
+struct Raster {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+};
+
+// Cairo keeps premultiplied alpha in native-endian words; the GPU blends straight RGBA bytes.
+void straighten(Raster& raster) {
+    for (std::size_t i = 0; i < raster.rgba.size(); i += 4) {
+        unsigned char* pixel = &raster.rgba[i];
+        std::uint32_t argb = 0;
+        std::memcpy(&argb, pixel, 4);
+        const unsigned a = argb >> 24;
+        const auto unmultiply = [a](unsigned c) {
+            return static_cast<unsigned char>(a ? std::min(255u, (c * 255u + a / 2) / a) : 0u);
+        };
+        pixel[0] = unmultiply((argb >> 16) & 0xff);
+        pixel[1] = unmultiply((argb >> 8) & 0xff);
+        pixel[2] = unmultiply(argb & 0xff);
+        pixel[3] = static_cast<unsigned char>(a);
+    }
+}
+
+class Svg {
+public:
+    explicit Svg(const std::string& bytes) {
+        GError* error = nullptr;
+        handle_.reset(
+            rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error));
+        if (!handle_) throw Refusal(take(error, "not an SVG document"));
+        if (!rsvg_handle_get_intrinsic_size_in_pixels(handle_.get(), &width_, &height_))
+            throw Refusal("the svg element needs a width and a height in pixels");
+        if (!(width_ > 0.0 && height_ > 0.0 && width_ <= kMaxSide && height_ <= kMaxSide))
+            throw Refusal("its width and height must be above 0 and at most " + std::to_string(kMaxSide));
+    }
+    double width() const { return width_; }
+    double height() const { return height_; }
+
+    Raster draw(int width, int height) const {
+        width = std::clamp(width, 1, kMaxSide);
+        height = std::clamp(height, 1, kMaxSide);
+        Raster raster{width, height,
+                      std::vector<unsigned char>(static_cast<std::size_t>(width) * height * 4)};
+        const std::unique_ptr<cairo_surface_t, SurfaceFree> surface(cairo_image_surface_create_for_data(
+            raster.rgba.data(), CAIRO_FORMAT_ARGB32, width, height, width * 4));
+        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+            throw Refusal("no memory for a " + std::to_string(width) + "x" + std::to_string(height) +
+                          " picture");
+        {
+            const std::unique_ptr<cairo_t, ContextFree> context(cairo_create(surface.get()));
+            const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
+            GError* error = nullptr;
+            if (!rsvg_handle_render_document(handle_.get(), context.get(), &viewport, &error))
+                throw Refusal(take(error, "cannot be drawn"));
+        }
+        cairo_surface_finish(surface.get());
+        straighten(raster);
+        return raster;
+    }
+
+private:
+    std::unique_ptr<RsvgHandle, HandleFree> handle_;
+    double width_ = 0.0, height_ = 0.0;
+};
+
+std::string readInput() {
+    std::string bytes;
+    char chunk[65536];
+    while (std::size_t got = std::fread(chunk, 1, sizeof chunk, stdin)) {
+        bytes.append(chunk, got);
+        if (bytes.size() > kMaxBytes)
+            throw Refusal("it is more than " + std::to_string(kMaxBytes) + " bytes");
+    }
+    return bytes;
+}
+
+void writePng(const Raster& raster) {
+    const auto out = [](void*, void* data, int size) {
+        std::fwrite(data, 1, static_cast<std::size_t>(size), stdout);
+    };
+    if (!stbi_write_png_to_func(out, nullptr, raster.width, raster.height, 4, raster.rgba.data(),
+                                raster.width * 4))
+        throw Refusal("cannot be written as PNG");
+}
+
+int side(const char* text) {
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end || value < 1 || value > kMaxSide)
+        throw Refusal(std::string("bad side '") + text + "'");
+    return static_cast<int>(value);
+}
+
+int run(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (!((mode == "size" && argc == 2) || (mode == "draw" && argc == 4)))
+        throw Refusal("usage: sniper_picture size | draw WIDTH HEIGHT (an SVG on standard input)");
+    const Svg svg(readInput());
+    if (mode == "draw") {
+        writePng(svg.draw(side(argv[2]), side(argv[3])));
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    // Drawing once proves what the parse alone does not (a broken reference, a bad path).
+    svg.draw(static_cast<int>(svg.width()), static_cast<int>(svg.height()));
+    std::printf("%.17g %.17g\n", svg.width(), svg.height());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const Refusal& refusal) {
+        std::cerr << refusal.what() << '\n';
+        return 1;
+    }
+}
