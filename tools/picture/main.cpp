@@ -1,6 +1,6 @@
 // The game's SVG drawer, run as a short-lived child so the game itself never maps
 // librsvg and the libraries below it. Reads one SVG document on its standard input.
-//   sniper_picture size       prints "WIDTH HEIGHT" (pixels) once the picture draws
+//   sniper_picture size       prints "WIDTH HEIGHT grey|colour" once the picture draws
 //   sniper_picture draw W H   writes the picture as a W x H PNG, fitted and centred
 // A refusal is one line on standard error and exit status 1.
 #include <cairo.h>
@@ -122,12 +122,27 @@ std::string readInput() {
     return bytes;
 }
 
-void writePng(const Raster& raster) {
+bool grey(const Raster& raster) {
+    for (std::size_t i = 0; i < raster.rgba.size(); i += 4)
+        if (raster.rgba[i] != raster.rgba[i + 1] || raster.rgba[i] != raster.rgba[i + 2]) return false;
+    return true;
+}
+
+// A picture with no colour in it is written as grey and alpha: the game keeps it at half the size.
+void writePng(Raster raster) {
+    int channels = 4;
+    if (grey(raster)) {
+        channels = 2;
+        for (std::size_t from = 0, to = 0; from < raster.rgba.size(); from += 4, to += 2) {
+            raster.rgba[to] = raster.rgba[from];
+            raster.rgba[to + 1] = raster.rgba[from + 3];
+        }
+    }
     const auto out = [](void*, void* data, int size) {
         std::fwrite(data, 1, static_cast<std::size_t>(size), stdout);
     };
-    if (!stbi_write_png_to_func(out, nullptr, raster.width, raster.height, 4, raster.rgba.data(),
-                                raster.width * 4))
+    if (!stbi_write_png_to_func(out, nullptr, raster.width, raster.height, channels, raster.rgba.data(),
+                                raster.width * channels))
         throw Refusal("cannot be written as PNG");
 }
 
@@ -149,8 +164,8 @@ int run(int argc, char** argv) {
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     // Drawing once proves what the parse alone does not (a broken reference, a bad path).
-    svg.draw(static_cast<int>(svg.width()), static_cast<int>(svg.height()));
-    std::printf("%.17g %.17g\n", svg.width(), svg.height());
+    const Raster natural = svg.draw(static_cast<int>(svg.width()), static_cast<int>(svg.height()));
+    std::printf("%.17g %.17g %s\n", svg.width(), svg.height(), grey(natural) ? "grey" : "colour");
     return 0;
 }
 

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Raised whenever what the drawer writes for the same file changes.
-constexpr char kDrawerForm[] = "svg-png-1";
+constexpr char kDrawerForm[] = "svg-png-2";
 
 }  // namespace
 

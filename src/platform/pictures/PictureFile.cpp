@@ -21,8 +21,9 @@ int clampedSide(int side) { return std::clamp(side, 1, PictureFile::kMaxSide); }
     throw PictureError(std::string("its image data is damaged or cut short (") + stbi_failure_reason() + ")");
 }
 
-// PNG bytes as straight RGBA.
-Bitmap decodePng(const std::string& bytes) {
+// PNG bytes as straight RGBA, or as grey and alpha when the file has no colour; `wanted`
+// channels (2 or 4) when the caller already knows.
+Bitmap decodePng(const std::string& bytes, int wanted = 0) {
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
@@ -30,10 +31,11 @@ Bitmap decodePng(const std::string& bytes) {
     if (width > PictureFile::kMaxSide || height > PictureFile::kMaxSide)
         throw PictureError("it is " + std::to_string(width) + "x" + std::to_string(height) +
                            " pixels, larger than " + std::to_string(PictureFile::kMaxSide) + " on a side");
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
+    const int kept = wanted ? wanted : channels <= 2 ? 2 : 4;
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, kept);
     if (!pixels) damaged();
-    Bitmap bitmap{width, height,
-                  std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
+    Bitmap bitmap{width, height, kept, {}};
+    bitmap.pixels.assign(pixels, pixels + bitmap.bytes());
     stbi_image_free(pixels);
     return bitmap;
 }
@@ -46,9 +48,9 @@ std::string run(const std::vector<std::string>& arguments, const std::string& in
 
 // The drawer's raster, or nothing when those bytes are not the picture asked for (a cache
 // entry damaged on disk is drawn again rather than shown).
-std::optional<Bitmap> raster(const std::string& png, int width, int height) {
+std::optional<Bitmap> raster(const std::string& png, int width, int height, int channels) {
     try {
-        Bitmap bitmap = decodePng(png);
+        Bitmap bitmap = decodePng(png, channels);
         if (bitmap.width == width && bitmap.height == height) return bitmap;
     } catch (const PictureError&) {
     }
@@ -66,6 +68,7 @@ public:
     }
     glm::vec2 size() const override { return size_; }
     bool scalable() const override { return true; }
+    int channels() const override { return channels_; }
 
     Drawing draw(int width, int height) const override {
         width = clampedSide(width);
@@ -73,13 +76,13 @@ public:
         const std::string entry =
             PictureCache::entry(hash_, std::to_string(width) + "x" + std::to_string(height) + ".png");
         if (const auto cached = PictureCache::read(entry))
-            if (auto bitmap = raster(*cached, width, height)) return Drawing(std::move(*bitmap));
+            if (auto bitmap = raster(*cached, width, height, channels_)) return Drawing(std::move(*bitmap));
         auto process = std::make_shared<PictureProcess>(
             std::vector<std::string>{"draw", std::to_string(width), std::to_string(height)}, bytes_);
-        return Drawing([process, entry, width, height]() {
+        return Drawing([process, entry, width, height, channels = channels_]() {
             PictureProcess::Result result = process->finish();
             if (!result.ok) throw PictureError(result.error);
-            auto bitmap = raster(result.output, width, height);
+            auto bitmap = raster(result.output, width, height, channels);
             if (!bitmap)
                 throw PictureError("the picture drawer gave no " + std::to_string(width) + "x" +
                                    std::to_string(height) + " PNG");
@@ -89,17 +92,24 @@ public:
     }
 
 private:
+    // "WIDTH HEIGHT grey|colour", as the drawer measures a picture.
     bool readSize(const std::string& text) {
         double width = 0.0, height = 0.0;
-        if (std::sscanf(text.c_str(), "%lf %lf", &width, &height) != 2 || !(width > 0.0 && height > 0.0))
+        char kind[8] = {};
+        if (std::sscanf(text.c_str(), "%lf %lf %7s", &width, &height, kind) != 3 ||
+            !(width > 0.0 && height > 0.0))
             return false;
+        const std::string named(kind);
+        if (named != "grey" && named != "colour") return false;
         size_ = {static_cast<float>(width), static_cast<float>(height)};
+        channels_ = named == "grey" ? 2 : 4;
         return true;
     }
 
     std::string bytes_;
     std::uint64_t hash_;
     glm::vec2 size_{0.0f};
+    int channels_ = 4;
 };
 
 class PngPicture : public PictureFile {
@@ -115,6 +125,7 @@ public:
         return {static_cast<float>(bitmap_.width), static_cast<float>(bitmap_.height)};
     }
     bool scalable() const override { return false; }
+    int channels() const override { return bitmap_.channels; }
     Drawing draw(int, int) const override { return Drawing(bitmap_); }
 
 private:

@@ -52,6 +52,8 @@ public:
     virtual glm::vec2 size() const = 0;
     // True when it is drawn at any size without losing sharpness.
     virtual bool scalable() const = 0;
+    // The channels of every bitmap it gives: 2 (grey, alpha) for a picture with no colour, else 4.
+    virtual int channels() const = 0;
     // The picture at `width` x `height` pixels (clamped to kMaxSide): an SVG fitted into
     // the area, centred and keeping its shape; a PNG ignores the size and gives its own
     // pixels, for the GPU to scale.

@@ -1,6 +1,7 @@
 #include "platform/backend/desktop/SpriteAtlas.h"
 
 #include <imgui.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,19 @@ ImTextureID textureId(unsigned texture) {
     return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture));
 }
 
-unsigned createTexture(glm::ivec2 size) {
+unsigned format(int channels) { return channels == 2 ? GL_RG : GL_RGBA; }
+
+// A grey page keeps grey and alpha and is read as grey in all three colours.
+unsigned createTexture(glm::ivec2 size, int channels) {
     unsigned texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, channels == 2 ? GL_RG8 : GL_RGBA8, size.x, size.y, 0, format(channels),
+                 GL_UNSIGNED_BYTE, nullptr);
+    if (channels == 2) {
+        const int swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -39,14 +48,15 @@ int pixels(float length) { return std::max(1, static_cast<int>(std::lround(lengt
 
 // A page starts undefined: the gap right of and below a picture is cleared, so filtering
 // at its edges blends in nothing else.
-void clearGaps(glm::ivec2 corner, glm::ivec2 size, glm::ivec2 page) {
+void clearGaps(glm::ivec2 corner, glm::ivec2 size, glm::ivec2 page, int channels) {
     static const std::vector<std::uint8_t> kClear(PictureFile::kMaxSide * 4, 0);
     if (corner.x + size.x < page.x)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x + size.x, corner.y, 1, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
-                        kClear.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x + size.x, corner.y, 1, size.y, format(channels),
+                        GL_UNSIGNED_BYTE, kClear.data());
     if (corner.y + size.y < page.y)
         glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y + size.y,
-                        std::min(size.x + 1, page.x - corner.x), 1, GL_RGBA, GL_UNSIGNED_BYTE, kClear.data());
+                        std::min(size.x + 1, page.x - corner.x), 1, format(channels), GL_UNSIGNED_BYTE,
+                        kClear.data());
 }
 
 // The rect on whole pixels, so each texel of a picture drawn at its size lands on one pixel.
@@ -135,42 +145,45 @@ const SpriteAtlas::Placed& SpriteAtlas::placed(const std::string& name, const Sp
     if (auto it = placed_.find(key); it != placed_.end()) return it->second;
     size = scalable ? glm::clamp(size, glm::ivec2(1), glm::ivec2(PictureFile::kMaxSide))
                     : glm::ivec2(sprite.picture->size());
-    const auto [at, corner] = reserve(size);
+    const int channels = sprite.picture->channels();
+    const auto [at, corner] = reserve(size, channels);
     // Drawn beside the game while the frame goes on; its pixels land before the frame is shown.
-    pending_.push_back({at.texture, corner, size, sprite.picture->draw(size.x, size.y)});
+    pending_.push_back({at.texture, corner, size, channels, sprite.picture->draw(size.x, size.y)});
     return placed_.emplace(key, at).first->second;
 }
 
 void SpriteAtlas::endFrame() {
-    std::vector<Pending> pending = std::move(pending_);
-    pending_.clear();
-    for (Pending& picture : pending) {
+    if (pending_.empty()) return;
+    for (Pending& picture : pending_) {
         Bitmap bitmap;
         try {
             bitmap = picture.drawing.take();
         } catch (const PictureError&) {
             // It drew when the shelf took it; a drawer failing now leaves its place clear.
         }
-        if (bitmap.width != picture.size.x || bitmap.height != picture.size.y)
-            bitmap = {
-                picture.size.x, picture.size.y,
-                std::vector<std::uint8_t>(static_cast<std::size_t>(picture.size.x) * picture.size.y * 4)};
+        if (bitmap.width != picture.size.x || bitmap.height != picture.size.y ||
+            bitmap.channels != picture.channels)
+            bitmap = {picture.size.x, picture.size.y, picture.channels, {}};
+        bitmap.pixels.resize(bitmap.bytes());
         upload(picture, bitmap);
     }
+    pending_.clear();
+    // The decoded pictures were the largest blocks the game frees; hand their pages back.
+    malloc_trim(0);
 }
 
-std::pair<SpriteAtlas::Placed, glm::ivec2> SpriteAtlas::reserve(glm::ivec2 size) {
+std::pair<SpriteAtlas::Placed, glm::ivec2> SpriteAtlas::reserve(glm::ivec2 size, int channels) {
     std::optional<glm::ivec2> corner;
     Page* page = nullptr;
     for (Page& candidate : pages_)
-        if ((corner = candidate.packer.place(size.x, size.y))) {
+        if (candidate.channels == channels && (corner = candidate.packer.place(size.x, size.y))) {
             page = &candidate;
             break;
         }
     if (!page) {
         // A picture larger than a page has a page of its own size.
         const glm::ivec2 pageSize = size.x > kPageSide || size.y > kPageSide ? size : glm::ivec2(kPageSide);
-        pages_.push_back({createTexture(pageSize), AtlasPacker(pageSize)});
+        pages_.push_back({createTexture(pageSize, channels), channels, AtlasPacker(pageSize)});
         page = &pages_.back();
         corner = page->packer.place(size.x, size.y);
     }
@@ -184,10 +197,10 @@ void SpriteAtlas::upload(const Pending& picture, const Bitmap& bitmap) {
                                    [&picture](const Page& p) { return p.texture == picture.texture; });
     if (page == pages_.end()) return;
     glBindTexture(GL_TEXTURE_2D, picture.texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, picture.corner.x, picture.corner.y, bitmap.width, bitmap.height,
-                    GL_RGBA, GL_UNSIGNED_BYTE, bitmap.rgba.data());
-    clearGaps(picture.corner, picture.size, page->packer.size());
+                    format(bitmap.channels), GL_UNSIGNED_BYTE, bitmap.pixels.data());
+    clearGaps(picture.corner, picture.size, page->packer.size(), bitmap.channels);
 }
 
 }  // namespace engine

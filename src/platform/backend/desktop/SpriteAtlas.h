@@ -44,6 +44,7 @@ public:
 private:
     struct Page {
         unsigned texture;
+        int channels;  // 4, or 2 for grey pictures
         AtlasPacker packer;
     };
     struct Placed {
@@ -54,6 +55,7 @@ private:
         unsigned texture;
         glm::ivec2 corner;
         glm::ivec2 size;
+        int channels;
         Drawing drawing;
     };
     using Key = std::tuple<std::string, int, int>;
@@ -63,7 +65,7 @@ private:
                     unsigned tint, float scale);
     void drawFitted(ImDrawList& list, const std::string& name, const Sprite& sprite, const CanvasRect& rect,
                     const glm::vec4& color);
-    std::pair<Placed, glm::ivec2> reserve(glm::ivec2 size);
+    std::pair<Placed, glm::ivec2> reserve(glm::ivec2 size, int channels);
     void upload(const Pending& picture, const Bitmap& bitmap);
     void clear();
 
