@@ -1,12 +1,12 @@
 // The game's SVG drawer, run as a short-lived child so the game itself never maps
 // librsvg and the libraries below it. Reads one SVG document on its standard input.
 //   sniper_picture size       prints "WIDTH HEIGHT grey|colour" once the picture draws
-//   sniper_picture draw W H   writes the picture as a W x H PNG, fitted and centred
+//   sniper_picture draw W H C writes the picture W x H, fitted and centred, as the line
+//                             "W H C" and its straight-alpha pixels of C channels: 4 (RGBA)
+//                             or 2 (grey, alpha); no compression, so the game reads it in place
 // A refusal is one line on standard error and exit status 1.
 #include <cairo.h>
 #include <librsvg/rsvg.h>
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -128,22 +128,15 @@ bool grey(const Raster& raster) {
     return true;
 }
 
-// A picture with no colour in it is written as grey and alpha: the game keeps it at half the size.
-void writePng(Raster raster) {
-    int channels = 4;
-    if (grey(raster)) {
-        channels = 2;
+void writeRaw(Raster raster, int channels) {
+    if (channels == 2)
         for (std::size_t from = 0, to = 0; from < raster.rgba.size(); from += 4, to += 2) {
             raster.rgba[to] = raster.rgba[from];
             raster.rgba[to + 1] = raster.rgba[from + 3];
         }
-    }
-    const auto out = [](void*, void* data, int size) {
-        std::fwrite(data, 1, static_cast<std::size_t>(size), stdout);
-    };
-    if (!stbi_write_png_to_func(out, nullptr, raster.width, raster.height, channels, raster.rgba.data(),
-                                raster.width * channels))
-        throw Refusal("cannot be written as PNG");
+    std::printf("%d %d %d\n", raster.width, raster.height, channels);
+    const std::size_t bytes = static_cast<std::size_t>(raster.width) * raster.height * channels;
+    if (std::fwrite(raster.rgba.data(), 1, bytes, stdout) != bytes) throw Refusal("cannot write the picture");
 }
 
 int side(const char* text) {
@@ -156,11 +149,13 @@ int side(const char* text) {
 
 int run(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
-    if (!((mode == "size" && argc == 2) || (mode == "draw" && argc == 4)))
-        throw Refusal("usage: sniper_picture size | draw WIDTH HEIGHT (an SVG on standard input)");
+    if (!((mode == "size" && argc == 2) || (mode == "draw" && argc == 5)))
+        throw Refusal("usage: sniper_picture size | draw WIDTH HEIGHT 2|4 (an SVG on standard input)");
+    const std::string channels = argc == 5 ? argv[4] : "";
+    if (mode == "draw" && channels != "2" && channels != "4") throw Refusal("channels are 2 or 4");
     const Svg svg(readInput());
     if (mode == "draw") {
-        writePng(svg.draw(side(argv[2]), side(argv[3])));
+        writeRaw(svg.draw(side(argv[2]), side(argv[3])), channels == "2" ? 2 : 4);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     // Drawing once proves what the parse alone does not (a broken reference, a bad path).

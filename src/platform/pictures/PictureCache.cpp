@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -14,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Raised whenever what the drawer writes for the same file changes.
-constexpr char kDrawerForm[] = "svg-png-2";
+constexpr char kDrawerForm[] = "svg-raw-1";
 
 }  // namespace
 
@@ -43,25 +42,26 @@ std::string PictureCache::entry(std::uint64_t hash, const std::string& request) 
     return name + request;
 }
 
-std::optional<std::string> PictureCache::read(const std::string& entry) {
+std::optional<std::vector<std::uint8_t>> PictureCache::read(const std::string& entry) {
     const fs::path dir = folder();
-    if (dir.empty()) return std::nullopt;
+    std::error_code error;
+    const std::uintmax_t size = dir.empty() ? 0 : fs::file_size(dir / entry, error);
+    if (dir.empty() || error) return std::nullopt;
     std::ifstream in(dir / entry, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return bytes.str();
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        return std::nullopt;
+    return bytes;
 }
 
-void PictureCache::write(const std::string& entry, const std::string& bytes) {
+void PictureCache::write(const std::string& entry, const std::vector<std::uint8_t>& bytes) {
     const fs::path dir = folder();
     std::error_code error;
     if (dir.empty() || (fs::create_directories(dir, error), error)) return;
     const fs::path passing = dir / (entry + ".part" + std::to_string(getpid()));
     {
         std::ofstream out(passing, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out.flush()) {
             fs::remove(passing, error);
             return;

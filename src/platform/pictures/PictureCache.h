@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -20,9 +21,9 @@ public:
     // The entry's name for a picture of that hash and a request such as "size" or "64x32".
     static std::string entry(std::uint64_t hash, const std::string& request);
 
-    static std::optional<std::string> read(const std::string& entry);
+    static std::optional<std::vector<std::uint8_t>> read(const std::string& entry);
     // Written whole under a passing name and renamed, so a reader never sees half an entry.
-    static void write(const std::string& entry, const std::string& bytes);
+    static void write(const std::string& entry, const std::vector<std::uint8_t>& bytes);
 };
 
 }  // namespace engine

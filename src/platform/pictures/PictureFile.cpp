@@ -21,9 +21,8 @@ int clampedSide(int side) { return std::clamp(side, 1, PictureFile::kMaxSide); }
     throw PictureError(std::string("its image data is damaged or cut short (") + stbi_failure_reason() + ")");
 }
 
-// PNG bytes as straight RGBA, or as grey and alpha when the file has no colour; `wanted`
-// channels (2 or 4) when the caller already knows.
-Bitmap decodePng(const std::string& bytes, int wanted = 0) {
+// PNG bytes as straight RGBA, or as grey and alpha when the file has no colour.
+Bitmap decodePng(const std::string& bytes) {
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
     int width = 0, height = 0, channels = 0;
@@ -31,7 +30,7 @@ Bitmap decodePng(const std::string& bytes, int wanted = 0) {
     if (width > PictureFile::kMaxSide || height > PictureFile::kMaxSide)
         throw PictureError("it is " + std::to_string(width) + "x" + std::to_string(height) +
                            " pixels, larger than " + std::to_string(PictureFile::kMaxSide) + " on a side");
-    const int kept = wanted ? wanted : channels <= 2 ? 2 : 4;
+    const int kept = channels <= 2 ? 2 : 4;
     stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, kept);
     if (!pixels) damaged();
     Bitmap bitmap{width, height, kept, {}};
@@ -40,21 +39,29 @@ Bitmap decodePng(const std::string& bytes, int wanted = 0) {
     return bitmap;
 }
 
-std::string run(const std::vector<std::string>& arguments, const std::string& input) {
+std::vector<std::uint8_t> run(const std::vector<std::string>& arguments, const std::string& input) {
     PictureProcess::Result result = PictureProcess(arguments, input).finish();
     if (!result.ok) throw PictureError(result.error);
     return std::move(result.output);
 }
 
-// The drawer's raster, or nothing when those bytes are not the picture asked for (a cache
-// entry damaged on disk is drawn again rather than shown).
-std::optional<Bitmap> raster(const std::string& png, int width, int height, int channels) {
-    try {
-        Bitmap bitmap = decodePng(png, channels);
-        if (bitmap.width == width && bitmap.height == height) return bitmap;
-    } catch (const PictureError&) {
-    }
-    return std::nullopt;
+std::string rasterHeader(int width, int height, int channels) {
+    return std::to_string(width) + " " + std::to_string(height) + " " + std::to_string(channels) + "\n";
+}
+
+// True when `raw` is the drawer's raster of that size: its header line "W H C" and the pixels.
+// A cache entry damaged on disk fails this and is drawn again rather than shown.
+bool isRaster(const std::vector<std::uint8_t>& raw, int width, int height, int channels) {
+    const std::string header = rasterHeader(width, height, channels);
+    return raw.size() == header.size() + static_cast<std::size_t>(width) * height * channels &&
+           std::equal(header.begin(), header.end(), raw.begin());
+}
+
+// The pixels are moved, not copied, out of a checked raster.
+Bitmap takeRaster(std::vector<std::uint8_t>& raw, int width, int height, int channels) {
+    raw.erase(raw.begin(),
+              raw.begin() + static_cast<std::ptrdiff_t>(rasterHeader(width, height, channels).size()));
+    return {width, height, channels, std::move(raw)};
 }
 
 class SvgPicture : public PictureFile {
@@ -62,8 +69,10 @@ public:
     explicit SvgPicture(std::string bytes) : bytes_(std::move(bytes)), hash_(PictureCache::hash(bytes_)) {
         const std::string entry = PictureCache::entry(hash_, "size");
         if (const auto cached = PictureCache::read(entry); cached && readSize(*cached)) return;
-        const std::string measured = run({"size"}, bytes_);
-        if (!readSize(measured)) throw PictureError("the picture drawer gave no size: " + measured);
+        const std::vector<std::uint8_t> measured = run({"size"}, bytes_);
+        if (!readSize(measured))
+            throw PictureError("the picture drawer gave no size: " +
+                               std::string(measured.begin(), measured.end()));
         PictureCache::write(entry, measured);
     }
     glm::vec2 size() const override { return size_; }
@@ -74,26 +83,29 @@ public:
         width = clampedSide(width);
         height = clampedSide(height);
         const std::string entry =
-            PictureCache::entry(hash_, std::to_string(width) + "x" + std::to_string(height) + ".png");
-        if (const auto cached = PictureCache::read(entry))
-            if (auto bitmap = raster(*cached, width, height, channels_)) return Drawing(std::move(*bitmap));
+            PictureCache::entry(hash_, std::to_string(width) + "x" + std::to_string(height) + ".raw");
+        if (auto cached = PictureCache::read(entry))
+            if (isRaster(*cached, width, height, channels_))
+                return Drawing(takeRaster(*cached, width, height, channels_));
         auto process = std::make_shared<PictureProcess>(
-            std::vector<std::string>{"draw", std::to_string(width), std::to_string(height)}, bytes_);
+            std::vector<std::string>{"draw", std::to_string(width), std::to_string(height),
+                                     std::to_string(channels_)},
+            bytes_);
         return Drawing([process, entry, width, height, channels = channels_]() {
             PictureProcess::Result result = process->finish();
             if (!result.ok) throw PictureError(result.error);
-            auto bitmap = raster(result.output, width, height, channels);
-            if (!bitmap)
+            if (!isRaster(result.output, width, height, channels))
                 throw PictureError("the picture drawer gave no " + std::to_string(width) + "x" +
-                                   std::to_string(height) + " PNG");
+                                   std::to_string(height) + " picture");
             PictureCache::write(entry, result.output);
-            return std::move(*bitmap);
+            return takeRaster(result.output, width, height, channels);
         });
     }
 
 private:
     // "WIDTH HEIGHT grey|colour", as the drawer measures a picture.
-    bool readSize(const std::string& text) {
+    bool readSize(const std::vector<std::uint8_t>& bytes) {
+        const std::string text(bytes.begin(), bytes.end());
         double width = 0.0, height = 0.0;
         char kind[8] = {};
         if (std::sscanf(text.c_str(), "%lf %lf %7s", &width, &height, kind) != 3 ||

@@ -35,19 +35,24 @@ bool writeAll(int fd, const std::string& bytes) {
     return lseek(fd, 0, SEEK_SET) == 0;
 }
 
-std::string readAll(int fd) {
-    std::string bytes;
-    if (lseek(fd, 0, SEEK_SET) != 0) return bytes;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
+// Read in one piece of the file's own size, so a large picture is never copied on the way.
+std::vector<std::uint8_t> readAll(int fd) {
+    const off_t size = lseek(fd, 0, SEEK_END);
+    if (size <= 0 || lseek(fd, 0, SEEK_SET) != 0) return {};
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = read(fd, bytes.data() + done, bytes.size() - done);
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return bytes;
-        bytes.append(chunk, static_cast<std::size_t>(got));
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
     }
+    bytes.resize(done);
+    return bytes;
 }
 
-std::string firstLine(const std::string& text) {
+std::string firstLine(const std::vector<std::uint8_t>& bytes) {
+    const std::string text(bytes.begin(), bytes.end());
     const std::string line = text.substr(0, text.find('\n'));
     return line.empty() ? "the picture drawer failed without a word" : line;
 }

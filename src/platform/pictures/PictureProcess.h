@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,8 +15,8 @@ class PictureProcess {
 public:
     struct Result {
         bool ok = false;
-        std::string output;  // its standard output
-        std::string error;   // its first line of refusal, or why it could not run
+        std::vector<std::uint8_t> output;  // its standard output
+        std::string error;                 // its first line of refusal, or why it could not run
     };
 
     PictureProcess(const std::vector<std::string>& arguments, const std::string& input);

@@ -51,7 +51,7 @@ TEST_F(PictureCacheTest, ALaterDrawOfTheSameBytesAndSizeTakesTheKeptRaster) {
     ASSERT_EQ(PictureCache::folder(), home_.path() / "sniper-scope" / "pictures");
     EXPECT_TRUE(fs::exists(entry(red, "size")));
     // The red file's raster swapped for the blue one's: only a run that reads the cache draws blue.
-    fs::copy_file(entry(blue, "8x8.png"), entry(red, "8x8.png"), fs::copy_options::overwrite_existing);
+    fs::copy_file(entry(blue, "8x8.raw"), entry(red, "8x8.raw"), fs::copy_options::overwrite_existing);
     EXPECT_EQ(redBlue(red), std::make_pair(0, 255));
     EXPECT_EQ(redBlue(square("#ff0000", "<!-- edited -->")), std::make_pair(255, 0))
         << "an edited file never meets the old file's raster";
@@ -64,14 +64,15 @@ TEST_F(PictureCacheTest, ADamagedEntryIsDrawnAgainAndReplaced) {
         const char* label;
         std::string bytes;
     } damage[] = {
-        {"not a PNG", "junk"},
-        {"cut short", "\x89PNG\r\n\x1a\n"},
+        {"not a picture", "junk"},
+        {"cut short", "8 8 4\n\xff\xff"},
+        {"another size", "4 4 4\n" + std::string(64, '\xff')},
         {"empty", ""},
     };
     for (const auto& d : damage) {
-        std::ofstream(entry(red, "8x8.png"), std::ios::binary | std::ios::trunc) << d.bytes;
+        std::ofstream(entry(red, "8x8.raw"), std::ios::binary | std::ios::trunc) << d.bytes;
         EXPECT_EQ(redBlue(red), std::make_pair(255, 0)) << d.label;
-        EXPECT_GT(fs::file_size(entry(red, "8x8.png")), 8u) << d.label << ": the entry is written anew";
+        EXPECT_GT(fs::file_size(entry(red, "8x8.raw")), 8u) << d.label << ": the entry is written anew";
     }
     std::ofstream(entry(red, "size"), std::ios::trunc) << "nonsense";
     EXPECT_EQ(PictureFile::decode(".svg", red)->size(), glm::vec2(4.0f))

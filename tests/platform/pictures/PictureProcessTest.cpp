@@ -12,7 +12,8 @@ TEST(PictureProcess, ADrawerRefusalComesBackAsItsOwnLine) {
         std::string input;
         const char* reason;
     } cases[] = {
-        {{"draw", "0", "4"}, svg, "bad side '0'"},
+        {{"draw", "0", "4", "4"}, svg, "bad side '0'"},
+        {{"draw", "4", "4", "3"}, svg, "channels are 2 or 4"},
         {{"draw", "4"}, svg, "usage: sniper_picture"},
         {{"size"}, "<svg", "XML parse error"},
         {{"size"},
@@ -36,7 +37,8 @@ TEST(PictureProcess, SeveralDrawersRunAtOnceAndEachGivesItsOwnPicture) {
     for (int side = 1; side <= 6; ++side) {
         const PictureProcess::Result result = running[side - 1]->finish();
         ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(result.output, std::to_string(side) + " 2 grey\n");
+        EXPECT_EQ(std::string(result.output.begin(), result.output.end()),
+                  std::to_string(side) + " 2 grey\n");
     }
 }
 
