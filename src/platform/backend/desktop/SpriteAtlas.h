@@ -24,8 +24,9 @@ struct Sprite;
 // window size starts the pages afresh, as does an overflow of sizes no longer drawn.
 class SpriteAtlas {
 public:
-    static constexpr int kPageSide = 512;
-    static constexpr std::size_t kMaxPages = 4;
+    // A level's HUD fills about two 256-pixel pages of each kind; larger pages stood mostly empty.
+    static constexpr int kPageSide = 256;
+    static constexpr std::size_t kMaxPages = 16;
 
     explicit SpriteAtlas(PictureShelf& shelf) : shelf_(shelf) {}
     ~SpriteAtlas();
