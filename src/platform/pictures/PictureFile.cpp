@@ -1,106 +1,127 @@
 #include "platform/pictures/PictureFile.h"
 
-#include <librsvg/rsvg.h>
 #include <stb_image.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+
+#include "platform/pictures/PictureCache.h"
+#include "platform/pictures/PictureProcess.h"
 
 namespace engine {
 
 namespace {
 
-struct GErrorFree {
-    void operator()(GError* error) const { g_error_free(error); }
-};
-using ErrorPtr = std::unique_ptr<GError, GErrorFree>;
-
-struct HandleFree {
-    void operator()(RsvgHandle* handle) const { g_object_unref(handle); }
-};
-struct SurfaceFree {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct ContextFree {
-    void operator()(cairo_t* context) const { cairo_destroy(context); }
-};
-
-// The library's message on one line, as every content refusal is.
-std::string take(GError* error, const char* fallback) {
-    const ErrorPtr owned(error);
-    std::string message = owned && owned->message ? owned->message : fallback;
-    std::replace(message.begin(), message.end(), '\n', ' ');
-    while (!message.empty() && message.back() == ' ') message.pop_back();
-    return message;
-}
-
 int clampedSide(int side) { return std::clamp(side, 1, PictureFile::kMaxSide); }
 
-// Cairo keeps premultiplied alpha in native-endian words; the GPU blends straight RGBA bytes.
-// Turned in place, so a large picture never needs a second buffer.
-void straighten(Bitmap& bitmap) {
-    for (std::size_t i = 0; i < bitmap.rgba.size(); i += 4) {
-        std::uint8_t* pixel = &bitmap.rgba[i];
-        std::uint32_t argb = 0;
-        std::memcpy(&argb, pixel, 4);
-        const unsigned a = argb >> 24;
-        const auto unmultiply = [a](unsigned c) {
-            return static_cast<std::uint8_t>(a ? std::min(255u, (c * 255u + a / 2) / a) : 0u);
-        };
-        pixel[0] = unmultiply((argb >> 16) & 0xff);
-        pixel[1] = unmultiply((argb >> 8) & 0xff);
-        pixel[2] = unmultiply(argb & 0xff);
-        pixel[3] = static_cast<std::uint8_t>(a);
-    }
+[[noreturn]] void damaged() {
+    throw PictureError(std::string("its image data is damaged or cut short (") + stbi_failure_reason() + ")");
+}
+
+// PNG bytes as straight RGBA, or as grey and alpha when the file has no colour.
+Bitmap decodePng(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    const int length = static_cast<int>(bytes.size());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(data, length, &width, &height, &channels)) damaged();
+    if (width > PictureFile::kMaxSide || height > PictureFile::kMaxSide)
+        throw PictureError("it is " + std::to_string(width) + "x" + std::to_string(height) +
+                           " pixels, larger than " + std::to_string(PictureFile::kMaxSide) + " on a side");
+    const int kept = channels <= 2 ? 2 : 4;
+    stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, kept);
+    if (!pixels) damaged();
+    Bitmap bitmap{width, height, kept, {}};
+    bitmap.pixels.assign(pixels, pixels + bitmap.bytes());
+    stbi_image_free(pixels);
+    return bitmap;
+}
+
+std::vector<std::uint8_t> run(const std::vector<std::string>& arguments, const std::string& input) {
+    PictureProcess::Result result = PictureProcess(arguments, input).finish();
+    if (!result.ok) throw PictureError(result.error);
+    return std::move(result.output);
+}
+
+std::string rasterHeader(int width, int height, int channels) {
+    return std::to_string(width) + " " + std::to_string(height) + " " + std::to_string(channels) + "\n";
+}
+
+// True when `raw` is the drawer's raster of that size: its header line "W H C" and the pixels.
+// A cache entry damaged on disk fails this and is drawn again rather than shown.
+bool isRaster(const std::vector<std::uint8_t>& raw, int width, int height, int channels) {
+    const std::string header = rasterHeader(width, height, channels);
+    return raw.size() == header.size() + static_cast<std::size_t>(width) * height * channels &&
+           std::equal(header.begin(), header.end(), raw.begin());
+}
+
+// The pixels are moved, not copied, out of a checked raster.
+Bitmap takeRaster(std::vector<std::uint8_t>& raw, int width, int height, int channels) {
+    raw.erase(raw.begin(),
+              raw.begin() + static_cast<std::ptrdiff_t>(rasterHeader(width, height, channels).size()));
+    return {width, height, channels, std::move(raw)};
 }
 
 class SvgPicture : public PictureFile {
 public:
-    explicit SvgPicture(const std::string& bytes) {
-        GError* error = nullptr;
-        handle_.reset(
-            rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &error));
-        if (!handle_) throw PictureError(take(error, "not an SVG document"));
-        gdouble width = 0.0, height = 0.0;
-        if (!rsvg_handle_get_intrinsic_size_in_pixels(handle_.get(), &width, &height))
-            throw PictureError("the svg element needs a width and a height in pixels");
-        if (!(width > 0.0 && height > 0.0 && width <= kMaxSide && height <= kMaxSide))
-            throw PictureError("its width and height must be above 0 and at most " +
-                               std::to_string(kMaxSide));
-        size_ = {static_cast<float>(width), static_cast<float>(height)};
-        // Drawing once proves what the parse alone does not (a broken reference, a bad path).
-        render(static_cast<int>(width), static_cast<int>(height));
+    explicit SvgPicture(std::string bytes) : bytes_(std::move(bytes)), hash_(PictureCache::hash(bytes_)) {
+        const std::string entry = PictureCache::entry(hash_, "size");
+        if (const auto cached = PictureCache::read(entry); cached && readSize(*cached)) return;
+        const std::vector<std::uint8_t> measured = run({"size"}, bytes_);
+        if (!readSize(measured))
+            throw PictureError("the picture drawer gave no size: " +
+                               std::string(measured.begin(), measured.end()));
+        PictureCache::write(entry, measured);
     }
     glm::vec2 size() const override { return size_; }
     bool scalable() const override { return true; }
+    int channels() const override { return channels_; }
 
-    Bitmap render(int width, int height) const override {
+    Drawing draw(int width, int height) const override {
         width = clampedSide(width);
         height = clampedSide(height);
-        Bitmap bitmap{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
-        const std::unique_ptr<cairo_surface_t, SurfaceFree> surface(cairo_image_surface_create_for_data(
-            bitmap.rgba.data(), CAIRO_FORMAT_ARGB32, width, height, width * 4));
-        if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-            throw PictureError("no memory for a " + std::to_string(width) + "x" + std::to_string(height) +
-                               " picture");
-        {
-            const std::unique_ptr<cairo_t, ContextFree> context(cairo_create(surface.get()));
-            const RsvgRectangle viewport{0.0, 0.0, static_cast<double>(width), static_cast<double>(height)};
-            GError* error = nullptr;
-            if (!rsvg_handle_render_document(handle_.get(), context.get(), &viewport, &error))
-                throw PictureError(take(error, "cannot be drawn"));
-        }
-        cairo_surface_finish(surface.get());
-        straighten(bitmap);
-        return bitmap;
+        const std::string entry =
+            PictureCache::entry(hash_, std::to_string(width) + "x" + std::to_string(height) + ".raw");
+        if (auto cached = PictureCache::read(entry))
+            if (isRaster(*cached, width, height, channels_))
+                return Drawing(takeRaster(*cached, width, height, channels_));
+        auto process = std::make_shared<PictureProcess>(
+            std::vector<std::string>{"draw", std::to_string(width), std::to_string(height),
+                                     std::to_string(channels_)},
+            bytes_);
+        return Drawing([process, entry, width, height, channels = channels_]() {
+            PictureProcess::Result result = process->finish();
+            if (!result.ok) throw PictureError(result.error);
+            if (!isRaster(result.output, width, height, channels))
+                throw PictureError("the picture drawer gave no " + std::to_string(width) + "x" +
+                                   std::to_string(height) + " picture");
+            PictureCache::write(entry, result.output);
+            return takeRaster(result.output, width, height, channels);
+        });
     }
 
 private:
-    std::unique_ptr<RsvgHandle, HandleFree> handle_;
+    // "WIDTH HEIGHT grey|colour", as the drawer measures a picture.
+    bool readSize(const std::vector<std::uint8_t>& bytes) {
+        const std::string text(bytes.begin(), bytes.end());
+        double width = 0.0, height = 0.0;
+        char kind[8] = {};
+        if (std::sscanf(text.c_str(), "%lf %lf %7s", &width, &height, kind) != 3 ||
+            !(width > 0.0 && height > 0.0))
+            return false;
+        const std::string named(kind);
+        if (named != "grey" && named != "colour") return false;
+        size_ = {static_cast<float>(width), static_cast<float>(height)};
+        channels_ = named == "grey" ? 2 : 4;
+        return true;
+    }
+
+    std::string bytes_;
+    std::uint64_t hash_;
     glm::vec2 size_{0.0f};
+    int channels_ = 4;
 };
 
 class PngPicture : public PictureFile {
@@ -109,32 +130,17 @@ public:
         static const std::string kSignature("\x89PNG\r\n\x1a\n", 8);
         // The decoder would take other formats too; a .png must be one.
         if (bytes.compare(0, kSignature.size(), kSignature) != 0) throw PictureError("not a PNG image");
-        const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-        const int length = static_cast<int>(bytes.size());
-        int width = 0, height = 0, channels = 0;
-        if (!stbi_info_from_memory(data, length, &width, &height, &channels)) damaged();
-        if (width > kMaxSide || height > kMaxSide)
-            throw PictureError("it is " + std::to_string(width) + "x" + std::to_string(height) +
-                               " pixels, larger than " + std::to_string(kMaxSide) + " on a side");
-        stbi_uc* pixels = stbi_load_from_memory(data, length, &width, &height, &channels, 4);
-        if (!pixels) damaged();
-        bitmap_ = {width, height,
-                   std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(width) * height * 4)};
-        stbi_image_free(pixels);
+        bitmap_ = decodePng(bytes);
     }
 
     glm::vec2 size() const override {
         return {static_cast<float>(bitmap_.width), static_cast<float>(bitmap_.height)};
     }
     bool scalable() const override { return false; }
-    Bitmap render(int, int) const override { return bitmap_; }
+    int channels() const override { return bitmap_.channels; }
+    Drawing draw(int, int) const override { return Drawing(bitmap_); }
 
 private:
-    [[noreturn]] static void damaged() {
-        throw PictureError(std::string("its image data is damaged or cut short (") + stbi_failure_reason() +
-                           ")");
-    }
-
     Bitmap bitmap_;
 };
 

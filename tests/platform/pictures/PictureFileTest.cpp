@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -11,8 +12,8 @@
 namespace engine {
 namespace {
 
-const std::uint8_t* pixel(const Bitmap& bitmap, int x, int y) {
-    return &bitmap.rgba[(static_cast<std::size_t>(y) * bitmap.width + x) * 4];
+std::array<int, 4> pixel(const Bitmap& bitmap, int x, int y) {
+    return {bitmap.at(x, y, 0), bitmap.at(x, y, 1), bitmap.at(x, y, 2), bitmap.at(x, y, 3)};
 }
 
 TEST(PictureFile, AnSvgIsDrawnAtTheSizeAskedWithStraightAlpha) {
@@ -24,7 +25,7 @@ TEST(PictureFile, AnSvgIsDrawnAtTheSizeAskedWithStraightAlpha) {
     ASSERT_EQ(wide.width, 40);
     ASSERT_EQ(wide.height, 20);
     // A square picture in a wide area keeps its shape, centred: its left half spans x 10..20.
-    const std::uint8_t* inside = pixel(wide, 14, 10);
+    const std::array<int, 4> inside = pixel(wide, 14, 10);
     EXPECT_NEAR(inside[0], 255, 2);
     EXPECT_NEAR(inside[1], 128, 2) << "colours are not left multiplied by their alpha";
     EXPECT_NEAR(inside[3], 128, 2);
@@ -72,7 +73,8 @@ TEST(PictureFile, EveryShippedPictureDecodesAndDrawsSomething) {
         ASSERT_NE(sprite, nullptr) << name << ": " << shelf.problem(name);
         const Bitmap drawn = sprite->picture->render(48, 48);
         int covered = 0;
-        for (int i = 3; i < static_cast<int>(drawn.rgba.size()); i += 4) covered += drawn.rgba[i] > 128;
+        for (int y = 0; y < drawn.height; ++y)
+            for (int x = 0; x < drawn.width; ++x) covered += drawn.at(x, y, 3) > 128;
         EXPECT_GT(covered, 48 * 48 / 20) << name << " draws almost nothing";
     }
     for (const char* sliced : {"button", "panel"})

@@ -1,6 +1,7 @@
 #include "platform/backend/desktop/SpriteAtlas.h"
 
 #include <imgui.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,11 +19,19 @@ ImTextureID textureId(unsigned texture) {
     return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture));
 }
 
-unsigned createTexture(glm::ivec2 size) {
+unsigned format(int channels) { return channels == 2 ? GL_RG : GL_RGBA; }
+
+// A grey page keeps grey and alpha and is read as grey in all three colours.
+unsigned createTexture(glm::ivec2 size, int channels) {
     unsigned texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size.x, size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, channels == 2 ? GL_RG8 : GL_RGBA8, size.x, size.y, 0, format(channels),
+                 GL_UNSIGNED_BYTE, nullptr);
+    if (channels == 2) {
+        const int swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -39,14 +48,15 @@ int pixels(float length) { return std::max(1, static_cast<int>(std::lround(lengt
 
 // A page starts undefined: the gap right of and below a picture is cleared, so filtering
 // at its edges blends in nothing else.
-void clearGaps(glm::ivec2 corner, glm::ivec2 size, glm::ivec2 page) {
+void clearGaps(glm::ivec2 corner, glm::ivec2 size, glm::ivec2 page, int channels) {
     static const std::vector<std::uint8_t> kClear(PictureFile::kMaxSide * 4, 0);
     if (corner.x + size.x < page.x)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x + size.x, corner.y, 1, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
-                        kClear.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x + size.x, corner.y, 1, size.y, format(channels),
+                        GL_UNSIGNED_BYTE, kClear.data());
     if (corner.y + size.y < page.y)
         glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y + size.y,
-                        std::min(size.x + 1, page.x - corner.x), 1, GL_RGBA, GL_UNSIGNED_BYTE, kClear.data());
+                        std::min(size.x + 1, page.x - corner.x), 1, format(channels), GL_UNSIGNED_BYTE,
+                        kClear.data());
 }
 
 // The rect on whole pixels, so each texel of a picture drawn at its size lands on one pixel.
@@ -75,6 +85,7 @@ void SpriteAtlas::beginFrame(const glm::ivec2& screen) {
 }
 
 void SpriteAtlas::clear() {
+    pending_.clear();
     for (const Page& page : pages_) glDeleteTextures(1, &page.texture);
     pages_.clear();
     placed_.clear();
@@ -129,35 +140,67 @@ void SpriteAtlas::drawFitted(ImDrawList& list, const std::string& name, const Sp
 const SpriteAtlas::Placed& SpriteAtlas::placed(const std::string& name, const Sprite& sprite,
                                                glm::ivec2 size) {
     // A bitmap has one size of its own, whatever size it is drawn at.
-    if (!sprite.picture->scalable()) size = glm::ivec2(0);
-    const Key key{name, size.x, size.y};
+    const bool scalable = sprite.picture->scalable();
+    const Key key{name, scalable ? size.x : 0, scalable ? size.y : 0};
     if (auto it = placed_.find(key); it != placed_.end()) return it->second;
-    return placed_.emplace(key, upload(sprite.picture->render(size.x, size.y))).first->second;
+    size = scalable ? glm::clamp(size, glm::ivec2(1), glm::ivec2(PictureFile::kMaxSide))
+                    : glm::ivec2(sprite.picture->size());
+    const int channels = sprite.picture->channels();
+    const auto [at, corner] = reserve(size, channels);
+    // Drawn beside the game while the frame goes on; its pixels land before the frame is shown.
+    pending_.push_back({at.texture, corner, size, channels, sprite.picture->draw(size.x, size.y)});
+    return placed_.emplace(key, at).first->second;
 }
 
-SpriteAtlas::Placed SpriteAtlas::upload(const Bitmap& bitmap) {
-    const glm::ivec2 size(bitmap.width, bitmap.height);
+void SpriteAtlas::endFrame() {
+    if (pending_.empty()) return;
+    for (Pending& picture : pending_) {
+        Bitmap bitmap;
+        try {
+            bitmap = picture.drawing.take();
+        } catch (const PictureError&) {
+            // It drew when the shelf took it; a drawer failing now leaves its place clear.
+        }
+        if (bitmap.width != picture.size.x || bitmap.height != picture.size.y ||
+            bitmap.channels != picture.channels)
+            bitmap = {picture.size.x, picture.size.y, picture.channels, {}};
+        bitmap.pixels.resize(bitmap.bytes());
+        upload(picture, bitmap);
+    }
+    pending_.clear();
+    // The decoded pictures were the largest blocks the game frees; hand their pages back.
+    malloc_trim(0);
+}
+
+std::pair<SpriteAtlas::Placed, glm::ivec2> SpriteAtlas::reserve(glm::ivec2 size, int channels) {
     std::optional<glm::ivec2> corner;
     Page* page = nullptr;
     for (Page& candidate : pages_)
-        if ((corner = candidate.packer.place(size.x, size.y))) {
+        if (candidate.channels == channels && (corner = candidate.packer.place(size.x, size.y))) {
             page = &candidate;
             break;
         }
     if (!page) {
         // A picture larger than a page has a page of its own size.
         const glm::ivec2 pageSize = size.x > kPageSide || size.y > kPageSide ? size : glm::ivec2(kPageSide);
-        pages_.push_back({createTexture(pageSize), AtlasPacker(pageSize)});
+        pages_.push_back({createTexture(pageSize, channels), channels, AtlasPacker(pageSize)});
         page = &pages_.back();
         corner = page->packer.place(size.x, size.y);
     }
-    glBindTexture(GL_TEXTURE_2D, page->texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, corner->x, corner->y, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE,
-                    bitmap.rgba.data());
-    clearGaps(*corner, size, page->packer.size());
     const glm::vec2 pageSize(page->packer.size());
-    return {page->texture, glm::vec4(glm::vec2(*corner) / pageSize, glm::vec2(*corner + size) / pageSize)};
+    return {{page->texture, glm::vec4(glm::vec2(*corner) / pageSize, glm::vec2(*corner + size) / pageSize)},
+            *corner};
+}
+
+void SpriteAtlas::upload(const Pending& picture, const Bitmap& bitmap) {
+    const auto page = std::find_if(pages_.begin(), pages_.end(),
+                                   [&picture](const Page& p) { return p.texture == picture.texture; });
+    if (page == pages_.end()) return;
+    glBindTexture(GL_TEXTURE_2D, picture.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, picture.corner.x, picture.corner.y, bitmap.width, bitmap.height,
+                    format(bitmap.channels), GL_UNSIGNED_BYTE, bitmap.pixels.data());
+    clearGaps(picture.corner, picture.size, page->packer.size(), bitmap.channels);
 }
 
 }  // namespace engine

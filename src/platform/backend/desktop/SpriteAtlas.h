@@ -4,9 +4,11 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/pictures/AtlasPacker.h"
+#include "platform/pictures/PictureFile.h"
 #include "platform/ui/RectTransform.h"
 
 struct ImDrawList;
@@ -14,7 +16,6 @@ struct ImDrawList;
 namespace engine {
 
 class PictureShelf;
-struct Bitmap;
 struct Sprite;
 
 // The sprites' pictures as the window draws them: each drawn at the pixel size it takes on
@@ -23,8 +24,9 @@ struct Sprite;
 // window size starts the pages afresh, as does an overflow of sizes no longer drawn.
 class SpriteAtlas {
 public:
-    static constexpr int kPageSide = 512;
-    static constexpr std::size_t kMaxPages = 4;
+    // A level's HUD fills about two 256-pixel pages of each kind; larger pages stood mostly empty.
+    static constexpr int kPageSide = 256;
+    static constexpr std::size_t kMaxPages = 16;
 
     explicit SpriteAtlas(PictureShelf& shelf) : shelf_(shelf) {}
     ~SpriteAtlas();
@@ -32,6 +34,8 @@ public:
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
     void beginFrame(const glm::ivec2& screen);
+    // Waits for the pictures first drawn this frame (drawn side by side) and uploads them.
+    void endFrame();
     // Draws a sprite into `rect` multiplied by `color`; fillAmount below 1 shows only its left
     // part. `scale` is the screen pixels of one picture unit, which sets a sliced picture's
     // borders. The empty name, and a sprite that cannot be drawn, draw a rounded box.
@@ -41,11 +45,19 @@ public:
 private:
     struct Page {
         unsigned texture;
+        int channels;  // 4, or 2 for grey pictures
         AtlasPacker packer;
     };
     struct Placed {
         unsigned texture;
         glm::vec4 uv;  // u0, v0, u1, v1
+    };
+    struct Pending {
+        unsigned texture;
+        glm::ivec2 corner;
+        glm::ivec2 size;
+        int channels;
+        Drawing drawing;
     };
     using Key = std::tuple<std::string, int, int>;
 
@@ -54,13 +66,15 @@ private:
                     unsigned tint, float scale);
     void drawFitted(ImDrawList& list, const std::string& name, const Sprite& sprite, const CanvasRect& rect,
                     const glm::vec4& color);
-    Placed upload(const Bitmap& bitmap);
+    std::pair<Placed, glm::ivec2> reserve(glm::ivec2 size, int channels);
+    void upload(const Pending& picture, const Bitmap& bitmap);
     void clear();
 
     PictureShelf& shelf_;
     glm::ivec2 screen_{0};
     std::vector<Page> pages_;
     std::map<Key, Placed> placed_;
+    std::vector<Pending> pending_;
 };
 
 }  // namespace engine
