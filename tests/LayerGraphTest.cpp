@@ -81,7 +81,8 @@ std::vector<std::string> graphProblems(const LayerGraph& graph) {
     std::set<std::string> done;
     for (const auto& [folder, deps] : graph.allowed) {
         for (const std::string& dep : deps)
-            if (!graph.allowed.count(dep)) found.push_back(folder + ": names " + dep + ", which has no layer");
+            if (!graph.allowed.count(dep))
+                found.push_back(folder + ": names " + dep + ", which has no layer");
         std::vector<std::string> path;
         if (!done.count(folder)) findCycles(graph, folder, path, done, found);
     }
@@ -113,7 +114,8 @@ void checkQuoted(const LayerGraph& graph, const std::string& file, const std::st
     }
     const std::string owner = ownerOf(graph, header);
     if (owner.empty())
-        found.push_back(file + ": includes \"" + header + "\" with quotes, which names no folder of the tree");
+        found.push_back(file + ": includes \"" + header +
+                        "\" with quotes, which names no folder of the tree");
     else if (owner != from)
         found.push_back(file + ": includes \"" + header + "\", which only " + owner + " may");
 }
@@ -191,7 +193,8 @@ TEST(LayerGraphTest, EachKindOfIncludeAgainstTheGraphIsFoundInAFixtureTree) {
          "game/Shot.cpp: includes \"btBulletDynamicsCommon.h\", which only platform/physics may"},
         {"game/Menu.cpp", "#include \"imgui.h\"\n",
          "game/Menu.cpp: includes \"imgui.h\" with quotes, which names no folder of the tree"},
-        {"game/menus/Shop.cpp", "#include \"platform/core/Time.h\"\n", "game/menus/: in no layer of the graph"},
+        {"game/menus/Shop.cpp", "#include \"platform/core/Time.h\"\n",
+         "game/menus/: in no layer of the graph"},
         {"tools/Pack.cpp", "", "tools/: in no layer of the graph"},
     };
     for (const Case& c : cases) {

@@ -118,7 +118,7 @@ engine::GraphicsQuality parseQuality(const std::string& text) {
 
 // A second value for these would silently win over the first.
 void noRepeat(std::set<std::string>& given, const std::string& option) {
-    static const std::set<std::string> kSingle{"--assets", "--profile", "--scene",     "--window",
+    static const std::set<std::string> kSingle{"--assets", "--profile", "--scene",      "--window",
                                                "--input",  "--seed",    "--quit-after", "--quality"};
     if (kSingle.contains(option) && !given.insert(option).second)
         throw OptionError(option + " is given twice");

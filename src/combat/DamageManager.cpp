@@ -121,7 +121,8 @@ void DamageManager::countOpponent() {
     if (GameManager::Instance().GameStatus == kLoose) return;
     LevelManager* level = LevelManager::_instance.get();
     if (level) level->Objectives -= 1;
-    if (enteredFromSelection()) PlayerPrefManager::SetMenDie(saturatingAdd(PlayerPrefManager::GetMenDie(), 1));
+    if (enteredFromSelection())
+        PlayerPrefManager::SetMenDie(saturatingAdd(PlayerPrefManager::GetMenDie(), 1));
     PlayerPrefManager::SetEarnMoney(saturatingAdd(PlayerPrefManager::GetEarnMoney(), kOpponentMoney));
     if (level) level->OnLevelCheck();
 }

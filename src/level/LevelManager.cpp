@@ -377,7 +377,8 @@ void LevelManager::recordFirstCompletion() {
         const int stars = n == 0 ? 3 : 2;
         engine::PrefTransaction record(engine().prefs(), engine::PrefDurability::Synced);
         PlayerPrefManager::SetLevelStar(stars, ep, text(n));
-        PlayerPrefManager::SetSkullCounting(saturatingAdd(PlayerPrefManager::GetSkullCounting(ep), stars), ep);
+        PlayerPrefManager::SetSkullCounting(saturatingAdd(PlayerPrefManager::GetSkullCounting(ep), stars),
+                                            ep);
         PlayerPrefManager::SetCompletedLevel(saturatingAdd(PlayerPrefManager::GetCompletedLevel(), 1));
         record.commit();
     }

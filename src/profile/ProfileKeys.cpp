@@ -9,18 +9,33 @@ namespace {
 
 using engine::PrefValueType;
 
-constexpr std::array<std::string_view, 18> kIntKeys = {
-    "AimSensitivity", "CompletedLevel", "CurrentGun", "CurrentLevelGold", "CurrentLevelMoney", "EarnMoney",
-    "Episod",         "EpisodLength",   "FirstTime",  "Gun",              "HeadShoot",         "MenDie",
-    "PlayerState",    "Rank",           "Vehicle",    "gold",             "money",             "spin"};
+constexpr std::array<std::string_view, 18> kIntKeys = {"AimSensitivity",
+                                                       "CompletedLevel",
+                                                       "CurrentGun",
+                                                       "CurrentLevelGold",
+                                                       "CurrentLevelMoney",
+                                                       "EarnMoney",
+                                                       "Episod",
+                                                       "EpisodLength",
+                                                       "FirstTime",
+                                                       "Gun",
+                                                       "HeadShoot",
+                                                       "MenDie",
+                                                       "PlayerState",
+                                                       "Rank",
+                                                       "Vehicle",
+                                                       "gold",
+                                                       "money",
+                                                       "spin"};
 constexpr std::array<std::string_view, 2> kTextKeys = {"LastSpinClick", "LastBonusClick"};
 // Compound keys: a name with episode, level or gun indexes before or after it.
-constexpr std::array<std::string_view, 4> kIndexedPrefixes = {"CurrentLevelLength", "LevelStar", "SkullCounting",
-                                                              "GunsLock"};
+constexpr std::array<std::string_view, 4> kIndexedPrefixes = {"CurrentLevelLength", "LevelStar",
+                                                              "SkullCounting", "GunsLock"};
 constexpr std::string_view kIndexedSuffix = "CurrentLevel";
 
 bool allDigits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 template <std::size_t N>

@@ -46,7 +46,8 @@ TEST(FailureReport, EveryEscapeBecomesOneReportAndAnExitCode) {
                                                      std::make_error_code(std::errc::no_space_on_device));
          },
          1, "/from"},
-        {"JSON", [] { [[maybe_unused]] const auto parsed = nlohmann::json::parse("{"); }, 1, "sniper: [json.exception.parse_error"},
+        {"JSON", [] { [[maybe_unused]] const auto parsed = nlohmann::json::parse("{"); }, 1,
+         "sniper: [json.exception.parse_error"},
         {"JSON type", [] { (void)nlohmann::json(1).at("x"); }, 1, "sniper: [json.exception.type_error"},
         {"line breaks", [] { throw std::runtime_error("first\nsecond"); }, 1, "sniper: first second\n"},
         {"not an exception", [] { throw 42; }, 1, "sniper: stopped by an unknown failure\n"},

@@ -127,7 +127,8 @@ TEST_F(LevelFairnessTest, EveryOpponentIsInPlainSightOfTheStartView) {
                 const std::string where = rig.label + ": " + opponent->name();
                 EXPECT_LE(std::abs(off.yaw), halfView) << where;
                 EXPECT_LE(std::abs(off.pitch), halfView) << where;
-                const auto hit = engine.service<engine::PhysicsWorld>().raycast(eye, glm::normalize(chest - eye), 1000.0f);
+                const auto hit =
+                    engine.service<engine::PhysicsWorld>().raycast(eye, glm::normalize(chest - eye), 1000.0f);
                 ASSERT_TRUE(hit) << where;
                 EXPECT_TRUE(belongsTo(hit->collider->gameObject(), *opponent)) << where << " is hidden";
             }

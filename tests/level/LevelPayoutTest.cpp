@@ -40,10 +40,15 @@ public:
         engine.setPrefs(std::move(failing));
         GameManager::Instance().SessionStatus = 1;
         GameManager::Instance().CurrentLevel = 1;
-        for (const auto& [key, value] : {std::pair{"EpisodLength", 1}, {"CurrentLevelLength0", 2},
-                                         {"0CurrentLevel", 1}, {"CurrentLevelGold", 5},
-                                         {"CurrentLevelMoney", 70}, {"CompletedLevel", 1},
-                                         {"SkullCounting0", skulls}, {"gold", gold}, {"money", money}})
+        for (const auto& [key, value] : {std::pair{"EpisodLength", 1},
+                                         {"CurrentLevelLength0", 2},
+                                         {"0CurrentLevel", 1},
+                                         {"CurrentLevelGold", 5},
+                                         {"CurrentLevelMoney", 70},
+                                         {"CompletedLevel", 1},
+                                         {"SkullCounting0", skulls},
+                                         {"gold", gold},
+                                         {"money", money}})
             store->setInt(key, value);
         engine.loader().loadScene("scenes/rooftop.json");
         engine.stepFrames(1);
@@ -57,7 +62,8 @@ public:
     }
 
     std::tuple<int, int, int> record() {
-        return {store->getInt("LevelStar01"), store->getInt("SkullCounting0"), store->getInt("CompletedLevel")};
+        return {store->getInt("LevelStar01"), store->getInt("SkullCounting0"),
+                store->getInt("CompletedLevel")};
     }
     std::tuple<int, int, int> payout() {
         return {store->getInt("gold"), store->getInt("money"), store->getInt("EarnMoney")};

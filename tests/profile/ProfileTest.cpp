@@ -6,8 +6,8 @@
 #include "platform/prefs/MemoryPrefStore.h"
 #include "profile/Data.h"
 #include "profile/PlayerPrefManager.h"
-#include "profile/ProfileKeys.h"
 #include "profile/Preferences.h"
+#include "profile/ProfileKeys.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-void registerAudioComponents(ComponentRegistry& registry) {
-    registry.add<AudioSource>();
-}
+void registerAudioComponents(ComponentRegistry& registry) { registry.add<AudioSource>(); }
 
 }  // namespace engine

@@ -260,9 +260,8 @@ void SceneLoader::check(Opened& opened) {
         auto made = std::make_shared<const Prefab>(opened.name, opened.file, std::move(opened.root), nesting);
         prefabs_.emplace(opened.name, made);
         try {
-            guarded(opened.file, [&] {
-                SceneBuild(engine_, registry_, *this, opened.file).checkTemplate(made->root());
-            });
+            guarded(opened.file,
+                    [&] { SceneBuild(engine_, registry_, *this, opened.file).checkTemplate(made->root()); });
         } catch (...) {
             prefabs_.erase(opened.name);
             throw;

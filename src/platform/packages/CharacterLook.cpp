@@ -99,7 +99,8 @@ void CharacterLook::onCreated() {
     dress(limbs, shape);
 }
 
-void CharacterLook::dress(const std::array<GameObject*, PoseClip::LimbCount>& limbs, const CharacterBody& shape) {
+void CharacterLook::dress(const std::array<GameObject*, PoseClip::LimbCount>& limbs,
+                          const CharacterBody& shape) {
     for (const CharacterPart& part : parts_)
         if (part.fitted) fitCollider(*limbs[part.limb], part);
     auto* model = gameObject().addComponent<ModelRenderer>();
@@ -114,7 +115,8 @@ void CharacterLook::dress(const std::array<GameObject*, PoseClip::LimbCount>& li
 MeshData CharacterLook::skinned(MeshData::Detail detail) const {
     MeshData mesh;
     for (const CharacterPart& part : parts_)
-        mesh.append(MeshData::primitive(part.mesh, detail), MeshData::placement(part.position, part.rotation, part.scale), part.color,
+        mesh.append(MeshData::primitive(part.mesh, detail),
+                    MeshData::placement(part.position, part.rotation, part.scale), part.color,
                     static_cast<int>(part.limb));
     return mesh;
 }

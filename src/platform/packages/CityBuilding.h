@@ -32,7 +32,7 @@ public:
     float parapetHeight = 0.9f;
     int litWindows = 4;
     bool roofProps = true;
-    bool solid = true;  // the body stops bullets and walkers
+    bool solid = true;     // the body stops bullets and walkers
     float passage = 0.0f;  // width of a dark opening at the foot of the front, 0 for a door
 
     void reflect(FieldVisitor& v) override;

@@ -36,16 +36,18 @@ std::vector<CityPart> CityCar::parts(int seed, glm::vec3 at, float yawDegrees, b
     const glm::vec4 paint = kPaints[static_cast<std::size_t>(random.below(static_cast<int>(kPaints.size())))];
     const float bodyTop = 0.3f + bodyHigh;
     std::vector<CityPart> out{
-        CityPart::plain("CarBody", "box", {0.0f, 0.3f + bodyHigh * 0.5f, 0.0f}, {1.8f, bodyHigh, length}, paint),
-        CityPart::plain("CarCabin", "box", {0.0f, bodyTop + 0.28f, -0.08f * length}, {1.62f, 0.56f, length * 0.48f},
-              kGlass),
-        CityPart::plain("CarRoof", "box", {0.0f, bodyTop + 0.59f, -0.08f * length}, {1.5f, 0.06f, length * 0.42f},
-              paint),
+        CityPart::plain("CarBody", "box", {0.0f, 0.3f + bodyHigh * 0.5f, 0.0f}, {1.8f, bodyHigh, length},
+                        paint),
+        CityPart::plain("CarCabin", "box", {0.0f, bodyTop + 0.28f, -0.08f * length},
+                        {1.62f, 0.56f, length * 0.48f}, kGlass),
+        CityPart::plain("CarRoof", "box", {0.0f, bodyTop + 0.59f, -0.08f * length},
+                        {1.5f, 0.06f, length * 0.42f}, paint),
     };
     for (const float side : {-1.0f, 1.0f})
         for (const float end : {-1.0f, 1.0f}) {
-            CityPart wheel = CityPart::plain("CarWheel", "cylinder", {side * 0.82f, 0.33f, end * 0.32f * length},
-                                   {0.66f, 0.12f, 0.66f}, kTyre);
+            CityPart wheel =
+                CityPart::plain("CarWheel", "cylinder", {side * 0.82f, 0.33f, end * 0.32f * length},
+                                {0.66f, 0.12f, 0.66f}, kTyre);
             wheel.rotation = {0.0f, 0.0f, 90.0f};
             out.push_back(wheel);
         }

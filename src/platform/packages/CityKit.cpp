@@ -43,7 +43,8 @@ void CityKit::place(GameObject& parent, const std::vector<CityPart>& parts) {
             if (drawn && !opaque) seeThrough(piece, part);
         }
         if (!drawn || !opaque) continue;
-        surfaces[part.texture].append(MeshData::primitive(part.mesh), MeshData::placement(part.position, part.rotation, part.scale),
+        surfaces[part.texture].append(MeshData::primitive(part.mesh),
+                                      MeshData::placement(part.position, part.rotation, part.scale),
                                       part.color, 0, part.tiling);
     }
     for (auto& [texture, mesh] : surfaces) {

@@ -9,7 +9,8 @@ namespace engine {
 // One primitive of a generated city piece, placed in the generating object's space.
 struct CityPart {
     // A plain untextured part; other fields keep their defaults.
-    static CityPart plain(std::string name, std::string mesh, glm::vec3 position, glm::vec3 scale, glm::vec4 color) {
+    static CityPart plain(std::string name, std::string mesh, glm::vec3 position, glm::vec3 scale,
+                          glm::vec4 color) {
         CityPart part;
         part.name = std::move(name);
         part.mesh = std::move(mesh);

@@ -80,16 +80,16 @@ void CityStreet::markings(std::vector<CityPart>& out) const {
     for (int lane = 1; lane < lanes; ++lane) {
         const float x = -roadWidth() * 0.5f + static_cast<float>(lane) * laneWidth;
         if (lanes % 2 == 0 && lane == lanes / 2) {
-            out.push_back(
-                CityPart::plain("CentreLine", "box", {x, kRoadTop + 0.005f, 0.0f}, {0.15f, 0.01f, length}, kCentre));
+            out.push_back(CityPart::plain("CentreLine", "box", {x, kRoadTop + 0.005f, 0.0f},
+                                          {0.15f, 0.01f, length}, kCentre));
             continue;
         }
         const float step = length / static_cast<float>(std::max(1, dashes));
         for (int i = 0; i < dashes; ++i)
-            out.push_back(
-                CityPart::plain("LaneDash", "box",
-                      {x, kRoadTop + 0.005f, -length * 0.5f + (static_cast<float>(i) + 0.5f) * step},
-                      {0.12f, 0.01f, 3.0f}, kPaint));
+            out.push_back(CityPart::plain(
+                "LaneDash", "box",
+                {x, kRoadTop + 0.005f, -length * 0.5f + (static_cast<float>(i) + 0.5f) * step},
+                {0.12f, 0.01f, 3.0f}, kPaint));
     }
 }
 
@@ -99,18 +99,18 @@ void CityStreet::zebra(std::vector<CityPart>& out) const {
     const float first = -static_cast<float>(stripes - 1) * pitch * 0.5f;
     for (int i = 0; i < stripes; ++i)
         out.push_back(CityPart::plain("Crossing", "box",
-                            {first + static_cast<float>(i) * pitch, kRoadTop + 0.006f, crossingAt},
-                            {0.6f, 0.012f, 3.0f}, kPaint));
+                                      {first + static_cast<float>(i) * pitch, kRoadTop + 0.006f, crossingAt},
+                                      {0.6f, 0.012f, 3.0f}, kPaint));
 }
 
 void CityStreet::sidewalks(std::vector<CityPart>& out) const {
     const float edge = roadWidth() * 0.5f;
     for (const float side : {-1.0f, 1.0f}) {
-        out.push_back(CityPart::plain("Sidewalk", "box",
-                            {side * (edge + sidewalkWidth * 0.5f), kKerbHeight * 0.5f - 0.05f, 0.0f},
-                            {sidewalkWidth, kKerbHeight + 0.1f, length}, kPavement));
+        out.push_back(CityPart::plain(
+            "Sidewalk", "box", {side * (edge + sidewalkWidth * 0.5f), kKerbHeight * 0.5f - 0.05f, 0.0f},
+            {sidewalkWidth, kKerbHeight + 0.1f, length}, kPavement));
         out.push_back(CityPart::plain("Kerb", "box", {side * (edge + 0.1f), kKerbHeight * 0.5f - 0.04f, 0.0f},
-                            {0.22f, kKerbHeight + 0.1f, length}, kKerb));
+                                      {0.22f, kKerbHeight + 0.1f, length}, kKerb));
     }
 }
 
@@ -136,7 +136,7 @@ void CityStreet::lampPosts(std::vector<CityPart>& out) const {
         post.solid = true;
         out.push_back(post);
         out.push_back(CityPart::plain("LampHead", "box", {side * (edge - 0.7f), kKerbHeight + 6.0f, z},
-                            {1.5f, 0.12f, 0.3f}, kLamp));
+                                      {1.5f, 0.12f, 0.3f}, kLamp));
     }
 }
 
@@ -154,8 +154,8 @@ void CityStreet::treeRow(std::vector<CityPart>& out, CityRandom& random) const {
         stem.solid = true;
         out.push_back(stem);
         out.push_back(CityPart::plain("TreeCrown", "sphere",
-                            {side * edge, kKerbHeight + trunk * 2.0f + crown * 0.35f, z},
-                            {crown, crown * 1.1f, crown}, leaves));
+                                      {side * edge, kKerbHeight + trunk * 2.0f + crown * 0.35f, z},
+                                      {crown, crown * 1.1f, crown}, leaves));
     }
 }
 
@@ -164,12 +164,12 @@ void CityStreet::benchRow(std::vector<CityPart>& out, CityRandom& random) const 
     const float edge = roadWidth() * 0.5f + sidewalkWidth - 0.6f;
     for (const float z : spots(benches, 0.7f)) {
         const float side = random.chance(0.5f) ? 1.0f : -1.0f;
-        out.push_back(
-            CityPart::plain("BenchSeat", "box", {side * edge, kKerbHeight + 0.45f, z}, {0.5f, 0.08f, 1.6f}, kWood));
+        out.push_back(CityPart::plain("BenchSeat", "box", {side * edge, kKerbHeight + 0.45f, z},
+                                      {0.5f, 0.08f, 1.6f}, kWood));
         out.push_back(CityPart::plain("BenchBack", "box", {side * (edge + 0.25f), kKerbHeight + 0.75f, z},
-                            {0.08f, 0.5f, 1.6f}, kWood));
-        out.push_back(
-            CityPart::plain("BenchFrame", "box", {side * edge, kKerbHeight + 0.2f, z}, {0.45f, 0.4f, 1.3f}, kPole));
+                                      {0.08f, 0.5f, 1.6f}, kWood));
+        out.push_back(CityPart::plain("BenchFrame", "box", {side * edge, kKerbHeight + 0.2f, z},
+                                      {0.45f, 0.4f, 1.3f}, kPole));
         CityPart bounds =
             CityPart::plain("BenchBounds", "none", {side * (edge + 0.02f), kKerbHeight + 0.5f, z},
                             {0.54f, 1.0f, 1.6f}, kWood);

@@ -5,8 +5,6 @@
 
 namespace engine {
 
-void registerParticleComponents(ComponentRegistry& registry) {
-    registry.add<ParticleEmitter>();
-}
+void registerParticleComponents(ComponentRegistry& registry) { registry.add<ParticleEmitter>(); }
 
 }  // namespace engine

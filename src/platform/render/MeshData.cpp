@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <utility>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <utility>
 
 namespace engine {
 
@@ -106,7 +106,8 @@ void faceOutward(MeshData& m) {
         const MeshVertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
                          &c = m.vertices[m.indices[i + 2]];
         const glm::vec3 facing = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::dot(facing, a.normal + b.normal + c.normal) < 0.0f) std::swap(m.indices[i + 1], m.indices[i + 2]);
+        if (glm::dot(facing, a.normal + b.normal + c.normal) < 0.0f)
+            std::swap(m.indices[i + 1], m.indices[i + 2]);
     }
 }
 
@@ -148,8 +149,9 @@ void MeshData::append(const MeshData& part, const glm::mat4& placement, const gl
     // A mirroring placement turns the winding inside out.
     const bool mirrored = glm::determinant(glm::mat3(placement)) < 0.0f;
     for (const MeshVertex& v : part.vertices)
-        vertices.push_back({glm::vec3(placement * glm::vec4(v.position, 1.0f)), glm::normalize(normals * v.normal),
-                            v.uv * tiling, v.color * color, static_cast<float>(bone)});
+        vertices.push_back({glm::vec3(placement * glm::vec4(v.position, 1.0f)),
+                            glm::normalize(normals * v.normal), v.uv * tiling, v.color * color,
+                            static_cast<float>(bone)});
     for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
         indices.push_back(base + part.indices[i]);
         indices.push_back(base + part.indices[mirrored ? i + 2 : i + 1]);

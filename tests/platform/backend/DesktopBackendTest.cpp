@@ -22,7 +22,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
-
 #include "support/WindowPicture.h"
 
 namespace engine {
@@ -75,7 +74,9 @@ protected:
     }
 
     // Draws a frame and reads back the PNG the backend saved from it.
-    Picture picture(const std::string& name = "frame.png") { return testsupport::takePicture(*backend, name); }
+    Picture picture(const std::string& name = "frame.png") {
+        return testsupport::takePicture(*backend, name);
+    }
 
     void push(SDL_Event event) { SDL_PushEvent(&event); }
     void mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {

@@ -16,7 +16,6 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Decal.h"
 #include "platform/render/MeshRenderer.h"
-
 #include "support/WindowPicture.h"
 
 namespace engine {
@@ -64,7 +63,8 @@ protected:
     // Draws a frame and reads it back, rows from the top.
     std::vector<float> picture() {
         const testsupport::WindowPicture shot = testsupport::takePicture(*backend, "effects.png");
-        if (shot.width != kWidth || shot.height != kHeight) throw std::runtime_error("the screenshot is not 640x360");
+        if (shot.width != kWidth || shot.height != kHeight)
+            throw std::runtime_error("the screenshot is not 640x360");
         std::vector<float> lum;
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x) lum.push_back(luminance(shot.at(x, y)));

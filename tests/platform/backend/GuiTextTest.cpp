@@ -12,7 +12,6 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-
 #include "support/WindowPicture.h"
 
 namespace engine {
@@ -26,10 +25,16 @@ TEST(GuiScaleTest, GrowsWithTheWindowKeepingPlacesOnScreen) {
         GuiRect expected;
     };
     const Case cases[] = {
-        {"a corner label keeps its margins in proportion", {20, 20, 300, 40}, {1920, 1080}, {30, 30, 450, 60}},
+        {"a corner label keeps its margins in proportion",
+         {20, 20, 300, 40},
+         {1920, 1080},
+         {30, 30, 450, 60}},
         {"a centred label stays centred", {810, 490, 300, 100}, {1920, 1080}, {735, 465, 450, 150}},
         {"the reference window changes nothing", {20, 60, 300, 40}, {1280, 720}, {20, 60, 300, 40}},
-        {"a far corner keeps its margins in proportion", {1600, 1020, 300, 40}, {1920, 1080}, {1440, 990, 450, 60}},
+        {"a far corner keeps its margins in proportion",
+         {1600, 1020, 300, 40},
+         {1920, 1080},
+         {1440, 990, 450, 60}},
         {"a half-size window halves it", {10, 10, 300, 40}, {640, 360}, {5, 5, 150, 20}},
         {"an axis the rect fills is left alone", {0, 20, 1920, 40}, {1920, 1080}, {0, 30, 1920, 60}},
     };
@@ -112,7 +117,8 @@ TEST(GuiTextTest, LabelOfTheBackdropsShadeStillShowsItsOutline) {
         if (!shot) GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\"";
         int contrasting = 0;
         for (int y = 20; y < 80; ++y)
-            for (int x = 20; x < 200; ++x) contrasting += std::abs(shot->level(x, y) - c.shade) > 0.5f ? 1 : 0;
+            for (int x = 20; x < 200; ++x)
+                contrasting += std::abs(shot->level(x, y) - c.shade) > 0.5f ? 1 : 0;
         EXPECT_GT(contrasting, 100) << c.what;
     }
 }

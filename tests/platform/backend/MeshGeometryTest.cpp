@@ -57,7 +57,8 @@ bool facesOutward(const MeshData& mesh) {
         const MeshVertex &a = mesh.vertices[mesh.indices[i]], &b = mesh.vertices[mesh.indices[i + 1]],
                          &c = mesh.vertices[mesh.indices[i + 2]];
         const glm::vec3 facing = glm::cross(b.position - a.position, c.position - a.position);
-        if (glm::length(facing) > 1e-7f && glm::dot(facing, a.normal + b.normal + c.normal) <= 0.0f) return false;
+        if (glm::length(facing) > 1e-7f && glm::dot(facing, a.normal + b.normal + c.normal) <= 0.0f)
+            return false;
     }
     return true;
 }

@@ -17,7 +17,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
-
 #include "support/WindowPicture.h"
 
 namespace engine {
@@ -32,7 +31,8 @@ protected:
         try {
             backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}});
         } catch (const DisplayError& error) {
-            GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\": " << error.what();
+            GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\": "
+                         << error.what();
         }
         GameObject& eye = engine.createObject("Camera");
         eye.setTag("MainCamera");
@@ -51,7 +51,8 @@ protected:
     // Draws a frame and reads it back as rows from the top, RGB in 0..1.
     std::vector<glm::vec3> picture() {
         const testsupport::WindowPicture shot = testsupport::takePicture(*backend, "lighting.png");
-        if (shot.width != 640 || shot.height != 360) throw std::runtime_error("the screenshot is not 640x360");
+        if (shot.width != 640 || shot.height != 360)
+            throw std::runtime_error("the screenshot is not 640x360");
         std::vector<glm::vec3> pixels;
         for (int y = 0; y < 360; ++y)
             for (int x = 0; x < 640; ++x) pixels.push_back(shot.at(x, y));
@@ -60,9 +61,8 @@ protected:
 
     // The colour of the picture where a world point appears.
     static glm::vec3 at(const std::vector<glm::vec3>& pixels, const Camera& camera, const glm::vec3& world) {
-        const glm::vec4 clip =
-            Renderer::projection(camera, 640.0f / 360.0f) * Renderer::viewMatrix(camera.transform()) *
-            glm::vec4(world, 1.0f);
+        const glm::vec4 clip = Renderer::projection(camera, 640.0f / 360.0f) *
+                               Renderer::viewMatrix(camera.transform()) * glm::vec4(world, 1.0f);
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
         const int x = static_cast<int>((ndc.x * 0.5f + 0.5f) * 640.0f);
         const int y = static_cast<int>((0.5f - ndc.y * 0.5f) * 360.0f);
@@ -89,7 +89,8 @@ TEST_F(SceneLightingTest, ABlockShadowsTheFloorUnderTheSunWhenTheQualityDrawsSha
     const struct {
         GraphicsQuality quality;
         bool shadows;
-    } cases[] = {{GraphicsQuality::High, true}, {GraphicsQuality::Low, false}, {GraphicsQuality::Medium, true}};
+    } cases[] = {
+        {GraphicsQuality::High, true}, {GraphicsQuality::Low, false}, {GraphicsQuality::Medium, true}};
     for (const auto& c : cases) {
         engine.setGraphicsQuality(c.quality);
         const std::vector<glm::vec3> shot = picture();
@@ -225,7 +226,8 @@ TEST_F(SceneLightingTest, AModelAndAPrimitiveOfOneColourLookAlike) {
     for (GraphicsQuality quality : {GraphicsQuality::Low, GraphicsQuality::High}) {
         engine.setGraphicsQuality(quality);
         const std::vector<glm::vec3> shot = picture();
-        const glm::vec3 model = at(shot, *camera, {-1.2f, 0, 5.5f}), primitive = at(shot, *camera, {1.2f, 0, 5.5f});
+        const glm::vec3 model = at(shot, *camera, {-1.2f, 0, 5.5f}),
+                        primitive = at(shot, *camera, {1.2f, 0, 5.5f});
         EXPECT_NEAR(model.r, primitive.r, 0.02f) << static_cast<int>(quality);
         EXPECT_NEAR(model.g, primitive.g, 0.02f) << static_cast<int>(quality);
         EXPECT_GT(model.r, model.g + 0.1f) << static_cast<int>(quality);
@@ -245,7 +247,8 @@ TEST(ShadowMapFit, HoldsTheWholeViewAndSharpensAsTheViewNarrows) {
         const glm::mat4 inverse = glm::inverse(slice * Renderer::viewMatrix(eye));
         const glm::mat4 light = ShadowMap::fit(inverse, sun, 1024, 100.0f);
         for (int corner = 0; corner < 8; ++corner) {
-            glm::vec4 world = inverse * glm::vec4(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1, 1);
+            glm::vec4 world =
+                inverse * glm::vec4(corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1, 1);
             const glm::vec4 p = light * (world / world.w);
             for (int axis = 0; axis < 3; ++axis) {
                 EXPECT_GE(p[axis], -1.0001f) << corner;

@@ -1,10 +1,9 @@
-#include "platform/core/ClassWideState.h"
-
 #include <gtest/gtest.h>
 
 #include "combat/LockAtPlayer.h"
 #include "level/LevelManager.h"
 #include "missions/OnEnableAndDisableCutScene.h"
+#include "platform/core/ClassWideState.h"
 #include "profile/Data.h"
 #include "profile/GameManager.h"
 

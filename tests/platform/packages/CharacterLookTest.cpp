@@ -61,7 +61,8 @@ protected:
         const auto& limbNames = PoseClip::limbNames();
         for (const CharacterPart& part : root.getComponent<CharacterLook>()->parts())
             if (part.name == name && limbNames[part.limb] == limb.name())
-                found.push_back({part, glm::vec3(limb.transform().worldMatrix() * glm::vec4(part.position, 1.0f))});
+                found.push_back(
+                    {part, glm::vec3(limb.transform().worldMatrix() * glm::vec4(part.position, 1.0f))});
         return found;
     }
     // Every part of the person: limb, name, mesh, colour and placement.
@@ -113,14 +114,16 @@ TEST_F(CharacterLookTest, APersonIsOneModelWhosePartsFollowTheirLimbs) {
     const std::vector<std::string> pieces = {"Hips", "Hips/Torso", "Hips/Torso/Head"};
     for (const std::string& path : pieces) {
         const GameObject& limb = limbOf(root, path);
-        const auto index = static_cast<float>(std::find(names.begin(), names.end(), limb.name()) - names.begin());
+        const auto index =
+            static_cast<float>(std::find(names.begin(), names.end(), limb.name()) - names.begin());
         for (const MeshVertex& v : model->mesh->vertices) {
             if (v.bone != index) continue;
             EXPECT_LT(glm::length(v.position), 0.6f) << path << ": parts lie about their own limb";
         }
     }
     const glm::vec3 centre(root.transform().worldMatrix() * glm::vec4(model->boundsCentre, 1.0f));
-    EXPECT_GT(model->boundsRadius, glm::distance(centre, limbOf(root, "Hips/Torso/Head").transform().position()));
+    EXPECT_GT(model->boundsRadius,
+              glm::distance(centre, limbOf(root, "Hips/Torso/Head").transform().position()));
 }
 
 // Each accessory hangs on the limb that carries it, and only when worn.
@@ -166,7 +169,8 @@ TEST_F(CharacterLookTest, AccessoriesSitWhereTheyBelongOnTheBody) {
     const glm::vec3 briefcase = parts(root, forearm, "Briefcase").front().world;
     EXPECT_LT(briefcase.y, hand.y) << "the briefcase hangs from the left hand";
     EXPECT_LT(briefcase.x, 0.0f);
-    for (const Found& eye : parts(root, head, "Eye")) EXPECT_GT(eye.part.position.z, 0.0f) << "eyes face front";
+    for (const Found& eye : parts(root, head, "Eye"))
+        EXPECT_GT(eye.part.position.z, 0.0f) << "eyes face front";
     ASSERT_EQ(parts(root, "Hips/Torso", "Tie").size(), 1u);
     EXPECT_GT(parts(root, "Hips/Torso", "Tie").front().part.position.z, 0.0f) << "the tie hangs in front";
 }

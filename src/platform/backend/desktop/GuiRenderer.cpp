@@ -83,9 +83,9 @@ GuiRenderer::GuiRenderer(Window& window, DebugLog& log) {
         config.FontDataOwnedByAtlas = false;
         config.OversampleH = 2;
         for (float size : kFontSizes)
-            fonts_.emplace_back(size, io.Fonts->AddFontFromMemoryTTF(fontData_.data(),
-                                                                     static_cast<int>(fontData_.size()),
-                                                                     size, &config));
+            fonts_.emplace_back(
+                size, io.Fonts->AddFontFromMemoryTTF(fontData_.data(), static_cast<int>(fontData_.size()),
+                                                     size, &config));
     }
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     uploadFontAlpha();
@@ -158,7 +158,8 @@ GuiRect GuiRenderer::scaled(const GuiRect& rect, const glm::vec2& screen, float 
 
 glm::vec4 GuiRenderer::outlineFor(const glm::vec4& ink) {
     const float luminance = 0.2126f * ink.r + 0.7152f * ink.g + 0.0722f * ink.b;
-    return luminance > 0.4f ? glm::vec4(0.0f, 0.0f, 0.0f, ink.a * 0.9f) : glm::vec4(1.0f, 1.0f, 1.0f, ink.a * 0.6f);
+    return luminance > 0.4f ? glm::vec4(0.0f, 0.0f, 0.0f, ink.a * 0.9f)
+                            : glm::vec4(1.0f, 1.0f, 1.0f, ink.a * 0.6f);
 }
 
 void GuiRenderer::drawText(const GuiRect& rect, const std::string& text, float pixelSize,
@@ -178,7 +179,8 @@ void GuiRenderer::drawText(const GuiRect& rect, const std::string& text, float p
     const float rim = std::max(1.0f, std::round(pixelSize / 16.0f));
     const ImU32 fill = packed(color), edge = packed(outlineFor(color));
     for (const Line& line : lines) {
-        const ImVec2 at(std::round(centred ? rect.x + (rect.width - line.width) * 0.5f : rect.x), std::round(y));
+        const ImVec2 at(std::round(centred ? rect.x + (rect.width - line.width) * 0.5f : rect.x),
+                        std::round(y));
         if (outlined)
             for (int dx = -1; dx <= 1; ++dx)
                 for (int dy = -1; dy <= 1; ++dy)
@@ -198,8 +200,9 @@ void GuiRenderer::drawRecorded(const Gui& gui, SpriteAtlas& sprites) const {
         sprites.draw(drawList(), texture.sprite, {r.x, r.y, r.width, r.height}, glm::vec4(1.0f), scale);
     }
     for (const Gui::DrawnLabel& label : gui.drawn())
-        drawText(scaled(label.rect, screen, scale), label.text, static_cast<float>(label.style.fontSize) * scale,
-                 label.style.textColor, label.style.alignment);
+        drawText(scaled(label.rect, screen, scale), label.text,
+                 static_cast<float>(label.style.fontSize) * scale, label.style.textColor,
+                 label.style.alignment);
 }
 
 }  // namespace engine

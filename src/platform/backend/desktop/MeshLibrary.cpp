@@ -39,7 +39,8 @@ MeshLibrary::Mesh upload(const MeshData& data) {
                           reinterpret_cast<void*>(offsetof(MeshVertex, bone)));
     glBindVertexArray(0);
     mesh.indexCount = static_cast<int>(data.indices.size());
-    for (const MeshVertex& vertex : data.vertices) mesh.radius = std::max(mesh.radius, glm::length(vertex.position));
+    for (const MeshVertex& vertex : data.vertices)
+        mesh.radius = std::max(mesh.radius, glm::length(vertex.position));
     return mesh;
 }
 

@@ -6,10 +6,10 @@ namespace engine {
 
 // What one graphics quality level turns on in the desktop renderer.
 struct RenderSettings {
-    int shadowSize = 0;           // texels per side; 0 draws no shadows
-    int shadowTaps = 0;           // filtered shadow lookups per pixel: 0, 1 or 4
-    bool softParticles = false;   // fade particles where they meet geometry
-    bool smoothEdges = false;     // blend stair-stepped edges as the frame is presented
+    int shadowSize = 0;          // texels per side; 0 draws no shadows
+    int shadowTaps = 0;          // filtered shadow lookups per pixel: 0, 1 or 4
+    bool softParticles = false;  // fade particles where they meet geometry
+    bool smoothEdges = false;    // blend stair-stepped edges as the frame is presented
     bool clouds = false;
     bool specular = false;
     bool exactGamma = false;      // the true 2.2 curve rather than a square

@@ -157,10 +157,12 @@ void Renderer::collect(Engine& engine, const Frame& frame) {
     for (const MeshRenderer* renderer : engine.findObjectsOfType<MeshRenderer>())
         if (renderer->enabled()) collectPrimitive(*renderer, frame);
     for (const ModelRenderer* renderer : engine.findObjectsOfType<ModelRenderer>())
-        if (renderer->enabled() && renderer->mesh && !renderer->mesh->indices.empty()) collectModel(*renderer, frame);
+        if (renderer->enabled() && renderer->mesh && !renderer->mesh->indices.empty())
+            collectModel(*renderer, frame);
     // Nearest first lets the depth test drop hidden pixels before they are
     // shaded; blending needs the furthest first.
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::sort(translucent_.begin(), translucent_.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }
@@ -189,7 +191,8 @@ void Renderer::collectModel(const ModelRenderer& renderer, const Frame& frame) {
     renderer.boneMatrices(modelBones_);
     const glm::mat4 own = renderer.transform().worldMatrix();
     const glm::vec3 centre(own * glm::vec4(renderer.boundsCentre, 1.0f));
-    const float radius = renderer.boundsRadius * largestScale(own), distance = glm::distance(centre, frame.eye);
+    const float radius = renderer.boundsRadius * largestScale(own),
+                distance = glm::distance(centre, frame.eye);
     const MeshLibrary::Mesh* full = &meshes_.model(renderer.mesh);
     const MeshLibrary::Mesh* coarse = renderer.coarse ? &meshes_.model(renderer.coarse) : full;
     const bool small = radius * frame.pixelsPerUnit < kCoarseBelowPixels * distance;
@@ -222,10 +225,10 @@ void Renderer::sort(const Item& item, const Frame& frame, bool translucent) {
 void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
     shadows_.begin(settings_.shadowSize);
     if (settings_.shadowSize <= 0) return;
-    const glm::mat4 slice = glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip,
-                                             shadowDistance(camera));
-    frame.lightMatrix = ShadowMap::fit(glm::inverse(slice * viewMatrix(camera.transform())), frame.sun.direction,
-                                       settings_.shadowSize, kCasterReach);
+    const glm::mat4 slice =
+        glm::perspective(glm::radians(camera.fieldOfView), aspect, camera.nearClip, shadowDistance(camera));
+    frame.lightMatrix = ShadowMap::fit(glm::inverse(slice * viewMatrix(camera.transform())),
+                                       frame.sun.direction, settings_.shadowSize, kCasterReach);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);

@@ -212,7 +212,8 @@ layout(location = 4) in float aBone;
 )";
 
 std::string placed(bool skinned, const char* body) {
-    return std::string(skinned ? "#define SKINNED 1\n" : "#define SKINNED 0\n") + kAttributes + kPlacement + body;
+    return std::string(skinned ? "#define SKINNED 1\n" : "#define SKINNED 0\n") + kAttributes + kPlacement +
+           body;
 }
 
 }  // namespace
