@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const engine::LoadError&) {
         return 0;
     }
+    // Only a scene copies a template that names the scene's objects; the scene fuzzer covers those.
+    if (prefab->namesScene()) return 0;
     try {
         game.engine().instantiate(prefab);
     } catch (const engine::LoadError& error) {

@@ -242,6 +242,9 @@ void JsonFieldReader::visitPrefab(const char* name, std::shared_ptr<const Prefab
     if (!templateName) return;
     value = build_.prefab(*templateName);
     if (!value) fail(pathOf(name), "unknown template '" + *templateName + "'");
+    if (value->namesScene())
+        fail(pathOf(name), "template '" + *templateName +
+                               "' names objects of the scene copying it, so it cannot be made during play");
 }
 
 void JsonFieldReader::visitSprite(const char* name, SpriteName& value) {

@@ -47,11 +47,9 @@ std::string indexed(const std::string& base, std::size_t index) {
 
 SceneBuild::SceneBuild(Engine& engine, const ComponentRegistry& registry, SceneLoader& loader,
                        std::string file)
-    : engine_(engine),
-      registry_(registry),
-      loader_(loader),
-      file_(std::move(file)),
-      ownShared_{file_, 0, {}, this, {}} {}
+    : engine_(engine), registry_(registry), loader_(loader), file_(std::move(file)), ownShared_{file_, 0,
+                                                                                                {},    this,
+                                                                                                false, {}} {}
 
 SceneBuild::~SceneBuild() {
     for (std::size_t i = released_; i < roots_.size(); ++i) engine_.destroy(*roots_[i]);
@@ -95,9 +93,10 @@ GameObject& SceneBuild::buildTemplate(const json& object, GameObject* parent) {
     return root;
 }
 
-void SceneBuild::checkTemplate(const json& object) {
+bool SceneBuild::checkTemplate(const json& object) {
     alone_ = true;
     buildTemplate(object, nullptr);
+    return shared_->metScene;
 }
 
 GameObject& SceneBuild::createCopy(const json& object, GameObject* parent) {
@@ -289,7 +288,9 @@ std::string SceneBuild::dangling(std::string_view path) const {
 }
 
 bool SceneBuild::awaitsScene(std::string_view path) const {
-    return !path.empty() && path.front() == kOutermost && shared_->outermost->alone_;
+    const bool awaits = !path.empty() && path.front() == kOutermost && shared_->outermost->alone_;
+    if (awaits) shared_->metScene = true;
+    return awaits;
 }
 
 void SceneBuild::failOutside(const Component& component, std::string_view object,

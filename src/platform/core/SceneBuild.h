@@ -41,8 +41,8 @@ public:
     // A template's root OBJECT, placed under `parent` as authored.
     GameObject& buildTemplate(const nlohmann::json& object, GameObject* parent);
     // A template on its own, to validate it: its references into the scene that copies it ("/Name")
-    // wait for a scene, and are left empty.
-    void checkTemplate(const nlohmann::json& object);
+    // wait for a scene, and are left empty. True when it met one.
+    bool checkTemplate(const nlohmann::json& object);
     // Runs the created and enable hooks, root by root in file order.
     void release();
     // Gives up the built roots without releasing them: they now belong to the caller's build.
@@ -127,6 +127,8 @@ private:
         // The templates each copy root comes from, outermost first (a template may be a copy itself).
         std::unordered_map<const GameObject*, std::vector<std::string>> templatesOf;
         SceneBuild* outermost = nullptr;
+        // A template checked alone met a reference into the scene that will copy it.
+        bool metScene = false;
         // The builds of the copies in it, kept until their fields are read with everything built.
         std::vector<std::unique_ptr<SceneBuild>> copies;
     };

@@ -257,11 +257,13 @@ void SceneLoader::check(Opened& opened) {
             nesting = std::max(nesting, 1 + it->second->nesting());
     try {
         if (nesting > SceneBuild::kMaxDepth) refuse(opened.file, "-", nestedTooDeep());
-        auto made = std::make_shared<const Prefab>(opened.name, opened.file, std::move(opened.root), nesting);
+        auto made = std::make_shared<Prefab>(opened.name, opened.file, std::move(opened.root), nesting);
         prefabs_.emplace(opened.name, made);
         try {
-            guarded(opened.file,
-                    [&] { SceneBuild(engine_, registry_, *this, opened.file).checkTemplate(made->root()); });
+            guarded(opened.file, [&] {
+                if (SceneBuild(engine_, registry_, *this, opened.file).checkTemplate(made->root()))
+                    made->setNamesScene();
+            });
         } catch (...) {
             prefabs_.erase(opened.name);
             throw;

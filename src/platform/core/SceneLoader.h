@@ -34,12 +34,16 @@ public:
     const nlohmann::json& root() const { return root_; }
     // How many templates deep a copy of it nests, itself included.
     int nesting() const { return nesting_; }
+    // Whether it names objects of the scene copying it ('/...'), so only a scene can copy it.
+    bool namesScene() const { return namesScene_; }
+    void setNamesScene() { namesScene_ = true; }
 
 private:
     std::string name_;
     std::string file_;
     nlohmann::json root_;
     int nesting_;
+    bool namesScene_ = false;
 };
 
 // Builds scenes and template copies from the JSON files of the asset directory.

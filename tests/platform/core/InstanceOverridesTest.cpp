@@ -295,6 +295,11 @@ TEST(InstanceOverrides, ASlashReferenceTheSceneCannotMeetIsRefusedThere) {
          "'Late'"},
         {"a binding to a scene object without its component", plainTarget,
          "scenes/s.json: B (Badge): .: Limb: onHit[0]: object '/Levels/Z1' has no Limb component"},
+        {"spawned during play, where no scene surrounds the copy",
+         withBadges(json::parse(
+             R"([{"name": "S", "components": [{"type": "Limb", "fields": {"owner": "World", "twin": "Pack"}}]}])")),
+         "scenes/s.json: S: Limb: twin: template 'Pack' names objects of the scene copying it, so it cannot "
+         "be made during play"},
     };
     for (const auto& refusal : cases) {
         SCOPED_TRACE(refusal.label);
