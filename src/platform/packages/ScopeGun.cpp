@@ -13,6 +13,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/ModalStack.h"
 
 namespace engine {
 
@@ -263,7 +264,8 @@ void ScopeGun::playSound(const std::shared_ptr<AudioClip>& clip) {
 }
 
 void ScopeGun::onGui() {
-    if (ActionCamera::anyPlaying(engine())) return;
+    // An open panel has the player's hand; a reticle there would only sit on its text.
+    if (ActionCamera::anyPlaying(engine()) || !engine().service<ModalStack>().empty()) return;
     const std::string& marker = hitMarker();
     if (!marker.empty()) drawCentred(marker, hitMarkerSize * (headMarker_ ? kHeadMarkerScale : 1.0f));
     ScopeControls* scope = controls();

@@ -18,6 +18,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Slider.h"
 
 namespace engine {
@@ -215,16 +216,20 @@ TEST_F(ShootingKitTest, SoundSwitchDecidesWhetherTheGunIsHeard) {
     }
 }
 
-TEST_F(ShootingKitTest, CrossHairOnlyWhenAllowedAndUnzoomed) {
+TEST_F(ShootingKitTest, CrossHairOnlyWhenAllowedUnzoomedAndNoPanelIsOpen) {
     struct Case {
-        bool allowed, scoped, drawn;
+        bool allowed, scoped, panelOpen, drawn;
     };
-    for (const Case c : {Case{true, false, true}, Case{false, false, false}, Case{true, true, false}}) {
+    engine::GameObject& panel = engine.createObject("Panel");
+    panel.addComponent<engine::Modal>();
+    for (const Case c : {Case{true, false, false, true}, Case{false, false, false, false},
+                         Case{true, true, false, false}, Case{true, false, true, false}}) {
         controls->allowCrossHair = c.allowed;
         if (gun->scoped() != c.scoped) gun->ToggleScope();
+        panel.setActive(c.panelOpen);
         engine.step(kFrame);
         const auto& textures = engine.service<engine::Gui>().textures();
-        ASSERT_EQ(textures.size(), c.drawn ? 1u : 0u) << c.allowed << c.scoped;
+        ASSERT_EQ(textures.size(), c.drawn ? 1u : 0u) << c.allowed << c.scoped << c.panelOpen;
         if (!c.drawn) continue;
         EXPECT_EQ(textures[0].sprite, "crosshair");
         EXPECT_FLOAT_EQ(textures[0].rect.x + textures[0].rect.width / 2,
