@@ -42,41 +42,32 @@ TweenOptions& TweenOptions::then(GameObject& target, std::string component, std:
     return *this;
 }
 
-TweenSystem::Property TweenSystem::placement(Property world, Property local, Space space) {
-    return space == Space::World ? world : local;
+TweenId TweenSystem::placementTo(Property world, Property local, GameObject& object, const glm::vec3& to,
+                                 float seconds, Space space, TweenOptions options) {
+    return start({space == Space::World ? world : local,
+                  &object,
+                  nullptr,
+                  {},
+                  glm::vec4(to, 0.0f),
+                  seconds,
+                  std::move(options)});
 }
 
 TweenId TweenSystem::moveTo(GameObject& object, const glm::vec3& to, float seconds, Space space,
                             TweenOptions options) {
-    return start({placement(Property::Position, Property::LocalPosition, space),
-                  &object,
-                  nullptr,
-                  {},
-                  glm::vec4(to, 0.0f),
-                  seconds,
-                  std::move(options)});
+    return placementTo(Property::Position, Property::LocalPosition, object, to, seconds, space,
+                       std::move(options));
 }
 
 TweenId TweenSystem::rotateTo(GameObject& object, const glm::vec3& degrees, float seconds, Space space,
                               TweenOptions options) {
-    return start({placement(Property::Rotation, Property::LocalRotation, space),
-                  &object,
-                  nullptr,
-                  {},
-                  glm::vec4(degrees, 0.0f),
-                  seconds,
-                  std::move(options)});
+    return placementTo(Property::Rotation, Property::LocalRotation, object, degrees, seconds, space,
+                       std::move(options));
 }
 
 TweenId TweenSystem::scaleTo(GameObject& object, const glm::vec3& to, float seconds, Space space,
                              TweenOptions options) {
-    return start({placement(Property::Scale, Property::LocalScale, space),
-                  &object,
-                  nullptr,
-                  {},
-                  glm::vec4(to, 0.0f),
-                  seconds,
-                  std::move(options)});
+    return placementTo(Property::Scale, Property::LocalScale, object, to, seconds, space, std::move(options));
 }
 
 TweenId TweenSystem::anchorTo(RectTransform& rect, const glm::vec2& to, float seconds, TweenOptions options) {

@@ -110,7 +110,9 @@ private:
         bool over = false;
     };
 
-    static Property placement(Property world, Property local, Space space);
+    // A move, turn or scale of an object, in the world or its parent's frame.
+    TweenId placementTo(Property world, Property local, GameObject& object, const glm::vec3& to,
+                        float seconds, Space space, TweenOptions options);
     static bool ofTransform(Property property) { return property <= Property::LocalScale; }
     TweenId start(Running tween);
     bool alive(const Running& tween) const;
