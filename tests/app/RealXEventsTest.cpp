@@ -23,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "support/DrawnControl.h"
 #include "support/GameFixture.h"
+#include "support/PlacedWidget.h"
 #include "support/PrivateDisplay.h"
 
 namespace {
@@ -45,10 +46,8 @@ bool xdotool(const std::string& arguments) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The rooftop level in a real 1280x720 window on a display of its own, played
-// with real X events sent by xdotool: what a person's mouse and keyboard send. The test looks at the
-// screen as the person would (where the gangster is drawn) to decide each move.
-class RealXEventsTest : public GameFixture {
+// A real 1280x720 window on a display of its own, which xdotool sends real X events to.
+class RealWindowFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
@@ -60,6 +59,24 @@ protected:
         } catch (const engine::DisplayError& error) {
             GTEST_SKIP() << error.what();
         }
+    }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) backend->frame(kFrame);
+    }
+
+    testsupport::PrivateDisplay display;
+    std::unique_ptr<engine::DesktopBackend> backend;
+};
+
+// The rooftop level in a real 1280x720 window on a display of its own, played
+// with real X events sent by xdotool: what a person's mouse and keyboard send. The test looks at the
+// screen as the person would (where the gangster is drawn) to decide each move.
+class RealXEventsTest : public RealWindowFixture {
+protected:
+    void SetUp() override {
+        RealWindowFixture::SetUp();
+        if (IsSkipped()) return;
         ASSERT_TRUE(xdotool("mousemove 640 360"));
         engine.scenes().load("Kill 2 Gangster On RoofTop");
         frames(30);
@@ -67,9 +84,6 @@ protected:
         gangster = &object("Levels/Level1/Gangster1");
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) backend->frame(kFrame);
-    }
     // Sends the events, then lets the window pump them.
     void x(const std::string& arguments) {
         ASSERT_TRUE(xdotool(arguments)) << arguments;
@@ -107,8 +121,6 @@ protected:
         frames(20);
     }
 
-    testsupport::PrivateDisplay display;
-    std::unique_ptr<engine::DesktopBackend> backend;
     engine::GameObject* gangster = nullptr;
 };
 
@@ -177,18 +189,11 @@ public:
 
 // A real window showing a "Behind" button and an opaque dialog over it with
 // its own "OK" button, clicked with real X events as a person would.
-class RealXDialogTest : public GameFixture {
+class RealXDialogTest : public RealWindowFixture {
 protected:
     void SetUp() override {
-        GameFixture::SetUp();
-        if (!display.ready()) GTEST_SKIP() << "Xvfb is not installed";
-        if (!xdotool("version")) GTEST_SKIP() << "xdotool is not installed";
-        try {
-            backend = std::make_unique<engine::DesktopBackend>(engine,
-                                                               engine::DesktopOptions{1280, 720, false, {}});
-        } catch (const engine::DisplayError& error) {
-            GTEST_SKIP() << error.what();
-        }
+        RealWindowFixture::SetUp();
+        if (IsSkipped()) return;
         engine::GameObject& canvas = engine.createObject("Canvas");
         canvas.addComponent<engine::Canvas>();
         button(canvas, "Behind", {300, 250});
@@ -201,20 +206,12 @@ protected:
 
     engine::GameObject& placed(engine::GameObject& parent, const std::string& name, const glm::vec2& centre,
                                const glm::vec2& size) {
-        engine::GameObject& object = engine.createObject(name, &parent);
-        engine::RectTransform& rect = *object.addComponent<engine::RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0, 0};
-        rect.anchoredPosition = centre;
-        rect.sizeDelta = size;
-        return object;
+        return testsupport::placedWidget(engine, parent, name, centre, size);
     }
     void button(engine::GameObject& parent, const std::string& name, const glm::vec2& centre) {
         engine::GameObject& object = placed(parent, name, centre, {120, 60});
         object.addComponent<engine::Image>()->sprite = "button";
         object.addComponent<engine::Button>()->onClick.addListener([this, name] { heard += name + " "; });
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) backend->frame(kFrame);
     }
     void clickAt(const glm::vec2& at) {
         ASSERT_TRUE(xdotool("mousemove " + std::to_string(static_cast<int>(at.x)) + " " +
@@ -224,8 +221,6 @@ protected:
         frames(4);
     }
 
-    testsupport::PrivateDisplay display;
-    std::unique_ptr<engine::DesktopBackend> backend;
     engine::GameObject* dialog = nullptr;
     ShotCounter* counter = nullptr;
     std::string heard;

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/PlacedWidget.h"
 #include "support/WindowPicture.h"
 
 namespace engine {
@@ -104,12 +105,7 @@ protected:
         return canvas->gameObject();
     }
     GameObject& widget(const char* name, const glm::vec2& centre, const glm::vec2& size) {
-        GameObject& object = engine.createObject(name, &canvasRoot());
-        RectTransform& rect = *object.addComponent<RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0, 0};
-        rect.anchoredPosition = centre;
-        rect.sizeDelta = size;
-        return object;
+        return testsupport::placedWidget(engine, canvasRoot(), name, centre, size);
     }
 
     Engine engine;

@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "support/PlacedWidget.h"
 
 namespace engine {
 namespace {
@@ -42,12 +43,7 @@ protected:
     void step() { backend->frame(1.0f / 60.0f); }
 
     GameObject& widget(const char* name, GameObject& parent, const glm::vec2& centre, const glm::vec2& size) {
-        GameObject& object = engine.createObject(name, &parent);
-        RectTransform& rect = *object.addComponent<RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0, 0};
-        rect.anchoredPosition = centre;
-        rect.sizeDelta = size;
-        return object;
+        return testsupport::placedWidget(engine, parent, name, centre, size);
     }
 
     glm::vec3 pixel(int x, int y) {

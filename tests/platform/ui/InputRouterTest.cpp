@@ -15,6 +15,7 @@
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/PlacedWidget.h"
 
 namespace engine {
 namespace {
@@ -37,12 +38,7 @@ protected:
     // A canvas widget centred on `centre`, drawn above everything made before it.
     GameObject& widget(const char* name, const glm::vec2& centre, const glm::vec2& size,
                        GameObject* parent = nullptr) {
-        GameObject& object = engine.createObject(name, parent ? parent : canvas);
-        RectTransform& rect = *object.addComponent<RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0, 0};
-        rect.anchoredPosition = centre;
-        rect.sizeDelta = size;
-        return object;
+        return testsupport::placedWidget(engine, *(parent ? parent : canvas), name, centre, size);
     }
 
     // One frame: the feed runs in the poll phase; `aiming` says whether a rig

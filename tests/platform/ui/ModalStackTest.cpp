@@ -16,6 +16,7 @@
 #include "platform/ui/ModalStack.h"
 #include "platform/ui/ObjectSwitch.h"
 #include "platform/ui/RectTransform.h"
+#include "support/PlacedWidget.h"
 
 namespace engine {
 namespace {
@@ -37,12 +38,7 @@ protected:
 
     GameObject& placed(GameObject& parent, const std::string& name, const glm::vec2& centre,
                        const glm::vec2& size) {
-        GameObject& object = engine.createObject(name, &parent);
-        RectTransform& rect = *object.addComponent<RectTransform>();
-        rect.anchorMin = rect.anchorMax = {0, 0};
-        rect.anchoredPosition = centre;
-        rect.sizeDelta = size;
-        return object;
+        return testsupport::placedWidget(engine, parent, name, centre, size);
     }
     void button(GameObject& parent, const std::string& name, const glm::vec2& centre) {
         GameObject& object = placed(parent, name, centre, {80, 60});
