@@ -71,23 +71,17 @@ TweenId TweenSystem::scaleTo(GameObject& object, const glm::vec3& to, float seco
 }
 
 TweenId TweenSystem::anchorTo(RectTransform& rect, const glm::vec2& to, float seconds, TweenOptions options) {
-    return start({Property::AnchoredPosition,
-                  &rect.gameObject(),
-                  &rect,
-                  {},
-                  glm::vec4(to, 0.0f, 0.0f),
-                  seconds,
-                  std::move(options)});
+    return rectTo(Property::AnchoredPosition, rect, to, seconds, std::move(options));
 }
 
 TweenId TweenSystem::sizeTo(RectTransform& rect, const glm::vec2& to, float seconds, TweenOptions options) {
-    return start({Property::SizeDelta,
-                  &rect.gameObject(),
-                  &rect,
-                  {},
-                  glm::vec4(to, 0.0f, 0.0f),
-                  seconds,
-                  std::move(options)});
+    return rectTo(Property::SizeDelta, rect, to, seconds, std::move(options));
+}
+
+TweenId TweenSystem::rectTo(Property property, RectTransform& rect, const glm::vec2& to, float seconds,
+                            TweenOptions options) {
+    return start(
+        {property, &rect.gameObject(), &rect, {}, glm::vec4(to, 0.0f, 0.0f), seconds, std::move(options)});
 }
 
 TweenId TweenSystem::colorTo(GameObject& object, const glm::vec4& to, float seconds, TweenOptions options) {

@@ -110,6 +110,9 @@ private:
         bool over = false;
     };
 
+    // An anchored position or size of a UI element.
+    TweenId rectTo(Property property, RectTransform& rect, const glm::vec2& to, float seconds,
+                   TweenOptions options);
     // A move, turn or scale of an object, in the world or its parent's frame.
     TweenId placementTo(Property world, Property local, GameObject& object, const glm::vec3& to,
                         float seconds, Space space, TweenOptions options);
