@@ -26,6 +26,7 @@ namespace engine {
 class AudioClip;
 class PrefStore;
 class Prefab;
+class SceneLoad;
 class SceneLoader;
 
 // Device-facing work of a frame, supplied by the backend (headless or desktop).
@@ -34,6 +35,9 @@ struct FrameHooks {
     std::function<void()> draw;
     // Saves the next drawn frame to a file; unset without a window.
     std::function<void(const std::string&)> screenshot;
+    // The window's uploads for a scene built but not yet started, spread over frames: called once a
+    // frame until it answers true. `roots` are the scene's top-level objects.
+    std::function<bool(const std::vector<GameObject*>&)> prepareScene;
 };
 
 // Where the time of the last frame went, for profiling.
@@ -145,6 +149,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class SceneLoad;
 
     // Components of one pass in registration order; those that join wait, kept in order, until the next
     // merge.
@@ -171,7 +176,10 @@ private:
     void compactPasses();
     void destroyTree(GameObject& object);
     void endComponent(Component& component);
-    void performPendingLoad();
+    // Whether the frame goes on to play the scene: false while a staged load is in progress.
+    bool performPendingLoad();
+    void beginLoad(int buildIndex);
+    void runLoadingFrame();
     void unloadScene();
     void startPending();
     void runFixedSteps();
@@ -192,6 +200,7 @@ private:
     ComponentRegistry registry_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<SceneLoad> load_;
     FrameHooks hooks_;
     ClipLookup clipLookup_;
     FrameProfile profile_;

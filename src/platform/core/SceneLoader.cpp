@@ -6,11 +6,13 @@
 #include <new>
 #include <set>
 #include <string_view>
+#include <thread>
 
 #include "platform/core/ContentFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/SceneBuild.h"
+#include "platform/core/SceneLoad.h"
 #include "platform/core/SpriteFiles.h"
 
 namespace engine {
@@ -151,8 +153,11 @@ std::vector<SceneEntry> SceneLoader::buildOrder() const {
 }
 
 void SceneLoader::loadScene(const std::string& file) {
-    heldScene(engine_, registry_, *this, file)->release();
+    SceneLoad load(engine_, *this, file, file);
+    while (!load.advance(SceneLoad::Clock::time_point::max())) std::this_thread::yield();
 }
+
+void SceneLoader::guard(const std::string& file, const std::function<void()>& work) { guarded(file, work); }
 
 std::shared_ptr<const Prefab> SceneLoader::prefab(const std::string& name) {
     if (const auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
