@@ -201,6 +201,8 @@ int runOptions(const Options& options, std::ostream& out, std::ostream& err) {
     engine.setGraphicsQuality(options.quality);
     const int scene = firstScene(engine, options, err);
     if (scene < 0) return 2;
+    // The game's own runs build a scene over several short frames instead of one long one.
+    engine.scenes().setStaged(true);
     engine.scenes().load(scene);
     return play(engine, options, std::move(script), err);
 }
