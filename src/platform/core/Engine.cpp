@@ -432,19 +432,19 @@ void Engine::unloadScene() {
 bool Engine::performPendingLoad() {
     if (const auto pending = scenes_.takePending()) beginLoad(*pending);
     if (!load_) return true;
-    const bool staged = scenes_.staged();
-    const auto until = staged ? std::chrono::steady_clock::now() + kLoadBudget
-                              : std::chrono::steady_clock::time_point::max();
-    bool started = false;
+    bool started = true;
     try {
-        // Unstaged, a service still preparing (on a thread of its own) is waited for.
-        while (!(started = load_->advance(until)) && !staged) std::this_thread::yield();
+        if (scenes_.staged())
+            started = load_->advance(std::chrono::steady_clock::now() + kLoadBudget);
+        else
+            load_->finish();
     } catch (...) {
         scenes_.setLoading(load_->progress());
         load_.reset();
         throw;
     }
     scenes_.setLoading(load_->progress());
+    if (load_->waiting()) std::this_thread::sleep_for(SceneLoad::kWaitingFrame);
     if (started) load_.reset();
     return started;
 }

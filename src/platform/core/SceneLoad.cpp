@@ -1,6 +1,7 @@
 #include "platform/core/SceneLoad.h"
 
 #include <array>
+#include <thread>
 
 #include "platform/core/ContentFile.h"
 #include "platform/core/Engine.h"
@@ -33,9 +34,13 @@ SceneLoad::SceneLoad(Engine& engine, SceneLoader& loader, std::string scene, std
 SceneLoad::~SceneLoad() = default;
 
 bool SceneLoad::advance(Clock::time_point until) {
+    waiting_ = false;
     try {
         while (step_ != Step::Done) {
-            if (!runStep(until)) return false;
+            if (!runStep(until)) {
+                waiting_ = step_ == Step::Prepare || step_ == Step::Upload;
+                return false;
+            }
             step_ = static_cast<Step>(static_cast<int>(step_) + 1);
             if (step_ != Step::Done && Clock::now() >= until) return false;
         }
@@ -45,6 +50,10 @@ bool SceneLoad::advance(Clock::time_point until) {
         throw;
     }
     return true;
+}
+
+void SceneLoad::finish() {
+    while (!advance(Clock::time_point::max())) std::this_thread::sleep_for(kWaitingFrame);
 }
 
 bool SceneLoad::runStep(Clock::time_point until) {

@@ -30,7 +30,13 @@ public:
     // Works until `until` has passed or a preparing step asks for another frame; true once the scene is
     // released. Throws LoadError for a broken file, with nothing of it left.
     bool advance(Clock::time_point until);
+    // Runs every step now, waiting for a service still preparing (on a thread of its own).
+    void finish();
     SceneLoading progress() const;
+    // Whether the last advance stopped on a preparing step that was not ready yet.
+    bool waiting() const { return waiting_; }
+    // How long a frame that only waits sleeps, leaving the core to the work it waits for.
+    static constexpr auto kWaitingFrame = std::chrono::milliseconds(1);
 
 private:
     enum class Step { Parse, Objects, Fields, Prepare, Upload, Start, Done };
@@ -46,6 +52,7 @@ private:
     nlohmann::json document_;
     std::unique_ptr<SceneBuild> build_;
     std::vector<bool> prepared_;  // by service, whether it answered ready
+    bool waiting_ = false;
 };
 
 }  // namespace engine

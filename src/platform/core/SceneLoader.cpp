@@ -6,7 +6,6 @@
 #include <new>
 #include <set>
 #include <string_view>
-#include <thread>
 
 #include "platform/core/ContentFile.h"
 #include "platform/core/Engine.h"
@@ -152,10 +151,7 @@ std::vector<SceneEntry> SceneLoader::buildOrder() const {
     return order;
 }
 
-void SceneLoader::loadScene(const std::string& file) {
-    SceneLoad load(engine_, *this, file, file);
-    while (!load.advance(SceneLoad::Clock::time_point::max())) std::this_thread::yield();
-}
+void SceneLoader::loadScene(const std::string& file) { SceneLoad(engine_, *this, file, file).finish(); }
 
 void SceneLoader::guard(const std::string& file, const std::function<void()>& work) { guarded(file, work); }
 
