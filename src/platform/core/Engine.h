@@ -35,9 +35,6 @@ struct FrameHooks {
     std::function<void()> draw;
     // Saves the next drawn frame to a file; unset without a window.
     std::function<void(const std::string&)> screenshot;
-    // The window's uploads for a scene built but not yet started, spread over frames: called once a
-    // frame until it answers true. `roots` are the scene's top-level objects.
-    std::function<bool(const std::vector<GameObject*>&)> prepareScene;
 };
 
 // Where the time of the last frame went, for profiling.

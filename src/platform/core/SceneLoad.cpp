@@ -17,12 +17,11 @@ struct StepShare {
     float start;  // of the whole load, when the step begins
 };
 
-// About how the work of a level divides between the steps.
-constexpr std::array<StepShare, 7> kSteps{{{"parse", 0.0f},
+// Rough shares of a level's load with its navigation cached; a step's own progress moves within its share.
+constexpr std::array<StepShare, 6> kSteps{{{"parse", 0.0f},
                                            {"objects", 0.05f},
-                                           {"fields", 0.45f},
-                                           {"prepare", 0.8f},
-                                           {"upload", 0.9f},
+                                           {"fields", 0.5f},
+                                           {"prepare", 0.9f},
                                            {"start", 0.98f},
                                            {"start", 1.0f}}};
 
@@ -38,7 +37,7 @@ bool SceneLoad::advance(Clock::time_point until) {
     try {
         while (step_ != Step::Done) {
             if (!runStep(until)) {
-                waiting_ = step_ == Step::Prepare || step_ == Step::Upload;
+                waiting_ = step_ == Step::Prepare;
                 return false;
             }
             step_ = static_cast<Step>(static_cast<int>(step_) + 1);
@@ -77,8 +76,6 @@ bool SceneLoad::runStep(Clock::time_point until) {
         }
         case Step::Prepare:
             return servicesReady();
-        case Step::Upload:
-            return !engine_.hooks().prepareScene || engine_.hooks().prepareScene(build_->roots());
         case Step::Start:
             build_->release();
             build_.reset();

@@ -15,8 +15,8 @@ class SceneBuild;
 class SceneLoader;
 
 // One scene being loaded, step after step: the file parsed, its objects created and their fields read
-// (all held, no hook run), the services and the window preparing it, then the roots released. A step
-// that can be split stops once the time given has passed; the preparing steps are asked once a call.
+// (all held, no hook run), the services preparing it, then the roots released. A step that can be split
+// stops once the time given has passed; the services are asked once a call.
 // Dropped before it finishes, it destroys what it built.
 class SceneLoad {
 public:
@@ -33,13 +33,13 @@ public:
     // Runs every step now, waiting for a service still preparing (on a thread of its own).
     void finish();
     SceneLoading progress() const;
-    // Whether the last advance stopped on a preparing step that was not ready yet.
+    // Whether the last advance stopped on a service that was not ready yet.
     bool waiting() const { return waiting_; }
     // How long a frame that only waits sleeps, leaving the core to the work it waits for.
     static constexpr auto kWaitingFrame = std::chrono::milliseconds(1);
 
 private:
-    enum class Step { Parse, Objects, Fields, Prepare, Upload, Start, Done };
+    enum class Step { Parse, Objects, Fields, Prepare, Start, Done };
 
     bool runStep(Clock::time_point until);
     bool servicesReady();

@@ -15,7 +15,7 @@ struct SceneEntry {
 // How far the load in progress has come, for a loading screen to follow.
 struct SceneLoading {
     std::string scene;  // as the build order names it; empty when nothing was loaded yet
-    std::string step;   // "parse", "objects", "fields", "prepare", "upload", "start"
+    std::string step;   // "parse", "objects", "fields", "prepare", "start"
     float fraction = 1.0f;
     bool done = true;
 };

@@ -145,24 +145,6 @@ TEST_F(SceneLoadTest, UnstagedLoadWaitsForTheServicesAndStartsInOneStep) {
     EXPECT_EQ(journal().back(), "Well/Bucket.update");
 }
 
-TEST_F(SceneLoadTest, WindowUploadsAfterTheServicesAndCanHoldTheScene) {
-    engine.scenes().setStaged(true);
-    preparer.waits = 1;
-    std::vector<int> preparerCallsAtUpload;
-    engine.hooks().prepareScene = [&](const std::vector<GameObject*>& roots) {
-        EXPECT_EQ(roots.size(), 2u);
-        preparerCallsAtUpload.push_back(preparer.calls);
-        return preparerCallsAtUpload.size() > 1;
-    };
-    engine.scenes().load("Yard");
-    engine.stepFrames(2);
-    EXPECT_EQ(engine.scenes().loading().step, "upload");
-    EXPECT_EQ(engine.find("Gate"), nullptr);
-    engine.step(kFrame);
-    EXPECT_EQ(preparerCallsAtUpload, (std::vector<int>{2, 2}));
-    EXPECT_NE(engine.find("Gate"), nullptr);
-}
-
 TEST_F(SceneLoadTest, LoadAskedForDuringAnotherDropsWhatTheOtherBuilt) {
     GameObject& kept = engine.createObject("Kept");
     engine.keepAcrossLoads(kept);
@@ -219,7 +201,7 @@ TEST_F(SceneLoadTest, PastDeadlineStillMakesProgressOnePieceAtATime) {
         EXPECT_GT(load.progress().fraction, fraction) << "at " << load.progress().step;
         fraction = load.progress().fraction;
     }
-    // Parse, two objects, three sets of fields and the two preparing steps each took a call of their own.
+    // Parse, two objects, three sets of fields and the services each took a call of their own.
     EXPECT_GE(calls, 7);
     EXPECT_TRUE(load.progress().done);
     EXPECT_NE(engine.find("Well/Bucket"), nullptr);
