@@ -52,7 +52,7 @@ int AudioSystem::playCount(const std::string& clip) const {
 namespace engine {
 
 void AudioSystem::startVoice(Voice voice) {
-    if (!voice.clip || voice.clip->samples().empty()) return;
+    if (!voice.clip || voice.clip->empty()) return;
     std::lock_guard lock(voicesMutex_);
     voices_.push_back(std::move(voice));
 }
