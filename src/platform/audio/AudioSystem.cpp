@@ -53,6 +53,7 @@ namespace engine {
 
 void AudioSystem::startVoice(Voice voice) {
     if (!voice.clip || voice.clip->empty()) return;
+    if (deviceMixing_) voice.clip->samples();
     std::lock_guard lock(voicesMutex_);
     voices_.push_back(std::move(voice));
 }

@@ -37,5 +37,17 @@ TEST(AudioClipTest, SamplesAreMadeOnceOnFirstReadFromAnyThread) {
     EXPECT_EQ(made, 1);
 }
 
+TEST(AudioClipTest, AVoiceStartedWhileADeviceMixesMakesItsSamplesAtOnce) {
+    int made = 0;
+    const auto clip = std::make_shared<AudioClip>("hum", 10, [&made] {
+        ++made;
+        return std::vector<float>(10, 0.5f);
+    });
+    Engine engine;
+    engine.service<AudioSystem>().setDeviceMixing(true);
+    engine.service<AudioSystem>().startVoice({clip});
+    EXPECT_EQ(made, 1);
+}
+
 }  // namespace
 }  // namespace engine
