@@ -33,7 +33,6 @@ public:
         });
         return samples_;
     }
-    std::size_t sampleCount() const { return count_; }
     bool empty() const { return count_ == 0; }
     float length() const { return static_cast<float>(count_) / kSampleRate; }
 
