@@ -1,6 +1,7 @@
 #include "app/RunTimings.h"
 
 #include <iomanip>
+#include <sstream>
 
 #include "level/LevelManager.h"
 #include "platform/core/Engine.h"
@@ -34,18 +35,18 @@ void RunTimings::report(std::ostream& out) const {
         out << "timings: the run ended within its first frame\n";
         return;
     }
+    std::ostringstream lines;
     const double unix = std::chrono::duration<double>(firstFrame_->unix.time_since_epoch()).count();
-    out << std::fixed << std::setprecision(1) << "timings: first frame "
-        << milliseconds(firstFrame_->wall - kProgramStart) << " ms after the program started (unix time "
-        << std::setprecision(6) << unix << ")\n";
+    lines << std::fixed << std::setprecision(1) << "timings: first frame "
+          << milliseconds(firstFrame_->wall - kProgramStart) << " ms after the program started (unix time "
+          << std::setprecision(6) << unix << ")\n";
     if (!result_) {
-        out << "timings: no result screen\n";
-        return;
+        lines << "timings: no result screen\n";
+    } else {
+        const double game = result_->gameSeconds - firstFrame_->gameSeconds;
+        const double wall = milliseconds(result_->wall - firstFrame_->wall);
+        lines << std::setprecision(3) << "timings: result screen after " << game << " game s played in "
+              << wall << " ms, " << std::setprecision(0) << 1000.0 * game / wall << "x real time\n";
     }
-    const double game = result_->gameSeconds - firstFrame_->gameSeconds;
-    const double wall = milliseconds(result_->wall - firstFrame_->wall);
-    out << std::setprecision(2) << "timings: result screen after " << game << " game s played in "
-        << std::setprecision(1) << wall << " ms, " << std::setprecision(0) << 1000.0 * game / wall
-        << "x real time\n";
-    out << std::defaultfloat;
+    out << lines.str();
 }
