@@ -11,6 +11,7 @@
 #include "app/PlayerBot.h"
 #include "app/ProfileOpening.h"
 #include "app/QuotedExcerpt.h"
+#include "app/RunTimings.h"
 #include "app/ScriptedInput.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSystem.h"
@@ -166,10 +167,12 @@ int play(engine::Engine& engine, const Options& options, std::optional<engine::I
     }
     std::unique_ptr<PlayerBot> bot;
     if (options.bot) bot = std::make_unique<PlayerBot>(engine);
+    RunTimings* timings = options.timings ? &engine.addService<RunTimings>() : nullptr;
     if (window)
         window->run(options.quitAfter);
     else
         engine::HeadlessBackend(engine).run(options.quitAfter);
+    if (timings) timings->report(err);
     engine.hooks().screenshot = nullptr;
     engine.prefs().flush();
     const bool shotsTaken = !window || reportScreenshots(*window, engine, err);
