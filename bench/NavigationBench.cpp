@@ -95,7 +95,7 @@ BENCHMARK(BM_NavigationPursuit)->Arg(50)->Arg(200)->Arg(1000);
 class RawPursuit {
 public:
     RawPursuit(Town& town, int n)
-        : mesh_(engine::buildNavMesh(engine::collectStaticGeometry(town.world), *town.surface)) {
+        : mesh_(engine::buildNavMesh(engine::collectStaticGeometry(town.world), town.surface->settings())) {
         query_->init(mesh_.get(), 4096);
         for (const glm::vec3& p : town.starts(n)) {
             agents_.push_back(std::make_unique<Agent>());

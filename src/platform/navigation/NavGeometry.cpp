@@ -24,14 +24,6 @@ constexpr std::array<std::array<int, 4>, 6> kFaces{{
     {4, 5, 7, 6},
 }};
 
-bool movedByAnything(const GameObject& object) {
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (o->getComponent<Rigidbody>() || o->getComponent<CharacterController>() ||
-            o->getComponent<NavMeshAgent>())
-            return true;
-    return false;
-}
-
 void addCollider(NavGeometry& geometry, const Collider& collider) {
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         const glm::vec3 half = box->size * 0.5f;
@@ -42,6 +34,23 @@ void addCollider(NavGeometry& geometry, const Collider& collider) {
     glm::vec3 max;
     collider.bounds(min, max);
     geometry.addBox(glm::mat4(1.0f), min, max);
+}
+
+bool movesItself(const GameObject& object) {
+    return object.getComponent<Rigidbody>() || object.getComponent<CharacterController>() ||
+           object.getComponent<NavMeshAgent>();
+}
+
+// Held objects count as they will be once released: only their own switches and their parents' matter.
+void collect(NavGeometry& geometry, const GameObject& object, bool moved) {
+    if (object.destroyed() || !object.activeSelf()) return;
+    moved = moved || movesItself(object);
+    if (!moved)
+        for (const auto& component : object.components())
+            if (const auto* collider = dynamic_cast<const Collider*>(component.get());
+                collider && collider->enabled() && !collider->destroyed() && !collider->isTrigger)
+                addCollider(geometry, *collider);
+    for (const GameObject* child : object.children()) collect(geometry, *child, moved);
 }
 
 }  // namespace
@@ -75,13 +84,16 @@ void NavGeometry::bounds(float* min, float* max) const {
     rcCalcBounds(vertices.data(), vertexCount(), min, max);
 }
 
-NavGeometry collectStaticGeometry(const Engine& engine) {
+NavGeometry collectStaticGeometry(const std::vector<GameObject*>& roots) {
     NavGeometry geometry;
-    for (const Collider* collider : engine.findObjectsOfType<Collider>())
-        if (collider->isActiveAndEnabled() && !collider->isTrigger &&
-            !movedByAnything(collider->gameObject()))
-            addCollider(geometry, *collider);
+    for (const GameObject* root : roots) collect(geometry, *root, false);
     return geometry;
+}
+
+NavGeometry collectStaticGeometry(const Engine& engine) {
+    std::vector<GameObject*> roots = engine.roots();
+    std::erase_if(roots, [](const GameObject* root) { return !root->activeInHierarchy(); });
+    return collectStaticGeometry(roots);
 }
 
 }  // namespace engine

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "DetourNavMesh.h"
+#include "platform/navigation/NavMeshSettings.h"
 
 namespace engine {
 
-class NavMeshSurface;
 struct NavGeometry;
 
 struct NavMeshDeleter {
@@ -14,8 +14,8 @@ struct NavMeshDeleter {
 };
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
-// Voxelises the geometry tile by tile into a Detour mesh for agents of the
-// surface's size; null when nothing walkable comes out.
-NavMeshPtr buildNavMesh(const NavGeometry& geometry, const NavMeshSurface& settings);
+// Voxelises the geometry tile by tile into a Detour mesh for agents of that size; null when nothing
+// walkable comes out.
+NavMeshPtr buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings);
 
 }  // namespace engine
