@@ -4,6 +4,7 @@
 
 #include "Recast.h"
 #include "platform/core/Engine.h"
+#include "platform/navigation/CreatedShapes.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -41,16 +42,24 @@ bool movesItself(const GameObject& object) {
            object.getComponent<NavMeshAgent>();
 }
 
-// Held objects count as they will be once released: only their own switches and their parents' matter.
+bool counts(const Component& component) { return component.enabled() && !component.destroyed(); }
+
+// Held objects count as they will be once released: only their own switches and their parents' matter,
+// and the children their created hooks will place are named by those components, after the authored ones.
 void collect(NavGeometry& geometry, const GameObject& object, bool moved) {
     if (object.destroyed() || !object.activeSelf()) return;
     moved = moved || movesItself(object);
     if (!moved)
         for (const auto& component : object.components())
             if (const auto* collider = dynamic_cast<const Collider*>(component.get());
-                collider && collider->enabled() && !collider->destroyed() && !collider->isTrigger)
+                collider && counts(*collider) && !collider->isTrigger)
                 addCollider(geometry, *collider);
     for (const GameObject* child : object.children()) collect(geometry, *child, moved);
+    if (moved || object.activeInHierarchy()) return;
+    for (const auto& component : object.components())
+        if (const auto* shapes = dynamic_cast<const CreatedShapes*>(component.get());
+            shapes && counts(*component))
+            shapes->addCreatedShapes(geometry);
 }
 
 }  // namespace

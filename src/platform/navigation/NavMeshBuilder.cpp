@@ -188,6 +188,8 @@ int bitsFor(int count) {
 
 }  // namespace
 
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+
 NavMeshPtr buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings) {
     if (geometry.empty() || settings.cellSize <= 0.0f) return nullptr;
     float bmin[3];

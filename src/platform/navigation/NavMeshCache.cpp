@@ -1,8 +1,10 @@
 #include "platform/navigation/NavMeshCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
+#include "DetourNavMesh.h"
 #include "platform/navigation/NavGeometry.h"
 #include "platform/navigation/NavMeshFile.h"
 
@@ -41,7 +43,11 @@ std::uint64_t NavMeshCache::key(const NavGeometry& geometry, const NavMeshSettin
     const float agent[] = {settings.agentRadius, settings.agentHeight, settings.agentMaxClimb,
                            settings.agentMaxSlope, settings.cellSize};
     hash.add(agent, sizeof agent);
-    hash.add(geometry.vertices);
+    // Millimetres: a shape placed ahead of its object and the collider placed later may round apart.
+    std::vector<std::int32_t> quantised(geometry.vertices.size());
+    std::transform(geometry.vertices.begin(), geometry.vertices.end(), quantised.begin(),
+                   [](float v) { return static_cast<std::int32_t>(std::lround(v * 1000.0f)); });
+    hash.add(quantised);
     hash.add(geometry.triangles);
     return hash.value();
 }

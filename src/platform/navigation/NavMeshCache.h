@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/core/CacheFolder.h"
-#include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshPtr.h"
+#include "platform/navigation/NavMeshSettings.h"
 
 namespace engine {
 

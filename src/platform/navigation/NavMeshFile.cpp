@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "DetourAlloc.h"
+#include "DetourNavMesh.h"
 
 namespace engine {
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshPtr.h"
+#include "platform/navigation/NavMeshSettings.h"
 
 namespace engine {
 
