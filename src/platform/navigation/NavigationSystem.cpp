@@ -113,6 +113,7 @@ public:
     NavMeshPtr lookUp(std::uint64_t key);
     NavMeshPtr finish(Baked baked);
     bool prepare(const std::vector<GameObject*>& roots);
+    bool beginPreparing(const std::vector<GameObject*>& roots);
     bool takePrepared(std::uint64_t key);
     void updateAgent(AgentSlot& slot, float seconds);
 
@@ -172,30 +173,31 @@ NavMeshPtr NavigationSystem::Impl::finish(Baked baked) {
 }
 
 bool NavigationSystem::Impl::prepare(const std::vector<GameObject*>& roots) {
-    if (prepared && prepared->roots == roots) {
-        if (!prepared->building.valid()) return true;
-        if (prepared->building.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-        prepared->mesh = finish(prepared->building.get());
-        return true;
-    }
+    if (!prepared || prepared->roots != roots) return beginPreparing(roots);
+    if (!prepared->building.valid()) return true;
+    if (prepared->building.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    prepared->mesh = finish(prepared->building.get());
+    return true;
+}
+
+bool NavigationSystem::Impl::beginPreparing(const std::vector<GameObject*>& roots) {
+    prepared.reset();
     const NavMeshSurface* surface = nullptr;
     for (const GameObject* root : roots)
         if ((surface = findSurface(*root))) break;
-    prepared.reset();
     if (!surface) return true;
-    auto made = std::make_unique<PreparedMesh>();
-    made->roots = roots;
+    prepared = std::make_unique<PreparedMesh>();
+    prepared->roots = roots;
     NavGeometry geometry = collectStaticGeometry(roots);
     const NavMeshSettings settings = surface->settings();
-    made->key = NavMeshCache::key(geometry, settings);
-    made->mesh = lookUp(made->key);
-    if (!made->mesh)
-        made->building = std::async(
-            std::launch::async,
-            [cache = cache, geometry = std::move(geometry), settings, key = made->key,
-             scene = engine.scenes().activeName()] { return bake(cache, geometry, settings, key, scene); });
-    prepared = std::move(made);
-    return !prepared->building.valid();
+    prepared->key = NavMeshCache::key(geometry, settings);
+    prepared->mesh = lookUp(prepared->key);
+    if (prepared->mesh) return true;
+    prepared->building = std::async(
+        std::launch::async,
+        [cache = cache, geometry = std::move(geometry), settings, key = prepared->key,
+         scene = engine.scenes().activeName()] { return bake(cache, geometry, settings, key, scene); });
+    return false;
 }
 
 bool NavigationSystem::Impl::takePrepared(std::uint64_t key) {
