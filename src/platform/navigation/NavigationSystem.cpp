@@ -151,10 +151,9 @@ void NavigationSystem::Impl::adopt(NavMeshPtr built, MeshOrigin from) {
 
 NavMeshPtr NavigationSystem::Impl::lookUp(std::uint64_t key) {
     NavMeshCache::Found found = cache.load(key);
-    const std::string file = (cache.folder() / NavMeshCache::entry(key)).string();
-    if (found.mesh) engine.log().write("Navigation: took the cached mesh " + file);
     if (!found.refusal.empty())
-        engine.log().write("Navigation: refused the cached mesh " + file + ": it " + found.refusal +
+        engine.log().write("Navigation: refused the cached mesh " +
+                           (cache.folder() / NavMeshCache::entry(key)).string() + ": it " + found.refusal +
                            "; building it afresh");
     return std::move(found.mesh);
 }

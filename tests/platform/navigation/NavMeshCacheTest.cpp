@@ -142,7 +142,6 @@ TEST_F(NavMeshCacheTest, ACachedMeshGivesTheSamePathsAsAFreshBuild) {
 
     Engine second;
     EXPECT_EQ(playLevel(second), Origin::Cached);
-    EXPECT_EQ(linesWith(second, "took the cached mesh"), 1u);
     EXPECT_EQ(linesWith(second, "built the mesh"), 0u);
     EXPECT_EQ(paths(second), fresh);
 }
