@@ -25,6 +25,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SpriteFiles.h"
 #include "platform/input/TouchInput.h"
+#include "platform/navigation/NavigationCheck.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/packages/TweenSystem.h"
 #include "platform/particles/ParticleSystem.h"
@@ -92,6 +93,7 @@ int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostrea
         checkUnnamedPictures(engine, assets, asked, problems);
         for (std::string& problem : engine::AnimatorController::checkAll(assets))
             problems.push_back(std::move(problem));
+        engine::checkNavigationCache(engine, problems, out);
     } catch (const engine::LoadError& error) {
         problems.push_back(error.what());
     }
