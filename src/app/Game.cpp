@@ -12,6 +12,7 @@
 #include "app/PlayerBot.h"
 #include "app/ProfileOpening.h"
 #include "app/QuotedExcerpt.h"
+#include "app/RunTimings.h"
 #include "app/ScriptedInput.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSystem.h"
@@ -25,6 +26,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SpriteFiles.h"
 #include "platform/input/TouchInput.h"
+#include "platform/navigation/NavigationCheck.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/packages/TweenSystem.h"
 #include "platform/particles/ParticleSystem.h"
@@ -92,6 +94,7 @@ int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostrea
         checkUnnamedPictures(engine, assets, asked, problems);
         for (std::string& problem : engine::AnimatorController::checkAll(assets))
             problems.push_back(std::move(problem));
+        engine::checkNavigationCache(engine, problems, out);
     } catch (const engine::LoadError& error) {
         problems.push_back(error.what());
     }
@@ -167,10 +170,12 @@ int play(engine::Engine& engine, const Options& options, std::optional<engine::I
     }
     std::unique_ptr<PlayerBot> bot;
     if (options.bot) bot = std::make_unique<PlayerBot>(engine);
+    RunTimings* timings = options.timings ? &engine.addService<RunTimings>() : nullptr;
     if (window)
         window->run(options.quitAfter);
     else
         engine::HeadlessBackend(engine).run(options.quitAfter);
+    if (timings) timings->report(err);
     engine.hooks().screenshot = nullptr;
     engine.prefs().flush();
     const bool shotsTaken = !window || reportScreenshots(*window, engine, err);

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -25,6 +26,7 @@ Engine::~Engine() {
     load_.reset();
     scheduler_.clear();
     components_.clear();
+    typeIndexes_.clear();
     objects_.clear();
     while (!services_.empty()) services_.pop_back();
     g_current = previous_;
@@ -126,6 +128,27 @@ void Engine::updateActivity(Component& c) {
         markPassesDirty(c);
         c.onDisable();
     }
+}
+
+std::size_t Engine::nextTypeSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+Engine::TypeIndex& Engine::typeIndex(std::size_t slot) const {
+    if (slot >= typeIndexes_.size()) typeIndexes_.resize(slot + 1);
+    return typeIndexes_[slot];
+}
+
+// Components are listed in registration order, so those registered since the index last looked lie at the
+// end.
+void Engine::catchUp(TypeIndex& index) const {
+    if (index.seen + 1 == nextOrder_) return;
+    const auto fresh = std::partition_point(components_.begin(), components_.end(),
+                                            [&index](const Component* c) { return c->order_ <= index.seen; });
+    for (auto it = fresh; it != components_.end(); ++it)
+        if (void* typed = index.cast(**it)) index.items.push_back({*it, typed});
+    index.seen = nextOrder_ - 1;
 }
 
 void Engine::registerComponent(Component& component) {
@@ -417,6 +440,8 @@ void Engine::collectGarbage() {
     garbage_ = false;
     std::erase_if(startQueue_.joining, [](const Component* c) { return c->destroyed(); });
     std::erase_if(components_, [](Component* c) { return c->destroyed(); });
+    for (TypeIndex& index : typeIndexes_)
+        std::erase_if(index.items, [](const TypeIndex::Entry& e) { return e.component->destroyed(); });
     std::erase_if(kept_, [](GameObject* o) { return o->destroyed(); });
     for (const auto& object : objects_)
         std::erase_if(object->components_, [](const auto& c) { return c->destroyed(); });

@@ -120,13 +120,14 @@ public:
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // In registration order. Each type asked for keeps an index of its components, so a frame's lookups cost
+    // the matches rather than a cast of every component.
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> found;
-        for (Component* c : components_)
-            if (auto* typed = dynamic_cast<T*>(c);
-                typed && !c->destroyed() && c->gameObject().activeInHierarchy())
-                found.push_back(typed);
+        for (const TypeIndex::Entry& entry : indexOf<T>())
+            if (!entry.component->destroyed() && entry.component->gameObject().activeInHierarchy())
+                found.push_back(static_cast<T*>(entry.typed));
         return found;
     }
     std::vector<GameObject*> roots() const;
@@ -157,6 +158,33 @@ private:
         bool dirty = false;          // holds components that left it
     };
 
+    // The components of one requested type (or interface), registered up to `seen`, destroyed ones until
+    // the frame-end collection.
+    struct TypeIndex {
+        struct Entry {
+            Component* component;
+            void* typed;  // the component as the requested type, which may not derive from Component
+        };
+        std::vector<Entry> items;
+        std::uint64_t seen = 0;
+        void* (*cast)(Component&) = nullptr;
+    };
+
+    static std::size_t nextTypeSlot();
+    template <class T>
+    static std::size_t typeSlot() {
+        static const std::size_t slot = nextTypeSlot();
+        return slot;
+    }
+    template <class T>
+    const std::vector<TypeIndex::Entry>& indexOf() const {
+        TypeIndex& index = typeIndex(typeSlot<T>());
+        if (!index.cast) index.cast = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+        catchUp(index);
+        return index.items;
+    }
+    TypeIndex& typeIndex(std::size_t slot) const;
+    void catchUp(TypeIndex& index) const;
     void registerComponent(Component& component);
     void updateActivity(Component& component);
     void enterPasses(Component& component);
@@ -206,6 +234,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    mutable std::vector<TypeIndex> typeIndexes_;
     PassList startQueue_;
     std::array<PassList, kFramePassCount> passes_;
     const PassList* running_ = nullptr;
