@@ -8,6 +8,7 @@
 
 #include "app/FailureReport.h"
 #include "app/GameComponents.h"
+#include "app/LoadTimings.h"
 #include "app/PlayerBot.h"
 #include "app/ProfileOpening.h"
 #include "app/QuotedExcerpt.h"
@@ -206,6 +207,9 @@ int runOptions(const Options& options, std::ostream& out, std::ostream& err) {
     engine.setGraphicsQuality(options.quality);
     const int scene = firstScene(engine, options, err);
     if (scene < 0) return 2;
+    // The game's own runs build a scene over several short frames instead of one long one.
+    engine.scenes().setStaged(true);
+    if (options.timings) engine.addService<LoadTimings>(engine, err);
     engine.scenes().load(scene);
     return play(engine, options, std::move(script), err);
 }

@@ -26,7 +26,8 @@ void RunTimings::frameStarted() {
         ranFrame_ = true;
         return;
     }
-    if (!firstFrame_) firstFrame_ = now();
+    // A frame that only loaded, the scene not started yet, is not the run's first.
+    if (!firstFrame_ && engine_.scenes().loading().done) firstFrame_ = now();
     if (!result_ && LevelManager::LevelEnd) result_ = now();
 }
 

@@ -10,9 +10,9 @@ namespace engine {
 class Engine;
 }
 
-// Notes when the first frame of a run ended and when a level first showed its result screen, and reports
-// both (--timings): the start of the program to its first frame, and the played span in game seconds, wall
-// time and times real time. Each moment is taken where the next frame starts.
+// Notes when the first frame that played a scene ended and when a level first showed its result screen,
+// and reports both (--timings): the start of the program to that first frame, and the played span in game
+// seconds, wall time and times real time. Each moment is taken where the next frame starts.
 class RunTimings : public engine::Service {
 public:
     explicit RunTimings(engine::Engine& engine) : engine_(engine) {}

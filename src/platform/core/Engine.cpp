@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/core/PrefStore.h"
+#include "platform/core/SceneLoad.h"
 #include "platform/core/SceneLoader.h"
 
 namespace engine {
@@ -14,11 +16,14 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 constexpr float kStepTolerance = 1e-5f;
+// The work a staged load may do in one frame, leaving room for the frame's own work and drawing.
+constexpr auto kLoadBudget = std::chrono::milliseconds(25);
 }  // namespace
 
 Engine::Engine() : previous_(g_current) { g_current = this; }
 
 Engine::~Engine() {
+    load_.reset();
     scheduler_.clear();
     components_.clear();
     typeIndexes_.clear();
@@ -370,7 +375,10 @@ void Engine::step(float seconds) {
 void Engine::runFrame(float seconds) {
     forEachService([](Service& s) { s.frameStarted(); });
     if (hooks_.pollInput) hooks_.pollInput();
-    performPendingLoad();
+    if (!performPendingLoad()) {
+        runLoadingFrame();
+        return;
+    }
     time_.advance(seconds);
     startPending();
     runFixedSteps();
@@ -446,12 +454,42 @@ void Engine::unloadScene() {
     collectGarbage();
 }
 
-void Engine::performPendingLoad() {
-    const auto pending = scenes_.takePending();
-    if (!pending) return;
+bool Engine::performPendingLoad() {
+    if (const auto pending = scenes_.takePending()) beginLoad(*pending);
+    if (!load_) return true;
+    bool started = true;
+    try {
+        if (scenes_.staged())
+            started = load_->advance(std::chrono::steady_clock::now() + kLoadBudget);
+        else
+            load_->finish();
+    } catch (...) {
+        scenes_.setLoading(load_->progress());
+        load_.reset();
+        throw;
+    }
+    scenes_.setLoading(load_->progress());
+    if (load_->waiting()) std::this_thread::sleep_for(SceneLoad::kWaitingFrame);
+    if (started) load_.reset();
+    return started;
+}
+
+// A load asked for during another drops what the other built.
+void Engine::beginLoad(int buildIndex) {
+    load_.reset();
     unloadScene();
-    scenes_.setActive(*pending);
-    loader().loadScene(scenes_.buildOrder()[*pending].file);
+    scenes_.setActive(buildIndex);
+    const SceneEntry& entry = scenes_.buildOrder()[static_cast<std::size_t>(buildIndex)];
+    load_ = std::make_unique<SceneLoad>(*this, loader(), entry.name, entry.file);
+    scenes_.setLoading(load_->progress());
+}
+
+// The clocks stand still for a scene not yet started; what was kept across the load still draws.
+void Engine::runLoadingFrame() {
+    if (hooks_.draw) hooks_.draw();
+    forEachService([](Service& s) { s.guiStarted(); });
+    runHook(FramePass::Gui, [](Component& c) { c.onGui(); });
+    collectGarbage();
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ namespace engine {
 class AudioClip;
 class PrefStore;
 class Prefab;
+class SceneLoad;
 class SceneLoader;
 
 // Device-facing work of a frame, supplied by the backend (headless or desktop).
@@ -146,6 +147,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class SceneLoad;
 
     // Components of one pass in registration order; those that join wait, kept in order, until the next
     // merge.
@@ -199,7 +201,10 @@ private:
     void compactPasses();
     void destroyTree(GameObject& object);
     void endComponent(Component& component);
-    void performPendingLoad();
+    // Whether the frame goes on to play the scene: false while a staged load is in progress.
+    bool performPendingLoad();
+    void beginLoad(int buildIndex);
+    void runLoadingFrame();
     void unloadScene();
     void startPending();
     void runFixedSteps();
@@ -220,6 +225,7 @@ private:
     ComponentRegistry registry_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<SceneLoad> load_;
     FrameHooks hooks_;
     ClipLookup clipLookup_;
     FrameProfile profile_;

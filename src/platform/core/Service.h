@@ -25,7 +25,10 @@ public:
     virtual void guiStarted() {}
     // Work for a scene that is built but not yet started, spread over frames: called once a frame until it
     // answers true, then the scene starts. `roots` are the scene's top-level objects.
-    virtual bool prepareScene(const std::vector<GameObject*>& roots) { (void)roots; return true; }
+    virtual bool prepareScene(const std::vector<GameObject*>& roots) {
+        (void)roots;
+        return true;
+    }
 };
 
 }  // namespace engine

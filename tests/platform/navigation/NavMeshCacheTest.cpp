@@ -312,7 +312,7 @@ TEST_F(NavMeshCacheTest, TheCheckRefusesAStreetEntryThatDoesNotLoadAndTellsOfASt
         engine.step(kFrame);
         return engine.service<NavigationSystem>().meshOrigin();
     };
-    ASSERT_EQ(play(), Origin::Built);
+    ASSERT_EQ(play(), Origin::Prepared) << "a load prepares the scene, building and storing its mesh";
     const fs::path entry = onlyEntry();
     EXPECT_TRUE(check(notices).empty());
     EXPECT_EQ(notices, "");
@@ -337,7 +337,7 @@ TEST_F(NavMeshCacheTest, TheCheckRefusesAStreetEntryThatDoesNotLoadAndTellsOfASt
     EXPECT_TRUE(check(notices).empty());
     EXPECT_NE(notices.find("the cached mesh " + stale.string() + " is stale"), std::string::npos) << notices;
 
-    EXPECT_EQ(play(), Origin::Built);
+    EXPECT_EQ(play(), Origin::Prepared);
     EXPECT_EQ(onlyEntry(), entry) << "the stale entry outlived the rebuild";
 }
 
