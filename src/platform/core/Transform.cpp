@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -18,22 +19,59 @@ glm::mat4 Transform::localMatrix() const {
     return glm::scale(m, localScale);
 }
 
-glm::mat4 Transform::worldMatrix() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->worldMatrix() * localMatrix() : localMatrix();
+namespace {
+
+// Bit for bit, so a value written back unchanged keeps the cache and any other write does not.
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-glm::vec3 Transform::position() const {
-    const Transform* parent = parentTransform();
-    return parent ? glm::vec3(parent->worldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+}  // namespace
+
+bool Transform::builtFromCurrentLocals() const {
+    return sameBits(world_.localPosition, localPosition) && sameBits(world_.localRotation, localRotation) &&
+           sameBits(world_.localScale, localScale);
 }
 
-glm::quat Transform::rotation() const {
+const Transform::World& Transform::world() const {
     const Transform* parent = parentTransform();
-    return parent ? parent->rotation() * localRotation : localRotation;
+    if (parent) parent->world();
+    const std::uint64_t parentRevision = parent ? parent->world_.revision : 0;
+    if (world_.stale || world_.parent != parent || world_.parentRevision != parentRevision ||
+        !builtFromCurrentLocals())
+        rebuild(parent);
+    return world_;
 }
+
+// The same expressions as reading each value through the chain, so cached values equal uncached ones.
+void Transform::rebuild(const Transform* parent) const {
+    world_.localPosition = localPosition;
+    world_.localRotation = localRotation;
+    world_.localScale = localScale;
+    world_.parent = parent;
+    if (parent) {
+        const World& above = parent->world_;
+        world_.parentRevision = above.revision;
+        world_.matrix = above.matrix * localMatrix();
+        world_.position = glm::vec3(above.matrix * glm::vec4(localPosition, 1.0f));
+        world_.rotation = above.rotation * localRotation;
+    } else {
+        world_.parentRevision = 0;
+        world_.matrix = localMatrix();
+        world_.position = localPosition;
+        world_.rotation = localRotation;
+    }
+    ++world_.revision;
+    world_.stale = false;
+}
+
+glm::mat4 Transform::worldMatrix() const { return world().matrix; }
+glm::vec3 Transform::position() const { return world().position; }
+glm::quat Transform::rotation() const { return world().rotation; }
 
 void Transform::markMoved() {
+    world_.stale = true;
     if (watcher_ && !reported_) {
         reported_ = true;
         watcher_->moved(*this);
