@@ -1,7 +1,6 @@
 #include "platform/core/Transform.h"
 
 #include <cstring>
-#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/GameObject.h"
@@ -13,10 +12,14 @@ const Transform* Transform::parentTransform() const {
     return parent ? &parent->transform() : nullptr;
 }
 
+// Translation times rotation times scale, written out: the products with the identity parts are exact,
+// so this equals multiplying the three matrices.
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    const glm::mat3 rotation = glm::mat3_cast(localRotation);
+    glm::mat4 m(1.0f);
+    for (int axis = 0; axis < 3; ++axis) m[axis] = glm::vec4(rotation[axis] * localScale[axis], 0.0f);
+    m[3] = glm::vec4(localPosition, 1.0f);
+    return m;
 }
 
 namespace {

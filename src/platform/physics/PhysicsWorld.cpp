@@ -115,7 +115,7 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     e.transform = &e.object->transform();
     e.objectLife = e.object->lifetime().watch();
     const glm::mat4 world = e.transform->worldMatrix();
-    e.desc = e.collider ? e.collider->shape(poseFromMatrix(world, {}).scale)
+    e.desc = e.collider ? e.collider->shape(axisScale(world))
                         : capsuleDesc(e.controller->radius, e.controller->height);
     e.shape = makeShape(e.desc);
     e.rigid =
@@ -276,7 +276,7 @@ void PhysicsWorld::Impl::setMode(PhysicsEntry& e, PhysicsEntry::Mode mode) {
 }
 
 void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world) {
-    place(e, world, poseFromMatrix(world, e.localCenter));
+    place(e, world, shapePose(world, e.transform->rotation(), e.localCenter));
 }
 
 void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world, const ShapePose& pose) {
@@ -288,14 +288,26 @@ void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world, const Sh
     if (e.mode != PhysicsEntry::Mode::Static) r.activate(true);
     e.placed = world;
     // The step refreshes the bounds of whatever is awake by itself.
-    if (r.getBroadphaseHandle() && !(stepping_ && r.isActive())) world_.updateSingleAabb(&r);
+    if (r.getBroadphaseHandle() && !(stepping_ && r.isActive())) refreshBounds(e, pose);
+}
+
+// The shape's own bounds, as Bullet widens them for contacts; cheaper than asking the shape through its
+// transform.
+void PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const ShapePose& pose) {
+    glm::vec3 min;
+    glm::vec3 max;
+    ShapePose placed = pose;
+    if (e.controller) placed.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    shapeBounds(e.desc, placed, min, max);
+    const glm::vec3 reach(gContactBreakingThreshold);
+    broadphase_.setAabb(e.rigid->getBroadphaseHandle(), toBt(min - reach), toBt(max + reach), &dispatcher_);
 }
 
 // Brings an entry up to date with its object: shape size, trigger flag, body settings and placement.
 void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
     const glm::mat4 world = e.transform->worldMatrix();
     const glm::vec3 center = e.collider ? e.collider->center : e.controller->center;
-    const ShapePose pose = poseFromMatrix(world, center);
+    const ShapePose pose = shapePose(world, e.transform->rotation(), center);
     const ShapeDesc desc =
         e.collider ? e.collider->shape(pose.scale) : capsuleDesc(e.controller->radius, e.controller->height);
     if (!desc.sameAs(e.desc)) {
@@ -338,7 +350,7 @@ void PhysicsWorld::Impl::writeBack(PhysicsEntry& e) {
     const btTransform& t = e.rigid->getWorldTransform();
     const btQuaternion q = t.getRotation();
     const glm::quat rotation(q.w(), q.x(), q.y(), q.z());
-    const glm::vec3 scale = poseFromMatrix(e.placed, {}).scale;
+    const glm::vec3 scale = axisScale(e.placed);
     Transform& transform = *e.transform;
     transform.setPosition(toGlm(t.getOrigin()) - rotation * (scale * e.localCenter));
     transform.setRotation(rotation);

@@ -87,6 +87,7 @@ private:
     void setMode(PhysicsEntry& entry, PhysicsEntry::Mode mode);
     void place(PhysicsEntry& entry, const glm::mat4& world);
     void place(PhysicsEntry& entry, const glm::mat4& world, const ShapePose& pose);
+    void refreshBounds(PhysicsEntry& entry, const ShapePose& pose);
     void sync(PhysicsEntry& entry);
     void watch(PhysicsEntry& entry);
     void unwatch(PhysicsEntry& entry);
