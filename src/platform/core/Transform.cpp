@@ -37,13 +37,15 @@ bool Transform::builtFromCurrentLocals() const {
            sameBits(world_.localScale, localScale);
 }
 
+// A move reported anywhere above marks this one too, so a clean transform only looks at itself and at
+// whether its parent was rebuilt since.
 const Transform::World& Transform::world() const {
     const Transform* parent = parentTransform();
+    const bool current = !world_.stale && world_.parent == parent && builtFromCurrentLocals() &&
+                         (!parent || parent->world_.revision == world_.parentRevision);
+    if (current) return world_;
     if (parent) parent->world();
-    const std::uint64_t parentRevision = parent ? parent->world_.revision : 0;
-    if (world_.stale || world_.parent != parent || world_.parentRevision != parentRevision ||
-        !builtFromCurrentLocals())
-        rebuild(parent);
+    rebuild(parent);
     return world_;
 }
 

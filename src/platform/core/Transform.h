@@ -9,15 +9,14 @@ namespace engine {
 class GameObject;
 
 // Local placement of a scene object relative to its parent. World values are kept
-// once built and rebuilt on the read after anything they came from changed: a
-// reported move, a different parent, a rebuilt parent, or local fields that no
-// longer hold what they were built from (so writes through a kept reference are
-// seen too).
+// once built and rebuilt on demand after a possible move (below), a change of
+// parent or a write to this transform's own fields.
 //
 // The fields are public, so a write cannot be seen as it happens: instead every
 // mutable access through the owner, every setter and every change of parent
 // counts as a possible move of this transform and all below it. Code that keeps
-// a mutable reference across frames must take it anew to be seen moving.
+// a mutable reference must take it anew to be seen moving by watchers, and by
+// the world values of the objects below it.
 class Transform {
 public:
     // Hears of possible moves of the transforms it watches, once until it acknowledges.

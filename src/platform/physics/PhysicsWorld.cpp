@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/CharacterController.h"
@@ -370,9 +369,7 @@ bool PhysicsWorld::Impl::gatherTouchingPairs() {
         pairs.push_back(std::min(a.id, b.id) << 32 | std::max(a.id, b.id));
     }
     if (pairs == gathered_) return false;
-    gathered_ = pairs;
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    gathered_.swap(pairs);
     return true;
 }
 
@@ -381,11 +378,13 @@ PhysicsEntry* PhysicsWorld::Impl::find(std::uint64_t id) const {
     return it == entries_.end() ? nullptr : it->second.get();
 }
 
+// Only the pairs new since the last step are sorted, so they are told in the order of their ids.
 void PhysicsWorld::Impl::dispatchNewPairs() {
     freshPairs_.clear();
-    std::set_difference(touchingNow_.begin(), touchingNow_.end(), touching_.begin(), touching_.end(),
-                        std::back_inserter(freshPairs_));
-    touching_.swap(touchingNow_);
+    touching_.beginStep();
+    for (const Pair pair : gathered_)
+        if (touching_.touch(pair)) freshPairs_.push_back(pair);
+    std::sort(freshPairs_.begin(), freshPairs_.end());
     for (const Pair pair : freshPairs_) {
         // A handler may have removed either side since the pairs were gathered.
         PhysicsEntry* a = find(pair >> 32);
