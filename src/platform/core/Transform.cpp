@@ -30,6 +30,15 @@ bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
+// A parent's world matrix times a local one, both with a bottom row of 0 0 0 1: the terms the full
+// product would add are exact zeros, so the sums are the same.
+glm::mat4 placedIn(const glm::mat4& parent, const glm::mat4& local) {
+    glm::mat4 m;
+    for (int c = 0; c < 3; ++c) m[c] = parent[0] * local[c][0] + parent[1] * local[c][1] + parent[2] * local[c][2];
+    m[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
+    return m;
+}
+
 }  // namespace
 
 bool Transform::builtFromCurrentLocals() const {
@@ -58,7 +67,7 @@ void Transform::rebuild(const Transform* parent) const {
     if (parent) {
         const World& above = parent->world_;
         world_.parentRevision = above.revision;
-        world_.matrix = above.matrix * localMatrix();
+        world_.matrix = placedIn(above.matrix, localMatrix());
         world_.position = glm::vec3(above.matrix * glm::vec4(localPosition, 1.0f));
         world_.rotation = above.rotation * localRotation;
     } else {

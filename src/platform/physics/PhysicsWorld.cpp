@@ -299,7 +299,15 @@ void PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const ShapePose& pose) {
     if (e.controller) placed.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     shapeBounds(e.desc, placed, min, max);
     const glm::vec3 reach(gContactBreakingThreshold);
-    broadphase_.setAabb(e.rigid->getBroadphaseHandle(), toBt(min - reach), toBt(max + reach), &dispatcher_);
+    const btVector3 low = toBt(min - reach);
+    const btVector3 high = toBt(max + reach);
+    // Between steps only the tree has to hold the shape: one still inside its leaf's padded volume keeps
+    // the leaf, and being awake, has its bounds refreshed by the next step.
+    const auto* proxy = static_cast<const btDbvtProxy*>(e.rigid->getBroadphaseHandle());
+    if (!stepping_ && e.rigid->isActive() && proxy->leaf &&
+        proxy->leaf->volume.Contain(btDbvtVolume::FromMM(low, high)))
+        return;
+    broadphase_.setAabb(e.rigid->getBroadphaseHandle(), low, high, &dispatcher_);
 }
 
 // Brings an entry up to date with its object: shape size, trigger flag, body settings and placement.

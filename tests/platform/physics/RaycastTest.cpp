@@ -125,14 +125,16 @@ TEST_F(RaycastTest, HitsALimbWhereItWasMovedBetweenRaysOfTheSameFrame) {
     const std::vector<Pose> poses = {
         {"forearm raised", [&] { forearm.transform().localPosition = {0.0f, 1.0f, 0.0f}; },
          {0.0f, 1.0f, 0.0f}, 9.5f, {0.0f, -10.0f, 0.0f}},
+        {"forearm nudged a few centimetres towards the ray", [&] { forearm.transform().localPosition.z = -0.03f; },
+         {0.0f, 1.0f, 0.0f}, 9.47f, {}},
         {"hips stepped aside, carrying it", [&] { hips.transform().localPosition.x = 2.0f; },
-         {2.0f, 1.0f, 0.0f}, 9.5f, {0.0f, 1.0f, 0.0f}},
+         {2.0f, 1.0f, 0.0f}, 9.47f, {0.0f, 1.0f, 0.0f}},
         {"forearm stretched", [&] { forearm.transform().localScale = {1.0f, 1.0f, 3.0f}; },
-         {2.0f, 1.0f, 0.0f}, 8.5f, {}},
+         {2.0f, 1.0f, 0.0f}, 8.47f, {}},
         {"forearm turned across the ray", [&] {
              forearm.transform().localRotation = glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
          },
-         {3.2f, 1.0f, 0.0f}, 9.9f, {}},
+         {3.2f, 1.0f, 0.0f}, 9.87f, {}},
     };
     for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.how);
