@@ -30,15 +30,6 @@ bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-// A parent's world matrix times a local one, both with a bottom row of 0 0 0 1: the terms the full
-// product would add are exact zeros, so the sums are the same.
-glm::mat4 placedIn(const glm::mat4& parent, const glm::mat4& local) {
-    glm::mat4 m;
-    for (int c = 0; c < 3; ++c) m[c] = parent[0] * local[c][0] + parent[1] * local[c][1] + parent[2] * local[c][2];
-    m[3] = parent[0] * local[3][0] + parent[1] * local[3][1] + parent[2] * local[3][2] + parent[3];
-    return m;
-}
-
 }  // namespace
 
 bool Transform::builtFromCurrentLocals() const {
@@ -58,6 +49,18 @@ const Transform::World& Transform::world() const {
     return world_;
 }
 
+// The parent's world matrix times the local one, whose bottom row is 0 0 0 1: the terms the full product
+// would add are exact zeros, so the sums are the same.
+void Transform::placeIn(const glm::mat4& parent) const {
+    const glm::mat3 rotation = glm::mat3_cast(localRotation);
+    glm::mat4& m = world_.matrix;
+    for (int c = 0; c < 3; ++c) {
+        const glm::vec3 axis = rotation[c] * localScale[c];
+        m[c] = parent[0] * axis.x + parent[1] * axis.y + parent[2] * axis.z;
+    }
+    m[3] = parent[0] * localPosition.x + parent[1] * localPosition.y + parent[2] * localPosition.z + parent[3];
+}
+
 // The same expressions as reading each value through the chain, so cached values equal uncached ones.
 void Transform::rebuild(const Transform* parent) const {
     world_.localPosition = localPosition;
@@ -67,7 +70,8 @@ void Transform::rebuild(const Transform* parent) const {
     if (parent) {
         const World& above = parent->world_;
         world_.parentRevision = above.revision;
-        world_.matrix = placedIn(above.matrix, localMatrix());
+        placeIn(above.matrix);
+        // Summed in another order than the matrix's last column, as reading it through the chain does.
         world_.position = glm::vec3(above.matrix * glm::vec4(localPosition, 1.0f));
         world_.rotation = above.rotation * localRotation;
     } else {

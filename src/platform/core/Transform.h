@@ -76,6 +76,7 @@ private:
     const World& world() const;
     bool builtFromCurrentLocals() const;
     void rebuild(const Transform* parent) const;
+    void placeIn(const glm::mat4& parent) const;
 
     GameObject& owner_;
     mutable World world_;
