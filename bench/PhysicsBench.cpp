@@ -275,7 +275,8 @@ public:
         ++step_;
         for (int i = 0; i < kMovers; ++i) {
             const glm::vec3 at = moverAt(i, step_);
-            movers_[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+            movers_[i]->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
         }
         world_.stepSimulation(engine::Time::kFixedDeltaTime, 0);
     }

@@ -58,7 +58,8 @@ void Transform::placeIn(const glm::mat4& parent) const {
         const glm::vec3 axis = rotation[c] * localScale[c];
         m[c] = parent[0] * axis.x + parent[1] * axis.y + parent[2] * axis.z;
     }
-    m[3] = parent[0] * localPosition.x + parent[1] * localPosition.y + parent[2] * localPosition.z + parent[3];
+    m[3] =
+        parent[0] * localPosition.x + parent[1] * localPosition.y + parent[2] * localPosition.z + parent[3];
 }
 
 // The same expressions as reading each value through the chain, so cached values equal uncached ones.

@@ -25,7 +25,8 @@ bool ShapeDesc::sameAs(const ShapeDesc& other) const {
 }
 
 glm::vec3 axisScale(const glm::mat4& world) {
-    return {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])), glm::length(glm::vec3(world[2]))};
+    return {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+            glm::length(glm::vec3(world[2]))};
 }
 
 ShapePose shapePose(const glm::mat4& world, const glm::quat& rotation, const glm::vec3& localCenter) {

@@ -4,7 +4,9 @@ namespace engine {
 
 namespace {
 
-std::size_t spread(std::uint64_t pair) { return static_cast<std::size_t>((pair * 0x9E3779B97F4A7C15ull) >> 17); }
+std::size_t spread(std::uint64_t pair) {
+    return static_cast<std::size_t>((pair * 0x9E3779B97F4A7C15ull) >> 17);
+}
 
 }  // namespace
 

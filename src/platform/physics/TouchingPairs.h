@@ -11,7 +11,8 @@ class TouchingPairs {
 public:
     // Starts recording a step; what was recorded so far becomes the last step.
     void beginStep();
-    // Records the pair as touching in this step; true unless it touched in the last step or already in this one.
+    // Records the pair as touching in this step; true unless it touched in the last step or already in this
+    // one.
     bool touch(std::uint64_t pair);
 
 private:

@@ -125,23 +125,31 @@ TEST_F(TransformWatchTest, WorldValuesFollowEveryChangeAboveAndAtTheTransform) {
         {"root moved", [&] { root->transform().localPosition += glm::vec3(1.0f, 2.0f, 3.0f); }},
         {"root turned by a setter",
          [&] { root->transform().setRotation(glm::angleAxis(1.1f, glm::vec3(0.0f, 1.0f, 0.0f))); }},
-        {"limb scaled unevenly", [&] { limb->transform().localScale = {2.0f, 0.5f, 1.5f}; }},
+        {"limb scaled unevenly",
+         [&] {
+             limb->transform().localScale = {2.0f, 0.5f, 1.5f};
+         }},
         {"root scaled", [&] { root->transform().localScale = glm::vec3(3.0f); }},
         {"tip given to another parent, placement kept", [&] { tip->setParent(other); }},
         {"tip given to another parent, placement not kept", [&] { tip->setParent(limb, false); }},
         {"tip made a root", [&] { tip->setParent(nullptr); }},
         {"tip back under the limb", [&] { tip->setParent(limb, false); }},
-        {"limb switched off and moved, then on", [&] {
+        {"limb switched off and moved, then on",
+         [&] {
              limb->setActive(false);
              limb->transform().localPosition.z -= 4.0f;
              limb->setActive(true);
          }},
-        {"tip's own field written on a kept reference", [&] {
+        {"tip's own field written on a kept reference",
+         [&] {
              Transform& held = tip->transform();
              (void)held.worldMatrix();
              held.localPosition = {0.5f, -1.0f, 2.0f};
          }},
-        {"tip turned by its Euler angles", [&] { tip->transform().setLocalEulerAngles({10.0f, 20.0f, 30.0f}); }},
+        {"tip turned by its Euler angles",
+         [&] {
+             tip->transform().setLocalEulerAngles({10.0f, 20.0f, 30.0f});
+         }},
     };
     tip->transform().localPosition = {0.0f, 1.0f, 0.0f};
     limb->transform().localPosition = {2.0f, 0.0f, 0.0f};

@@ -1,9 +1,9 @@
-#include "platform/physics/TouchingPairs.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
+
+#include "platform/physics/TouchingPairs.h"
 
 namespace {
 
@@ -24,12 +24,8 @@ TEST(TouchingPairsTest, ReportsAPairOnceEachTimeItBeginsTouching) {
         Pairs fresh;
     };
     const std::vector<Step> steps = {
-        {{7, 3}, {7, 3}},
-        {{3, 7}, {}},
-        {{3, 9, 9}, {9}},
-        {{}, {}},
-        {{9, 7}, {9, 7}},
-        {{1ull << 40 | 5, 9}, {1ull << 40 | 5}},
+        {{7, 3}, {7, 3}}, {{3, 7}, {}},     {{3, 9, 9}, {9}},
+        {{}, {}},         {{9, 7}, {9, 7}}, {{1ull << 40 | 5, 9}, {1ull << 40 | 5}},
     };
     engine::TouchingPairs pairs;
     for (std::size_t i = 0; i < steps.size(); ++i) {
