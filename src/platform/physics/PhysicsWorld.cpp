@@ -50,7 +50,8 @@ bool isWithin(const GameObject* object, const GameObject* root) {
     return false;
 }
 
-// Shapes of one object never meet, nor does a simulated body its own parent's or children's shapes.
+// Shapes of one object never meet, nor do shapes of an object and its parents or children: a rig's limbs
+// overlap at every joint, and working out those contacts each step would be most of the physics' time.
 class RelatedShapeFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
@@ -60,7 +61,6 @@ public:
         const PhysicsEntry& a = entryOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
         const PhysicsEntry& b = entryOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
         if (a.object == b.object) return false;
-        if (a.mode != PhysicsEntry::Mode::Dynamic && b.mode != PhysicsEntry::Mode::Dynamic) return true;
         return !isWithin(a.object, b.object) && !isWithin(b.object, a.object);
     }
 };
