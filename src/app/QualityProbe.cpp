@@ -38,7 +38,8 @@ void QualityProbe::restart() {
 void QualityProbe::finishLevel() {
     const double frame = percentile(samples_, rules_.percentile);
     measured_.push_back({quality_, frame});
-    if (frame <= rules_.budgetSeconds || quality_ == engine::GraphicsQuality::Low) {
+    if (frame <= rules_.budgetSeconds * (1.0 + rules_.allowance) ||
+        quality_ == engine::GraphicsQuality::Low) {
         done_ = true;
         return;
     }

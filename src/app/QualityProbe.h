@@ -18,6 +18,9 @@ public:
         double sampleSeconds = 1.5;
         // A level fits when this share of its frames does: the median hides stutter that players see.
         double percentile = 0.9;
+        // A share over the budget still taken as fitting: behind vsync a frame that makes the display's
+        // refresh is timed at the period plus timer jitter, and one that misses it at twice the period.
+        double allowance = 0.1;
     };
     struct Measure {
         engine::GraphicsQuality quality;

@@ -46,6 +46,8 @@ TEST(QualityProbe, PicksTheHighestLevelWhoseFramesFitTheBudget) {
     } cases[] = {
         {"high fits", flat(9.8, 6, 4), Q::High, {Q::High}, 9.8},
         {"exactly the budget fits", flat(1000.0 / 60.0, 6, 4), Q::High, {Q::High}, 1000.0 / 60.0},
+        {"a frame held to the refresh fits", flat(17.9, 6, 4), Q::High, {Q::High}, 17.9},
+        {"past the allowance does not", flat(18.6, 6, 4), Q::Medium, {Q::High, Q::Medium}, 6},
         {"medium fits", flat(23.5, 14.2, 8), Q::Medium, {Q::High, Q::Medium}, 14.2},
         {"nothing fits: low stays", flat(50, 32, 20), Q::Low, {Q::High, Q::Medium, Q::Low}, 20},
         {"the settling frames are not timed",
