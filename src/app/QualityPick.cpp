@@ -56,8 +56,8 @@ QualityPick::QualityPick(engine::Engine& engine, QualityProbe::Rules rules) : en
 void QualityPick::frameDone(double seconds) {
     if (probe_.done()) return;
     probe_.addFrame(seconds);
-    // A load waiting now runs in the next frame.
-    if (engine_.scenes().hasPending()) probe_.restart();
+    // A load waiting now begins in the next frame, and a staged one goes on over several.
+    if (engine_.scenes().hasPending() || !engine_.scenes().loading().done) probe_.restart();
     engine_.setGraphicsQuality(probe_.quality());
     if (probe_.done()) store();
 }

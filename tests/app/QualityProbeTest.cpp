@@ -145,9 +145,13 @@ TEST_F(QualityPickTest, TheFramesOfALoadAndBeforeItAreNotTimed) {
     engine.scenes().load(0);
     pick.frameDone(0.100);
     engine.scenes().takePending();
+    engine.scenes().setLoading({"Level", "objects", 0.5f, false});
+    pick.frameDone(0.400);
+    pick.frameDone(0.400);
+    engine.scenes().setLoading({"Level", "start", 1.0f, true});
     pick.frameDone(0.400);
     for (int i = 0; i < 10; ++i) pick.frameDone(0.005);
-    EXPECT_FALSE(pick.done()) << "the load's frame settles, then one more, then ten are timed";
+    EXPECT_FALSE(pick.done()) << "the load's last frame settles, then one more, then ten are timed";
     pick.frameDone(0.005);
     ASSERT_TRUE(pick.done());
     EXPECT_EQ(engine.log().lines(), std::vector<std::string>{"Graphics: quality high picked, frames 5.0 ms"});
