@@ -26,10 +26,13 @@ mapfile -t scenes < <(sed -n 's/.*"name": *"\([^"]*\)".*/\1/p' assets/build.json
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# A profile of its own, so the bot's earnings never land in the player's.
+# A profile of its own, so the bot's earnings never land in the player's. High unless a run names its
+# quality: a fresh profile would otherwise pick one from this machine's frames.
 display() {
-    xvfb-run -a -s "-screen 0 1280x720x24" "$build/sniper" --window 1280x720 --profile "$scratch/profile.db" "$@" \
-        >/dev/null 2>&1
+    local quality=(--quality high)
+    [[ " $* " == *" --quality "* ]] && quality=()
+    xvfb-run -a -s "-screen 0 1280x720x24" "$build/sniper" --window 1280x720 --profile "$scratch/profile.db" \
+        "${quality[@]}" "$@" >/dev/null 2>&1
 }
 
 expected=()

@@ -11,6 +11,7 @@
 #include "app/LoadTimings.h"
 #include "app/PlayerBot.h"
 #include "app/ProfileOpening.h"
+#include "app/QualityPick.h"
 #include "app/QuotedExcerpt.h"
 #include "app/RunTimings.h"
 #include "app/ScriptedInput.h"
@@ -151,15 +152,28 @@ bool reportScreenshots(const engine::DesktopBackend& window, engine::Engine& eng
     return window.screenshotFailures().empty() && window.pendingScreenshots().empty();
 }
 
+// The command line's quality is for this run alone and a stored one holds on every start; true when
+// neither is there, so a run with a window picks one.
+bool applyQuality(engine::Engine& engine, const Options& options) {
+    const auto stored = QualityPick::stored(engine.prefs());
+    engine.setGraphicsQuality(options.quality.value_or(stored.value_or(engine::GraphicsQuality::High)));
+    return !options.quality && !stored;
+}
+
 // The window (when there is one) goes first: it takes the input poll hook, and a
 // script then chains onto it.
 int play(engine::Engine& engine, const Options& options, std::optional<engine::InputScript> script,
-         std::ostream& err) {
+         bool pickQuality, std::ostream& err) {
+    std::unique_ptr<QualityPick> pick;
     std::unique_ptr<engine::DesktopBackend> window;
     if (!options.headless) {
-        window = std::make_unique<engine::DesktopBackend>(
-            engine, engine::DesktopOptions{options.windowWidth, options.windowHeight, options.fullscreen,
-                                           options.screenshots});
+        engine::DesktopOptions desktop{options.windowWidth, options.windowHeight, options.fullscreen,
+                                       options.screenshots};
+        if (pickQuality) {
+            pick = std::make_unique<QualityPick>(engine);
+            desktop.frameDone = [&pick](double seconds) { pick->frameDone(seconds); };
+        }
+        window = std::make_unique<engine::DesktopBackend>(engine, std::move(desktop));
         engine.hooks().screenshot = [&window](const std::string& file) { window->requestScreenshot(file); };
     }
     std::unique_ptr<engine::ScriptedInput> input;
@@ -204,14 +218,14 @@ int runOptions(const Options& options, std::ostream& out, std::ostream& err) {
     prepareEngine(engine, assets);
     engine.setPrefs(openProfile(options.profile, err));
     if (options.seed) engine.random().seed(*options.seed);
-    engine.setGraphicsQuality(options.quality);
+    const bool pickQuality = applyQuality(engine, options);
     const int scene = firstScene(engine, options, err);
     if (scene < 0) return 2;
     // The game's own runs build a scene over several short frames instead of one long one.
     engine.scenes().setStaged(true);
     if (options.timings) engine.addService<LoadTimings>(engine, err);
     engine.scenes().load(scene);
-    return play(engine, options, std::move(script), err);
+    return play(engine, options, std::move(script), pickQuality, err);
 }
 
 }  // namespace

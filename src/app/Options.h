@@ -30,7 +30,8 @@ struct Options {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
-    engine::GraphicsQuality quality = engine::GraphicsQuality::High;
+    // Only for this run; without it the profile's quality applies, or a first start picks one.
+    std::optional<engine::GraphicsQuality> quality;
     // Files to save and the unscaled second at which each is taken.
     std::vector<std::pair<std::string, double>> screenshots;
 

@@ -9,7 +9,7 @@ namespace {
 
 using engine::PrefValueType;
 
-constexpr std::array<std::string_view, 18> kIntKeys = {"AimSensitivity",
+constexpr std::array<std::string_view, 19> kIntKeys = {"AimSensitivity",
                                                        "CompletedLevel",
                                                        "CurrentGun",
                                                        "CurrentLevelGold",
@@ -18,6 +18,7 @@ constexpr std::array<std::string_view, 18> kIntKeys = {"AimSensitivity",
                                                        "Episod",
                                                        "EpisodLength",
                                                        "FirstTime",
+                                                       "GraphicsQuality",
                                                        "Gun",
                                                        "HeadShoot",
                                                        "MenDie",

@@ -56,6 +56,7 @@ void DesktopBackend::run(std::optional<double> quitAfter) {
         frame(elapsed);
         // Vsync holds the rate on a real display; a virtual one may not wait.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / counterRate;
+        if (options_.frameDone) options_.frameDone(spent);
         if (spent < framePeriod) SDL_Delay(static_cast<Uint32>((framePeriod - spent) * 1000.0));
         const Uint64 now = SDL_GetPerformanceCounter();
         elapsed = static_cast<float>(static_cast<double>(now - last) / counterRate);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -24,6 +25,8 @@ struct DesktopOptions {
     bool fullscreen = false;
     // Files to save and the unscaled second at which each is taken.
     std::vector<std::pair<std::string, double>> screenshots;
+    // Told the seconds of each frame's work, the wait for the display left out.
+    std::function<void(double)> frameDone;
 };
 
 // Runs the game in a window: input from the window's events, the 3D scene, the

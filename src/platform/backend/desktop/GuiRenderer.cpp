@@ -73,23 +73,24 @@ GuiRenderer::GuiRenderer(Window& window, DebugLog& log) {
     io.LogFilename = nullptr;
     ImGui_ImplSDL2_InitForOpenGL(window.handle(), window.context());
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    fontData_ = readFile(kFontFile);
-    if (fontData_.empty()) {
+    std::vector<unsigned char> fontData = readFile(kFontFile);
+    if (fontData.empty()) {
         log.write(std::string("UI font missing (") + kFontFile + "): using the built-in font");
         fonts_.emplace_back(13.0f, io.Fonts->AddFontDefault());
     } else {
-        // Every size reads the one copy held here; the atlas must not free it.
+        // The file lives here only until the glyphs are baked; the atlas must not free it.
         ImFontConfig config;
         config.FontDataOwnedByAtlas = false;
         config.OversampleH = 2;
         for (float size : kFontSizes)
-            fonts_.emplace_back(
-                size, io.Fonts->AddFontFromMemoryTTF(fontData_.data(), static_cast<int>(fontData_.size()),
-                                                     size, &config));
+            fonts_.emplace_back(size, io.Fonts->AddFontFromMemoryTTF(
+                                          fontData.data(), static_cast<int>(fontData.size()), size, &config));
     }
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     uploadFontAlpha();
     io.Fonts->ClearTexData();
+    // Text is drawn from the baked glyphs alone, so the font file and the atlas's copies of it go.
+    io.Fonts->ClearInputData();
 }
 
 // The glyphs are coverage only: one byte a texel instead of the four the

@@ -56,7 +56,6 @@ private:
 
     void uploadFontAlpha();
 
-    std::vector<unsigned char> fontData_;
     unsigned fontTexture_ = 0;
     std::vector<std::pair<float, ImFont*>> fonts_;
 };
