@@ -97,10 +97,17 @@ private:
     bool gatherTouchingPairs();
     void dispatchNewPairs();
     PhysicsEntry* find(std::uint64_t id) const;
+    // A level keeps a few hundred contacts at most; past the pools Bullet allocates one at a time.
+    static btDefaultCollisionConstructionInfo pools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
 
     Engine& engine_;
     glm::vec3 gravity_{0.0f, -9.81f, 0.0f};
-    btDefaultCollisionConfiguration configuration_;
+    btDefaultCollisionConfiguration configuration_{pools()};
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
