@@ -25,6 +25,10 @@ constexpr float kLaneHalfWidth = 1.5f;
 constexpr float kStopGap = 2.0f;
 constexpr float kAcceleration = 3.0f;
 
+bool isPerson(const Collider& collider) {
+    return collider.gameObject().getComponent<HitReceiver>() != nullptr;
+}
+
 }  // namespace
 
 void CityTraffic::reflect(FieldVisitor& v) {
@@ -69,12 +73,22 @@ float CityTraffic::personAhead(float reach) const {
     const glm::vec3 right = self.right();
     const glm::vec3 bumper = self.position() + forward * kHalfLength + self.up() * kLookHeight;
     PhysicsWorld& physics = engine().service<PhysicsWorld>();
+    // Every ray lies in the box spanned by the outer points and where they reach; most frames no one is in
+    // it.
+    const glm::vec3 side = right * (2.0f * kLookSpacing);
+    const glm::vec3 ends[] = {bumper - side, bumper + side, bumper - side + forward * reach,
+                              bumper + side + forward * reach};
+    glm::vec3 low = ends[0], high = ends[0];
+    for (const glm::vec3& end : ends) {
+        low = glm::min(low, end);
+        high = glm::max(high, end);
+    }
+    if (!physics.mayHold(low, high, isPerson)) return reach;
     float nearest = reach;
     for (int lane = -2; lane <= 2; ++lane) {
         const glm::vec3 from = bumper + right * (static_cast<float>(lane) * kLookSpacing);
         const auto hit = physics.raycast(from, forward, reach);
-        if (hit && hit->collider && hit->collider->gameObject().getComponent<HitReceiver>())
-            nearest = std::min(nearest, hit->distance);
+        if (hit && hit->collider && isPerson(*hit->collider)) nearest = std::min(nearest, hit->distance);
     }
     return nearest;
 }

@@ -439,6 +439,24 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const glm::vec3& origin, c
     return hit;
 }
 
+bool PhysicsWorld::Impl::mayHold(const glm::vec3& min, const glm::vec3& max,
+                                 const std::function<bool(const Collider&)>& wanted) {
+    struct Finder final : btBroadphaseAabbCallback {
+        explicit Finder(const std::function<bool(const Collider&)>& accept) : accept_(accept) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            const PhysicsEntry& entry = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!found && entry.collider && !entry.isTrigger() && accept_(*entry.collider)) found = true;
+            return !found;
+        }
+        const std::function<bool(const Collider&)>& accept_;
+        bool found = false;
+    };
+    syncChanged();
+    Finder finder(wanted);
+    broadphase_.aabbTest(toBt(min), toBt(max), finder);
+    return finder.found;
+}
+
 bool PhysicsWorld::Impl::moveCharacter(ShapeId controller, const glm::vec3& motion, float stepOffset) {
     PhysicsEntry* e = find(controller.value());
     if (!e || !e->controller) return false;
@@ -461,6 +479,11 @@ void PhysicsWorld::step(float seconds) { impl_->step(seconds); }
 std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, bool hitTriggers) const {
     return impl_->raycast(origin, direction, maxDistance, hitTriggers);
+}
+
+bool PhysicsWorld::mayHold(const glm::vec3& min, const glm::vec3& max,
+                           const std::function<bool(const Collider&)>& wanted) const {
+    return impl_->mayHold(min, max, wanted);
 }
 
 ShapeId PhysicsWorld::add(Collider& collider) { return impl_->addCollider(collider); }

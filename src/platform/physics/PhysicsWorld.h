@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>
@@ -39,6 +40,11 @@ public:
     // The nearest hit along the ray; triggers are skipped unless asked for.
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       bool hitTriggers = false) const;
+    // True when a collider that is not a trigger, and that `wanted` accepts, may lie in the box: its bounds
+    // as the broadphase keeps them (a little wider than the shape) meet it. A ray through the box can hit
+    // no collider this answers false for.
+    bool mayHold(const glm::vec3& min, const glm::vec3& max,
+                 const std::function<bool(const Collider&)>& wanted) const;
 
     // Registration, used by the physics components themselves; ids no longer registered are ignored.
     ShapeId add(Collider& collider);

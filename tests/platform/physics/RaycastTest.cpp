@@ -47,6 +47,32 @@ TEST_F(RaycastTest, SkipsTriggersUnlessAsked) {
     EXPECT_EQ(hitName(ray({}, {0.0f, 0.0f, 1.0f}, 100.0f, true)), "Volume");
 }
 
+// The box test answers for colliders where they are now, and never false where a ray through the box hits.
+TEST_F(RaycastTest, ABoxMayHoldOnlyTheWantedSolidCollidersThatReachIt) {
+    GameObject& wall = box("Wall", {0.0f, 0.0f, 5.0f});
+    box("Volume", {5.0f, 0.0f, 5.0f}, glm::vec3(2.0f), true);
+    const auto any = [](const engine::Collider&) { return true; };
+    const auto none = [](const engine::Collider&) { return false; };
+    struct Case {
+        glm::vec3 min, max;
+        bool expected;
+    };
+    const Case cases[] = {
+        {{-0.2f, -0.2f, 0.0f}, {0.2f, 0.2f, 10.0f}, true},  // where a ray along z hits the wall
+        {{-0.2f, -0.2f, 0.0f}, {0.2f, 0.2f, 4.0f}, false},  // short of it
+        {{4.0f, -1.0f, 4.0f}, {6.0f, 1.0f, 6.0f}, false},   // only the trigger
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.max.z) + " " + std::to_string(c.min.x));
+        EXPECT_EQ(engine.service<engine::PhysicsWorld>().mayHold(c.min, c.max, any), c.expected);
+    }
+    EXPECT_FALSE(
+        engine.service<engine::PhysicsWorld>().mayHold({-0.2f, -0.2f, 0.0f}, {0.2f, 0.2f, 10.0f}, none));
+    wall.transform().localPosition = {0.0f, 0.0f, 3.0f};
+    EXPECT_TRUE(engine.service<engine::PhysicsWorld>().mayHold({-0.2f, -0.2f, 0.0f}, {0.2f, 0.2f, 4.0f}, any))
+        << "moved in this frame";
+}
+
 TEST_F(RaycastTest, HitsAScaledChildColliderWhereItsTransformPutsIt) {
     GameObject& rig = engine.createObject("Rig");
     rig.transform().localPosition = {0.0f, 0.0f, 10.0f};
