@@ -231,7 +231,12 @@ void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
                                        frame.sun.direction, settings_.shadowSize, kCasterReach);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned to the sun are drawn: the far side of a closed
+    // mesh lies behind its near side, and the rasteriser pays for every texel.
+    // The light's view is not mirrored as the camera's is, so its front faces
+    // wind counter-clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     for (const ShaderProgram* caster : {&casterShader_, &skinnedCasterShader_}) {
@@ -244,10 +249,13 @@ void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
         const ShaderProgram& caster = item.skinned ? skinnedCasterShader_ : casterShader_;
         use(caster);
         setPlacement(caster, item, false);
+        glFrontFace(item.mirrored ? GL_CW : GL_CCW);
         glBindVertexArray(item.shadow->vao);
         glDrawElements(GL_TRIANGLES, item.shadow->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 void Renderer::drawSky(const Frame& frame, float time) {
