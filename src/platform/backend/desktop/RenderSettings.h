@@ -4,6 +4,14 @@
 
 namespace engine {
 
+// How surface textures are read where they shrink on screen (magnified they
+// are always filtered).
+enum class TextureFilter {
+    Nearest,    // the nearest texel of the nearest mip level
+    Bilinear,   // four texels of the nearest mip level
+    Trilinear,  // blended between two mip levels
+};
+
 // What one graphics quality level turns on in the desktop renderer.
 struct RenderSettings {
     int shadowSize = 0;          // texels per side; 0 draws no shadows
@@ -13,7 +21,7 @@ struct RenderSettings {
     bool clouds = false;
     bool specular = false;
     bool exactGamma = false;      // the true 2.2 curve rather than a square
-    bool trilinear = false;       // surface textures blend between mip levels
+    TextureFilter filter = TextureFilter::Nearest;
     bool vertexLighting = false;  // light worked out per vertex, not per pixel
 
     // The exponent that turns an sRGB colour into linear light.

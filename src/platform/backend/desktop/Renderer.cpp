@@ -35,17 +35,18 @@ Renderer::Renderer()
     : casterShader_(shaders::casterVertex(false).c_str(), shaders::kCasterFragment),
       skinnedCasterShader_(shaders::casterVertex(true).c_str(), shaders::kCasterFragment) {
     glGenVertexArrays(1, &skyVao_);
-    // Overrides the surface textures' blend between mip levels where the
-    // quality level goes without it.
-    glGenSamplers(1, &nearestMipSampler_);
-    glSamplerParameteri(nearestMipSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glSamplerParameteri(nearestMipSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(nearestMipSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(nearestMipSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenSamplers(2, cheapSamplers_.data());
+    const GLint shrunk[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST};
+    for (std::size_t i = 0; i < cheapSamplers_.size(); ++i) {
+        glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_MIN_FILTER, shrunk[i]);
+        glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
 }
 
 Renderer::~Renderer() {
-    glDeleteSamplers(1, &nearestMipSampler_);
+    glDeleteSamplers(2, cheapSamplers_.data());
     glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -334,7 +335,8 @@ void Renderer::use(const ShaderProgram& program) {
 }
 
 void Renderer::drawMeshes(const std::vector<Item>& items) {
-    glBindSampler(0, settings_.trilinear ? 0 : nearestMipSampler_);
+    const auto filter = static_cast<std::size_t>(settings_.filter);
+    glBindSampler(0, filter < cheapSamplers_.size() ? cheapSamplers_[filter] : 0);
     for (const Item& item : items) drawMesh(item);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);

@@ -23,12 +23,13 @@ vec3 toDisplay(vec3 c) {
 )";
 
 const char* const kMeshBody = R"(
-in vec3 vWorld;
+in vec3 vToEye;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vShadow;
 in vec4 vColor;
-in vec3 vLight;
+in vec3 vAmbient;
+in vec3 vSunlight;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uTextured;
@@ -38,7 +39,6 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform sampler2DShadow uShadowMap;
@@ -74,7 +74,7 @@ void main() {
     vec4 base = uColor * vColor;
     if (uTextured == 1) base *= toLinear(texture(uTexture, vUv * uTiling));
 #if VERTEX_LIGHT
-    vec3 lit = base.rgb * vLight;
+    vec3 lit = base.rgb * (vAmbient + vSunlight * sunVisibility());
 #else
     vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
@@ -82,7 +82,7 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 lit = base.rgb * (ambient + uLightColor * sun);
 #if SPECULAR
-    vec3 toEye = normalize(uEye - vWorld);
+    vec3 toEye = normalize(vToEye);
     vec3 halfway = normalize(toLight + toEye);
     float grazing = 1.0 - max(dot(halfway, toEye), 0.0);
     float grazing2 = grazing * grazing;
@@ -92,8 +92,8 @@ void main() {
 #endif
 #endif
     // Haze stays per pixel: across a large face it is far from linear.
-    float fog = uFogDensity * distance(vWorld, uEye);
-    vec3 color = mix(uFogColor, lit, exp(-fog * fog));
+    float fog = uFogDensity * uFogDensity * dot(vToEye, vToEye);
+    vec3 color = mix(uFogColor, lit, exp(-fog));
     fragColor = vec4(toDisplay(color), base.a);
 }
 )";
@@ -149,35 +149,40 @@ vec3 turned(mat4 model, vec3 normal) { return uNormalMatrix * normal; }
 
 const char* const kMeshVertexBody = R"(
 uniform mat4 uViewProjection;
+uniform vec3 uEye;
 uniform mat4 uLightMatrix;
 uniform float uNormalOffset;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-out vec3 vWorld;
+out vec3 vToEye;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vShadow;
 out vec4 vColor;
-out vec3 vLight;
+out vec3 vAmbient;
+out vec3 vSunlight;
 
-// Without shadows or highlights the light of a face is as good worked out at
-// its corners, and far fewer corners than pixels are drawn.
+// Without highlights the light of a flat face is exact worked out at its
+// corners, and far fewer corners than pixels are drawn; only the shadow is
+// looked up per pixel.
 void lightVertex() {
 #if VERTEX_LIGHT
     vec3 n = normalize(vNormal);
-    float sun = max(dot(n, -uLightDirection), 0.0);
-    vLight = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * sun;
+    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vSunlight = uLightColor * max(dot(n, -uLightDirection), 0.0);
 #else
-    vLight = vec3(1.0);
+    vAmbient = vec3(0.0);
+    vSunlight = vec3(0.0);
 #endif
 }
 
 void main() {
     mat4 model = placement();
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    // Eye-relative, so that haze needs no square root per pixel.
+    vToEye = uEye - world.xyz;
     vNormal = turned(model, aNormal);
     vUv = aUv;
     // Vertex colours are authored like every other colour, in sRGB.
