@@ -161,9 +161,13 @@ void Renderer::collect(Engine& engine, const Frame& frame) {
         if (renderer->enabled() && renderer->mesh && !renderer->mesh->indices.empty())
             collectModel(*renderer, frame);
     // Nearest first lets the depth test drop hidden pixels before they are
-    // shaded; blending needs the furthest first.
-    std::sort(opaque_.begin(), opaque_.end(),
-              [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    // shaded; what wraps around the eye (ground, land, the roof underfoot)
+    // mostly lies behind the rest, so it goes last. Blending needs the
+    // furthest first.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        const bool aroundA = a.distance < a.radius, aroundB = b.distance < b.radius;
+        return aroundA != aroundB ? aroundB : a.distance < b.distance;
+    });
     std::sort(translucent_.begin(), translucent_.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }
