@@ -28,9 +28,7 @@ in vec3 vNormal;
 in vec2 vUv;
 in vec3 vShadow;
 in vec4 vColor;
-in vec3 vAmbient;
 in vec3 vSunlight;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uTextured;
 uniform float uTiling;
@@ -71,10 +69,14 @@ vec4 toLinear(vec4 c) {
 }
 
 void main() {
-    vec4 base = uColor * vColor;
-    if (uTextured == 1) base *= toLinear(texture(uTexture, vUv * uTiling));
+    vec4 texel = uTextured == 1 ? toLinear(texture(uTexture, vUv * uTiling)) : vec4(1.0);
+    vec4 base = vColor * texel;
 #if VERTEX_LIGHT
-    vec3 lit = base.rgb * (vAmbient + vSunlight * sunVisibility());
+    // The corners lit the colour already; only the shadow is left to apply.
+    vec3 lit = base.rgb;
+#if SHADOW_TAPS > 0
+    lit += texel.rgb * vSunlight * sunVisibility();
+#endif
 #else
     vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
@@ -156,24 +158,30 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
+uniform vec4 uColor;
 out vec3 vToEye;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vShadow;
 out vec4 vColor;
-out vec3 vAmbient;
 out vec3 vSunlight;
 
 // Without highlights the light of a flat face is exact worked out at its
-// corners, and far fewer corners than pixels are drawn; only the shadow is
-// looked up per pixel.
-void lightVertex() {
+// corners, and far fewer corners than pixels are drawn: the colour leaves
+// here lit, with the sunlight apart where a shadow may take it away per pixel.
+void lightVertex(vec4 surface) {
 #if VERTEX_LIGHT
     vec3 n = normalize(vNormal);
-    vAmbient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vSunlight = uLightColor * max(dot(n, -uLightDirection), 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 sun = uLightColor * max(dot(n, -uLightDirection), 0.0);
+#if SHADOW_TAPS == 0
+    ambient += sun;
+    sun = vec3(0.0);
+#endif
+    vColor = vec4(surface.rgb * ambient, surface.a);
+    vSunlight = surface.rgb * sun;
 #else
-    vAmbient = vec3(0.0);
+    vColor = surface;
     vSunlight = vec3(0.0);
 #endif
 }
@@ -187,9 +195,9 @@ void main() {
     vUv = aUv;
     // Vertex colours are authored like every other colour, in sRGB.
 #if EXACT_GAMMA
-    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+    vec4 surface = uColor * vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
 #else
-    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
+    vec4 surface = uColor * vec4(aColor.rgb * aColor.rgb, aColor.a);
 #endif
 #if SHADOW_TAPS == 0
     vShadow = vec3(0.0);
@@ -198,7 +206,7 @@ void main() {
     // exactly across the triangle.
     vShadow = (uLightMatrix * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
 #endif
-    lightVertex();
+    lightVertex(surface);
     gl_Position = uViewProjection * world;
 }
 )";
