@@ -20,9 +20,9 @@ struct RenderSettings {
     bool smoothEdges = false;    // blend stair-stepped edges as the frame is presented
     bool clouds = false;
     bool specular = false;
-    bool exactGamma = false;      // the true 2.2 curve rather than a square
+    bool exactGamma = false;  // the true 2.2 curve rather than a square
     TextureFilter filter = TextureFilter::Nearest;
-    bool vertexLighting = false;  // light worked out per vertex, not per pixel
+    bool vertexLighting = false;  // light worked out per vertex; shadows stay per pixel
 
     // The exponent that turns an sRGB colour into linear light.
     float gamma() const { return exactGamma ? 2.2f : 2.0f; }
