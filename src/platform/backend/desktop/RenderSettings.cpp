@@ -3,7 +3,7 @@
 namespace engine {
 
 // Under the software rasteriser every texel and pixel is paid for on the CPU:
-// low reads one texel where textures shrink, medium keeps per-pixel shadows
+// low reads one texel, medium keeps per-pixel shadows
 // but lights per vertex without highlights, and high holds its shadow map to
 // 1024 texels.
 RenderSettings RenderSettings::forQuality(GraphicsQuality quality) {

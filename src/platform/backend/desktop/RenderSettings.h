@@ -4,12 +4,11 @@
 
 namespace engine {
 
-// How surface textures are read where they shrink on screen (magnified they
-// are always filtered).
+// How surface textures are read.
 enum class TextureFilter {
-    Nearest,    // the nearest texel of the nearest mip level
+    Nearest,    // the nearest texel of the nearest mip level, shrunk or grown
     Bilinear,   // four texels of the nearest mip level
-    Trilinear,  // blended between two mip levels
+    Trilinear,  // blended between two mip levels where they shrink
 };
 
 // What one graphics quality level turns on in the desktop renderer.

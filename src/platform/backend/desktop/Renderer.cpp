@@ -36,10 +36,12 @@ Renderer::Renderer()
       skinnedCasterShader_(shaders::casterVertex(true).c_str(), shaders::kCasterFragment) {
     glGenVertexArrays(1, &skyVao_);
     glGenSamplers(2, cheapSamplers_.data());
-    const GLint shrunk[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST};
+    // One filter both ways spares the rasteriser choosing one per pixel.
+    const GLint shrunk[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST},
+                grown[] = {GL_NEAREST, GL_LINEAR};
     for (std::size_t i = 0; i < cheapSamplers_.size(); ++i) {
         glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_MIN_FILTER, shrunk[i]);
-        glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_MAG_FILTER, grown[i]);
         glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_WRAP_S, GL_REPEAT);
         glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
