@@ -1,19 +1,31 @@
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "DetourNavMeshQuery.h"
 #include "DetourPathCorridor.h"
+#include "app/Game.h"
+#include "platform/core/ContentFile.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneBuild.h"
 #include "platform/navigation/NavGeometry.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshSurface.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/prefs/MemoryPrefStore.h"
 
 namespace {
 
@@ -95,7 +107,7 @@ BENCHMARK(BM_NavigationPursuit)->Arg(50)->Arg(200)->Arg(1000);
 class RawPursuit {
 public:
     RawPursuit(Town& town, int n)
-        : mesh_(engine::buildNavMesh(engine::collectStaticGeometry(town.world), *town.surface)) {
+        : mesh_(engine::buildNavMesh(engine::collectStaticGeometry(town.world), town.surface->settings())) {
         query_->init(mesh_.get(), 4096);
         for (const glm::vec3& p : town.starts(n)) {
             agents_.push_back(std::make_unique<Agent>());
@@ -196,5 +208,118 @@ void BM_RawCorridorPursuit(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_RawCorridorPursuit)->Arg(50)->Arg(200)->Arg(1000);
+
+const char* const kStreet = "Save Woman Before Get Killed";
+const char* const kStreetFile = "scenes/street.json";
+
+// A cache folder of its own for the length of a benchmark, empty at first.
+class ScratchCache {
+public:
+    ScratchCache() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "sniper-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+        if (const char* old = std::getenv("XDG_CACHE_HOME")) old_ = old;
+        setenv("XDG_CACHE_HOME", path_.c_str(), 1);
+    }
+    ~ScratchCache() {
+        if (old_)
+            setenv("XDG_CACHE_HOME", old_->c_str(), 1);
+        else
+            unsetenv("XDG_CACHE_HOME");
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchCache(const ScratchCache&) = delete;
+    ScratchCache& operator=(const ScratchCache&) = delete;
+
+    // Only the navigation entries: pictures drawn into the folder stay, as on a player's machine.
+    void forgetNavigation() const {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_ / "sniper-scope" / "navigation", ignored);
+    }
+
+private:
+    std::filesystem::path path_;
+    std::optional<std::string> old_;
+};
+
+// The street's static geometry and surface settings as its navigation sees them before it starts.
+struct StreetGeometry {
+    StreetGeometry() {
+        engine::Engine world;
+        prepareEngine(world, SNIPER_BENCH_ASSETS);
+        engine::SceneBuild build(world, world.registry(), world.loader(), kStreetFile);
+        build.buildScene(engine::ContentFile::read(world.loader().assetRoot(), kStreetFile));
+        const std::vector<engine::GameObject*> roots = world.roots();
+        geometry = engine::collectStaticGeometry(roots);
+        for (engine::GameObject* root : roots)
+            for (const auto* surface : root->getComponentsInChildren<engine::NavMeshSurface>(true))
+                settings = surface->settings();
+    }
+
+    engine::NavGeometry geometry;
+    engine::NavMeshSettings settings;
+};
+
+// The street's mesh built from its colliders, as a cold cache or a changed level does it.
+void BM_StreetNavMeshBuiltFresh(benchmark::State& state) {
+    const StreetGeometry street;
+    for (auto _ : state) benchmark::DoNotOptimize(engine::buildNavMesh(street.geometry, street.settings));
+}
+BENCHMARK(BM_StreetNavMeshBuiltFresh)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same mesh read back from its cache entry: file, checksum and Detour's tiles.
+void BM_StreetNavMeshLoadedFromCache(benchmark::State& state) {
+    const ScratchCache scratch;
+    const StreetGeometry street;
+    const engine::NavMeshCache cache;
+    const std::uint64_t key = engine::NavMeshCache::key(street.geometry, street.settings);
+    cache.store(key, kStreet, *engine::buildNavMesh(street.geometry, street.settings));
+    for (auto _ : state) {
+        engine::NavMeshCache::Found found = cache.load(key);
+        if (!found.mesh) state.SkipWithError(("cache refused: " + found.refusal).c_str());
+        benchmark::DoNotOptimize(found.mesh);
+    }
+}
+BENCHMARK(BM_StreetNavMeshLoadedFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The longest of the first second of frames of a headless street load.
+double longestFrameOfStreetLoad() {
+    engine::Engine world;
+    prepareEngine(world, SNIPER_BENCH_ASSETS);
+    world.setPrefs(std::make_unique<engine::MemoryPrefStore>());
+    world.scenes().load(kStreet);
+    double longest = 0.0;
+    for (int frame = 0; frame < 60; ++frame) {
+        const auto start = std::chrono::steady_clock::now();
+        world.step(1.0f / 60.0f);
+        longest = std::max(longest,
+                           std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return longest;
+}
+
+// Each run's time is its longest frame: with the navigation cache emptied before each load (0), or
+// kept from the load before (1). A first load, untimed, draws the pictures into the scratch cache.
+void BM_StreetLoadLongestFrame(benchmark::State& state) {
+    const bool warm = state.range(0) == 1;
+    const ScratchCache scratch;
+    longestFrameOfStreetLoad();
+    double worst = 0.0;
+    for (auto _ : state) {
+        if (!warm) scratch.forgetNavigation();
+        const double longest = longestFrameOfStreetLoad();
+        state.SetIterationTime(longest);
+        worst = std::max(worst, longest);
+    }
+    state.counters["worst_frame_ms"] = 1000.0 * worst;
+}
+BENCHMARK(BM_StreetLoadLongestFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10);
 
 }  // namespace

@@ -8,9 +8,11 @@
 
 #include "app/FailureReport.h"
 #include "app/GameComponents.h"
+#include "app/LoadTimings.h"
 #include "app/PlayerBot.h"
 #include "app/ProfileOpening.h"
 #include "app/QuotedExcerpt.h"
+#include "app/RunTimings.h"
 #include "app/ScriptedInput.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSystem.h"
@@ -24,6 +26,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/core/SpriteFiles.h"
 #include "platform/input/TouchInput.h"
+#include "platform/navigation/NavigationCheck.h"
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/packages/TweenSystem.h"
 #include "platform/particles/ParticleSystem.h"
@@ -91,6 +94,7 @@ int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostrea
         checkUnnamedPictures(engine, assets, asked, problems);
         for (std::string& problem : engine::AnimatorController::checkAll(assets))
             problems.push_back(std::move(problem));
+        engine::checkNavigationCache(engine, problems, out);
     } catch (const engine::LoadError& error) {
         problems.push_back(error.what());
     }
@@ -166,10 +170,12 @@ int play(engine::Engine& engine, const Options& options, std::optional<engine::I
     }
     std::unique_ptr<PlayerBot> bot;
     if (options.bot) bot = std::make_unique<PlayerBot>(engine);
+    RunTimings* timings = options.timings ? &engine.addService<RunTimings>() : nullptr;
     if (window)
         window->run(options.quitAfter);
     else
         engine::HeadlessBackend(engine).run(options.quitAfter);
+    if (timings) timings->report(err);
     engine.hooks().screenshot = nullptr;
     engine.prefs().flush();
     const bool shotsTaken = !window || reportScreenshots(*window, engine, err);
@@ -201,6 +207,9 @@ int runOptions(const Options& options, std::ostream& out, std::ostream& err) {
     engine.setGraphicsQuality(options.quality);
     const int scene = firstScene(engine, options, err);
     if (scene < 0) return 2;
+    // The game's own runs build a scene over several short frames instead of one long one.
+    engine.scenes().setStaged(true);
+    if (options.timings) engine.addService<LoadTimings>(engine, err);
     engine.scenes().load(scene);
     return play(engine, options, std::move(script), err);
 }

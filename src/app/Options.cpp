@@ -160,6 +160,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             options.seed = parseSeed(valueOf(args, i));
         else if (arg == "--quit-after")
             options.quitAfter = parseQuitAfter(valueOf(args, i));
+        else if (arg == "--timings")
+            options.timings = true;
         else
             throw OptionError("unknown option " + quotedExcerpt(arg) + " (try --help)");
     }
@@ -184,6 +186,8 @@ std::string Options::usage() {
            "  --bot                let the player bot play the level with mouse input at human limits\n"
            "  --seed N             seed the random generator\n"
            "  --quit-after SECONDS quit after this many seconds of the unscaled clock\n"
+           "  --timings            say on standard error how long each scene load took, when the first\n"
+           "                       frame ran and how fast the level played up to its result screen\n"
            "Seconds are digits with an optional fraction, from 0 to 86400; an option given with an empty\n"
            "value is refused rather than read as left out.\n";
 }

@@ -26,6 +26,7 @@ struct Options {
     bool bot = false;
     std::optional<std::uint32_t> seed;
     std::optional<double> quitAfter;
+    bool timings = false;
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;

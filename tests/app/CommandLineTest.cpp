@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <thread>
 
 #include "platform/prefs/SqlitePrefStore.h"
@@ -187,7 +188,7 @@ TEST_F(CommandLineTest, HelpListsTheOptions) {
     const GameRun run = runGame({"--help"});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option :
-         {"--check", "--headless", "--assets", "--profile", "--scene", "--seed", "--quit-after"})
+         {"--check", "--headless", "--assets", "--profile", "--scene", "--seed", "--quit-after", "--timings"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 
@@ -199,6 +200,36 @@ TEST_F(CommandLineTest, HeadlessRunPlaysTheLevelToATimeOutAndKeepsTheProfile) {
     EXPECT_EQ(store.getInt("Gun", -1), 0) << "the level controller wrote the scene's gun";
     EXPECT_EQ(store.getInt("money", -1), 0) << "a timed-out level with no kill pays nothing";
     EXPECT_TRUE(store.hasKey("EarnMoney"));
+}
+
+TEST_F(CommandLineTest, TimingsTellTheFirstFrameAndThePlayedSpanUpToTheResultScreen) {
+    const std::vector<std::string> botRun = {"--headless", "--bot",    "--seed",
+                                             "1",          "--scene",  "Kill 2 Gangster On RoofTop",
+                                             "--timings",  "--profile"};
+    std::vector<std::string> won = botRun;
+    won.insert(won.end(), {profile(), "--quit-after", "30"});
+    const GameRun run = runGame(won);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::smatch first, result;
+    ASSERT_TRUE(std::regex_search(run.output, first,
+                                  std::regex(R"(timing: first frame ([0-9.]+) s\n)"
+                                             R"(timing: first frame at unix time [0-9]+\.[0-9]{6} s\n)")))
+        << run.output;
+    EXPECT_GT(std::stod(first[1]), 0.0);
+    ASSERT_TRUE(std::regex_search(
+        run.output, result,
+        std::regex(
+            R"(timing: result screen after ([0-9.]+) game s played in [0-9.]+ ms, [0-9]+x real time\n)")))
+        << run.output;
+    EXPECT_GT(std::stod(result[1]), 1.0) << "the bot needs time to find and shoot both";
+    EXPECT_LT(std::stod(result[1]), 30.0);
+
+    std::vector<std::string> cut = botRun;
+    cut.insert(cut.end(), {(dir / "cut.db").string(), "--quit-after", "1"});
+    const GameRun early = runGame(cut);
+    ASSERT_EQ(early.exitCode, 0) << early.output;
+    EXPECT_NE(early.output.find("timing: first frame "), std::string::npos) << early.output;
+    EXPECT_NE(early.output.find("timing: no result screen\n"), std::string::npos) << early.output;
 }
 
 TEST_F(CommandLineTest, InputScriptsPlayTheLevelsAndABrokenLineFailsTheRun) {

@@ -52,7 +52,8 @@ int AudioSystem::playCount(const std::string& clip) const {
 namespace engine {
 
 void AudioSystem::startVoice(Voice voice) {
-    if (!voice.clip || voice.clip->samples().empty()) return;
+    if (!voice.clip || voice.clip->empty()) return;
+    if (deviceMixing_) voice.clip->samples();
     std::lock_guard lock(voicesMutex_);
     voices_.push_back(std::move(voice));
 }

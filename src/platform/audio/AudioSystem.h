@@ -59,6 +59,9 @@ public:
     int playCount(const std::string& clip) const;
     void clearEvents() { events_.clear(); }
 
+    // While a device mixes, a voice's clip is synthesised as it starts, on the game thread, rather than
+    // by the mixer, which would hold the voices' lock meanwhile.
+    void setDeviceMixing(bool mixing) { deviceMixing_ = mixing; }
     void startVoice(Voice voice);
     // Ends the source's voices: its played clip, and its one-shots too when asked.
     void stopVoices(const AudioSource* source, bool oneShotsToo);
@@ -76,6 +79,7 @@ private:
     std::vector<AudioEvent> events_;
     float volume_ = 1.0f;
     bool paused_ = false;
+    bool deviceMixing_ = false;
 };
 
 }  // namespace engine

@@ -109,13 +109,16 @@ void mix(const Tone& tone, std::vector<float>& samples) {
 }  // namespace
 
 std::shared_ptr<AudioClip> ClipRecipeBook::synthesise(const std::string& name, const nlohmann::json& recipe) {
-    const std::vector<Tone> tones = readTones(name, recipe);
+    std::vector<Tone> tones = readTones(name, recipe);
     double length = 0.0;
     for (const Tone& tone : tones) length = std::max(length, tone.start + tone.seconds);
-    std::vector<float> samples(static_cast<std::size_t>(length * AudioClip::kSampleRate), 0.0f);
-    for (const Tone& tone : tones) mix(tone, samples);
-    for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
-    return std::make_shared<AudioClip>(name, std::move(samples));
+    const auto count = static_cast<std::size_t>(length * AudioClip::kSampleRate);
+    return std::make_shared<AudioClip>(name, count, [count, tones = std::move(tones)] {
+        std::vector<float> samples(count, 0.0f);
+        for (const Tone& tone : tones) mix(tone, samples);
+        for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
+        return samples;
+    });
 }
 
 void ClipRecipeBook::load(const std::filesystem::path& assetRoot, const std::string& file,

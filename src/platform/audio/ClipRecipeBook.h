@@ -18,7 +18,8 @@ class ClipRecipeBook {
 public:
     // Adds every clip of the file to the audio system; throws LoadError naming the file, clip and field.
     static void load(const std::filesystem::path& assetRoot, const std::string& file, AudioSystem& audio);
-    // Throws LoadError "NAME: -: FIELD: reason" for a recipe outside the limits of a game sound.
+    // The clip of a recipe, its samples synthesised on first read. Throws LoadError "NAME: -: FIELD: reason"
+    // for a recipe outside the limits of a game sound.
     static std::shared_ptr<AudioClip> synthesise(const std::string& name, const nlohmann::json& recipe);
 };
 

@@ -1,11 +1,14 @@
 #include "platform/core/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/core/PrefStore.h"
+#include "platform/core/SceneLoad.h"
 #include "platform/core/SceneLoader.h"
 
 namespace engine {
@@ -13,13 +16,17 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 constexpr float kStepTolerance = 1e-5f;
+// The work a staged load may do in one frame, leaving room for the frame's own work and drawing.
+constexpr auto kLoadBudget = std::chrono::milliseconds(25);
 }  // namespace
 
 Engine::Engine() : previous_(g_current) { g_current = this; }
 
 Engine::~Engine() {
+    load_.reset();
     scheduler_.clear();
     components_.clear();
+    typeIndexes_.clear();
     objects_.clear();
     while (!services_.empty()) services_.pop_back();
     g_current = previous_;
@@ -121,6 +128,27 @@ void Engine::updateActivity(Component& c) {
         markPassesDirty(c);
         c.onDisable();
     }
+}
+
+std::size_t Engine::nextTypeSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+Engine::TypeIndex& Engine::typeIndex(std::size_t slot) const {
+    if (slot >= typeIndexes_.size()) typeIndexes_.resize(slot + 1);
+    return typeIndexes_[slot];
+}
+
+// Components are listed in registration order, so those registered since the index last looked lie at the
+// end.
+void Engine::catchUp(TypeIndex& index) const {
+    if (index.seen + 1 == nextOrder_) return;
+    const auto fresh = std::partition_point(components_.begin(), components_.end(),
+                                            [&index](const Component* c) { return c->order_ <= index.seen; });
+    for (auto it = fresh; it != components_.end(); ++it)
+        if (void* typed = index.cast(**it)) index.items.push_back({*it, typed});
+    index.seen = nextOrder_ - 1;
 }
 
 void Engine::registerComponent(Component& component) {
@@ -347,7 +375,10 @@ void Engine::step(float seconds) {
 void Engine::runFrame(float seconds) {
     forEachService([](Service& s) { s.frameStarted(); });
     if (hooks_.pollInput) hooks_.pollInput();
-    performPendingLoad();
+    if (!performPendingLoad()) {
+        runLoadingFrame();
+        return;
+    }
     time_.advance(seconds);
     startPending();
     runFixedSteps();
@@ -409,6 +440,8 @@ void Engine::collectGarbage() {
     garbage_ = false;
     std::erase_if(startQueue_.joining, [](const Component* c) { return c->destroyed(); });
     std::erase_if(components_, [](Component* c) { return c->destroyed(); });
+    for (TypeIndex& index : typeIndexes_)
+        std::erase_if(index.items, [](const TypeIndex::Entry& e) { return e.component->destroyed(); });
     std::erase_if(kept_, [](GameObject* o) { return o->destroyed(); });
     for (const auto& object : objects_)
         std::erase_if(object->components_, [](const auto& c) { return c->destroyed(); });
@@ -421,12 +454,42 @@ void Engine::unloadScene() {
     collectGarbage();
 }
 
-void Engine::performPendingLoad() {
-    const auto pending = scenes_.takePending();
-    if (!pending) return;
+bool Engine::performPendingLoad() {
+    if (const auto pending = scenes_.takePending()) beginLoad(*pending);
+    if (!load_) return true;
+    bool started = true;
+    try {
+        if (scenes_.staged())
+            started = load_->advance(std::chrono::steady_clock::now() + kLoadBudget);
+        else
+            load_->finish();
+    } catch (...) {
+        scenes_.setLoading(load_->progress());
+        load_.reset();
+        throw;
+    }
+    scenes_.setLoading(load_->progress());
+    if (load_->waiting()) std::this_thread::sleep_for(SceneLoad::kWaitingFrame);
+    if (started) load_.reset();
+    return started;
+}
+
+// A load asked for during another drops what the other built.
+void Engine::beginLoad(int buildIndex) {
+    load_.reset();
     unloadScene();
-    scenes_.setActive(*pending);
-    loader().loadScene(scenes_.buildOrder()[*pending].file);
+    scenes_.setActive(buildIndex);
+    const SceneEntry& entry = scenes_.buildOrder()[static_cast<std::size_t>(buildIndex)];
+    load_ = std::make_unique<SceneLoad>(*this, loader(), entry.name, entry.file);
+    scenes_.setLoading(load_->progress());
+}
+
+// The clocks stand still for a scene not yet started; what was kept across the load still draws.
+void Engine::runLoadingFrame() {
+    if (hooks_.draw) hooks_.draw();
+    forEachService([](Service& s) { s.guiStarted(); });
+    runHook(FramePass::Gui, [](Component& c) { c.onGui(); });
+    collectGarbage();
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ namespace engine {
 class AudioClip;
 class PrefStore;
 class Prefab;
+class SceneLoad;
 class SceneLoader;
 
 // Device-facing work of a frame, supplied by the backend (headless or desktop).
@@ -119,13 +120,14 @@ public:
     GameObject* find(std::string_view nameOrPath) const;
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // In registration order. Each type asked for keeps an index of its components, so a frame's lookups cost
+    // the matches rather than a cast of every component.
     template <class T>
     std::vector<T*> findObjectsOfType() const {
         std::vector<T*> found;
-        for (Component* c : components_)
-            if (auto* typed = dynamic_cast<T*>(c);
-                typed && !c->destroyed() && c->gameObject().activeInHierarchy())
-                found.push_back(typed);
+        for (const TypeIndex::Entry& entry : indexOf<T>())
+            if (!entry.component->destroyed() && entry.component->gameObject().activeInHierarchy())
+                found.push_back(static_cast<T*>(entry.typed));
         return found;
     }
     std::vector<GameObject*> roots() const;
@@ -145,6 +147,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class SceneLoad;
 
     // Components of one pass in registration order; those that join wait, kept in order, until the next
     // merge.
@@ -155,6 +158,33 @@ private:
         bool dirty = false;          // holds components that left it
     };
 
+    // The components of one requested type (or interface), registered up to `seen`, destroyed ones until
+    // the frame-end collection.
+    struct TypeIndex {
+        struct Entry {
+            Component* component;
+            void* typed;  // the component as the requested type, which may not derive from Component
+        };
+        std::vector<Entry> items;
+        std::uint64_t seen = 0;
+        void* (*cast)(Component&) = nullptr;
+    };
+
+    static std::size_t nextTypeSlot();
+    template <class T>
+    static std::size_t typeSlot() {
+        static const std::size_t slot = nextTypeSlot();
+        return slot;
+    }
+    template <class T>
+    const std::vector<TypeIndex::Entry>& indexOf() const {
+        TypeIndex& index = typeIndex(typeSlot<T>());
+        if (!index.cast) index.cast = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+        catchUp(index);
+        return index.items;
+    }
+    TypeIndex& typeIndex(std::size_t slot) const;
+    void catchUp(TypeIndex& index) const;
     void registerComponent(Component& component);
     void updateActivity(Component& component);
     void enterPasses(Component& component);
@@ -171,7 +201,10 @@ private:
     void compactPasses();
     void destroyTree(GameObject& object);
     void endComponent(Component& component);
-    void performPendingLoad();
+    // Whether the frame goes on to play the scene: false while a staged load is in progress.
+    bool performPendingLoad();
+    void beginLoad(int buildIndex);
+    void runLoadingFrame();
     void unloadScene();
     void startPending();
     void runFixedSteps();
@@ -192,6 +225,7 @@ private:
     ComponentRegistry registry_;
     std::unique_ptr<PrefStore> prefs_;
     std::unique_ptr<SceneLoader> loader_;
+    std::unique_ptr<SceneLoad> load_;
     FrameHooks hooks_;
     ClipLookup clipLookup_;
     FrameProfile profile_;
@@ -200,6 +234,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    mutable std::vector<TypeIndex> typeIndexes_;
     PassList startQueue_;
     std::array<PassList, kFramePassCount> passes_;
     const PassList* running_ = nullptr;

@@ -80,11 +80,50 @@ const json& SceneBuild::topLevel(const std::string& file, const json& document, 
 }
 
 void SceneBuild::buildScene(const json& document) {
+    beginScene(document);
+    buildSome(Clock::time_point::max());
+    readFields();
+}
+
+void SceneBuild::beginScene(const json& document) {
     const json& objects = topLevel(file_, document, "objects");
     if (!objects.is_array()) fail("-", "-", "objects", JsonFieldReader::mismatch("an array", objects));
-    for (std::size_t i = 0; i < objects.size(); ++i)
-        createTree(objects[i], nullptr, "", indexed("objects", i), 1);
-    readFields();
+    objects_ = &objects;
+    nextObject_ = 0;
+}
+
+bool SceneBuild::buildSome(Clock::time_point until) {
+    while (objects_ && nextObject_ < objects_->size()) {
+        const std::size_t i = nextObject_++;
+        createTree((*objects_)[i], nullptr, "", indexed("objects", i), 1);
+        if (Clock::now() >= until) break;
+    }
+    return !objects_ || nextObject_ == objects_->size();
+}
+
+bool SceneBuild::readSome(Clock::time_point until) {
+    while (nextField_ < pending_.size()) {
+        const Pending& pending = pending_[nextField_++];
+        SceneBuild& writer = pending.writer ? *pending.writer : *this;
+        JsonFieldReader reader(writer, *pending.component, pending.objectPath, *pending.fields);
+        if (!pending.overrideName.empty()) reader.overriding(pending.overrideName);
+        reader.read();
+        if (until != Clock::time_point::max() && Clock::now() >= until) break;
+    }
+    if (nextField_ < pending_.size()) return false;
+    pending_.clear();
+    nextField_ = 0;
+    return true;
+}
+
+float SceneBuild::builtFraction() const {
+    if (!objects_ || objects_->empty()) return 1.0f;
+    return static_cast<float>(nextObject_) / static_cast<float>(objects_->size());
+}
+
+float SceneBuild::readFraction() const {
+    if (pending_.empty()) return 1.0f;
+    return static_cast<float>(nextField_) / static_cast<float>(pending_.size());
 }
 
 GameObject& SceneBuild::buildTemplate(const json& object, GameObject* parent) {
@@ -246,15 +285,7 @@ void SceneBuild::takeFields(SceneBuild& copy) {
     copy.pending_.clear();
 }
 
-void SceneBuild::readFields() {
-    for (const Pending& pending : pending_) {
-        SceneBuild& writer = pending.writer ? *pending.writer : *this;
-        JsonFieldReader reader(writer, *pending.component, pending.objectPath, *pending.fields);
-        if (!pending.overrideName.empty()) reader.overriding(pending.overrideName);
-        reader.read();
-    }
-    pending_.clear();
-}
+void SceneBuild::readFields() { readSome(Clock::time_point::max()); }
 
 GameObject* SceneBuild::find(std::string_view path) const {
     if (path.empty() || path.back() == '/') return nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -36,8 +37,21 @@ public:
     SceneBuild(const SceneBuild&) = delete;
     SceneBuild& operator=(const SceneBuild&) = delete;
 
+    using Clock = std::chrono::steady_clock;
+
     // A scene file: {"objects": [OBJECT, ...]}.
     void buildScene(const nlohmann::json& document);
+    // The same a part at a time: `beginScene` checks the top level (the document must outlive the
+    // build), then `buildSome` creates objects and `readSome` reads their fields, each until `until`
+    // has passed, answering whether its part is done.
+    void beginScene(const nlohmann::json& document);
+    bool buildSome(Clock::time_point until);
+    bool readSome(Clock::time_point until);
+    // How much of each part is done, 0..1.
+    float builtFraction() const;
+    float readFraction() const;
+    // The top-level objects built so far.
+    const std::vector<GameObject*>& roots() const { return roots_; }
     // A template's root OBJECT, placed under `parent` as authored.
     GameObject& buildTemplate(const nlohmann::json& object, GameObject* parent);
     // A template on its own, to validate it: its references into the scene that copies it ("/Name")
@@ -111,6 +125,9 @@ private:
     std::string file_;
     std::vector<GameObject*> roots_;
     std::vector<Pending> pending_;
+    std::size_t nextField_ = 0;
+    const nlohmann::json* objects_ = nullptr;  // of a scene file, while its objects are built
+    std::size_t nextObject_ = 0;
     std::size_t released_ = 0;
     GameObject* ownRoot_ = nullptr;
     // The copy's root as the template names it, for references from the template's top level.

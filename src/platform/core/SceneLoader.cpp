@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFieldReader.h"
 #include "platform/core/SceneBuild.h"
+#include "platform/core/SceneLoad.h"
 #include "platform/core/SpriteFiles.h"
 
 namespace engine {
@@ -150,9 +151,9 @@ std::vector<SceneEntry> SceneLoader::buildOrder() const {
     return order;
 }
 
-void SceneLoader::loadScene(const std::string& file) {
-    heldScene(engine_, registry_, *this, file)->release();
-}
+void SceneLoader::loadScene(const std::string& file) { SceneLoad(engine_, *this, file, file).finish(); }
+
+void SceneLoader::guard(const std::string& file, const std::function<void()>& work) { guarded(file, work); }
 
 std::shared_ptr<const Prefab> SceneLoader::prefab(const std::string& name) {
     if (const auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;

@@ -54,9 +54,11 @@ public:
     const std::filesystem::path& assetRoot() const { return assetRoot_; }
     // Reads build.json of the asset directory.
     std::vector<SceneEntry> readBuildOrder() const;
-    // Builds every object of the scene file (relative to the asset directory), then
-    // hands them to the frame loop, running their created and enable hooks.
+    // Builds every object of the scene file (relative to the asset directory), lets the services
+    // prepare it, then hands them to the frame loop, running their created and enable hooks.
     void loadScene(const std::string& file);
+    // Runs a part of loading `file`; whatever goes wrong in it leaves as a LoadError naming the file.
+    static void guard(const std::string& file, const std::function<void()>& work);
     // The template of that name (assets/prefabs/NAME.json), loaded once, with every template its
     // copies come from.
     std::shared_ptr<const Prefab> prefab(const std::string& name);

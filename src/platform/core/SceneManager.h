@@ -12,8 +12,16 @@ struct SceneEntry {
     std::string file;
 };
 
-// Which scene is open, the build order, and the load asked for during this frame
-// (carried out at the start of the next one).
+// How far the load in progress has come, for a loading screen to follow.
+struct SceneLoading {
+    std::string scene;  // as the build order names it; empty when nothing was loaded yet
+    std::string step;   // "parse", "objects", "fields", "prepare", "start"
+    float fraction = 1.0f;
+    bool done = true;
+};
+
+// Which scene is open, the build order, the load asked for during this frame
+// (begun at the start of the next one) and how far the load in progress is.
 class SceneManager {
 public:
     void setBuildOrder(std::vector<SceneEntry> order) { order_ = std::move(order); }
@@ -32,10 +40,19 @@ public:
     std::string activeName() const;
     void setActive(int buildIndex) { active_ = buildIndex; }
 
+    // A staged load builds the scene over as many frames as its work needs, each kept short, and
+    // starts it once all is ready; otherwise the whole load runs inside the frame that begins it.
+    void setStaged(bool staged) { staged_ = staged; }
+    bool staged() const { return staged_; }
+    const SceneLoading& loading() const { return loading_; }
+    void setLoading(SceneLoading loading) { loading_ = std::move(loading); }
+
 private:
     std::vector<SceneEntry> order_;
     std::optional<int> pending_;
     int active_ = -1;
+    bool staged_ = false;
+    SceneLoading loading_;
 };
 
 }  // namespace engine

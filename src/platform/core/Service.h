@@ -1,6 +1,10 @@
 #pragma once
 
+#include <vector>
+
 namespace engine {
+
+class GameObject;
 
 // A subsystem the engine runs without knowing what it is (physics, navigation,
 // input, GUI, audio, particles, ...). The app adds the services it wants in the
@@ -19,6 +23,12 @@ public:
     virtual void update(float seconds) { (void)seconds; }
     // Before the components' immediate-mode GUI calls.
     virtual void guiStarted() {}
+    // Work for a scene that is built but not yet started, spread over frames: called once a frame until it
+    // answers true, then the scene starts. `roots` are the scene's top-level objects.
+    virtual bool prepareScene(const std::vector<GameObject*>& roots) {
+        (void)roots;
+        return true;
+    }
 };
 
 }  // namespace engine

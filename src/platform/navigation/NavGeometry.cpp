@@ -4,6 +4,7 @@
 
 #include "Recast.h"
 #include "platform/core/Engine.h"
+#include "platform/navigation/CreatedShapes.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -24,14 +25,6 @@ constexpr std::array<std::array<int, 4>, 6> kFaces{{
     {4, 5, 7, 6},
 }};
 
-bool movedByAnything(const GameObject& object) {
-    for (const GameObject* o = &object; o; o = o->parent())
-        if (o->getComponent<Rigidbody>() || o->getComponent<CharacterController>() ||
-            o->getComponent<NavMeshAgent>())
-            return true;
-    return false;
-}
-
 void addCollider(NavGeometry& geometry, const Collider& collider) {
     if (const auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         const glm::vec3 half = box->size * 0.5f;
@@ -42,6 +35,31 @@ void addCollider(NavGeometry& geometry, const Collider& collider) {
     glm::vec3 max;
     collider.bounds(min, max);
     geometry.addBox(glm::mat4(1.0f), min, max);
+}
+
+bool movesItself(const GameObject& object) {
+    return object.getComponent<Rigidbody>() || object.getComponent<CharacterController>() ||
+           object.getComponent<NavMeshAgent>();
+}
+
+bool counts(const Component& component) { return component.enabled() && !component.destroyed(); }
+
+// Held objects count as they will be once released: only their own switches and their parents' matter,
+// and the children their created hooks will place are named by those components, after the authored ones.
+void collect(NavGeometry& geometry, const GameObject& object, bool moved) {
+    if (object.destroyed() || !object.activeSelf()) return;
+    moved = moved || movesItself(object);
+    if (!moved)
+        for (const auto& component : object.components())
+            if (const auto* collider = dynamic_cast<const Collider*>(component.get());
+                collider && counts(*collider) && !collider->isTrigger)
+                addCollider(geometry, *collider);
+    for (const GameObject* child : object.children()) collect(geometry, *child, moved);
+    if (moved || object.activeInHierarchy()) return;
+    for (const auto& component : object.components())
+        if (const auto* shapes = dynamic_cast<const CreatedShapes*>(component.get());
+            shapes && counts(*component))
+            shapes->addCreatedShapes(geometry);
 }
 
 }  // namespace
@@ -75,13 +93,16 @@ void NavGeometry::bounds(float* min, float* max) const {
     rcCalcBounds(vertices.data(), vertexCount(), min, max);
 }
 
-NavGeometry collectStaticGeometry(const Engine& engine) {
+NavGeometry collectStaticGeometry(const std::vector<GameObject*>& roots) {
     NavGeometry geometry;
-    for (const Collider* collider : engine.findObjectsOfType<Collider>())
-        if (collider->isActiveAndEnabled() && !collider->isTrigger &&
-            !movedByAnything(collider->gameObject()))
-            addCollider(geometry, *collider);
+    for (const GameObject* root : roots) collect(geometry, *root, false);
     return geometry;
+}
+
+NavGeometry collectStaticGeometry(const Engine& engine) {
+    std::vector<GameObject*> roots = engine.roots();
+    std::erase_if(roots, [](const GameObject* root) { return !root->activeInHierarchy(); });
+    return collectStaticGeometry(roots);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 namespace engine {
 
 class Engine;
+class GameObject;
 
 // Triangle soup of the scene's static, solid shapes, in world space.
 struct NavGeometry {
@@ -20,8 +21,10 @@ struct NavGeometry {
     void bounds(float* min, float* max) const;
 };
 
-// Every active, enabled, non-trigger collider that nothing moves: no Rigidbody,
-// CharacterController or NavMeshAgent on its object or above it.
+// Every active, enabled, non-trigger collider below the roots that nothing moves: no Rigidbody,
+// CharacterController or NavMeshAgent on its object or above it. The objects may still be held.
+NavGeometry collectStaticGeometry(const std::vector<GameObject*>& roots);
+// The same over every root of the engine.
 NavGeometry collectStaticGeometry(const Engine& engine);
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 #include "DetourNavMeshBuilder.h"
 #include "Recast.h"
 #include "platform/navigation/NavGeometry.h"
-#include "platform/navigation/NavMeshSurface.h"
 
 namespace engine {
 
@@ -33,7 +32,7 @@ struct TileData {
     int size = 0;
 };
 
-rcConfig baseConfig(const NavMeshSurface& s, int tileCells) {
+rcConfig baseConfig(const NavMeshSettings& s, int tileCells) {
     rcConfig c{};
     c.cs = s.cellSize;
     c.ch = s.cellSize * 0.5f;
@@ -57,7 +56,7 @@ rcConfig baseConfig(const NavMeshSurface& s, int tileCells) {
 
 class TileBuilder {
 public:
-    TileBuilder(const NavGeometry& geometry, const NavMeshSurface& settings, const rcConfig& base,
+    TileBuilder(const NavGeometry& geometry, const NavMeshSettings& settings, const rcConfig& base,
                 const float* origin, int maxPolys)
         : geometry_(geometry),
           settings_(settings),
@@ -174,7 +173,7 @@ private:
     }
 
     const NavGeometry& geometry_;
-    const NavMeshSurface& settings_;
+    const NavMeshSettings& settings_;
     const rcConfig& base_;
     const float* origin_;
     int maxPolys_;
@@ -189,7 +188,9 @@ int bitsFor(int count) {
 
 }  // namespace
 
-NavMeshPtr buildNavMesh(const NavGeometry& geometry, const NavMeshSurface& settings) {
+void NavMeshDeleter::operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+
+NavMeshPtr buildNavMesh(const NavGeometry& geometry, const NavMeshSettings& settings) {
     if (geometry.empty() || settings.cellSize <= 0.0f) return nullptr;
     float bmin[3];
     float bmax[3];

@@ -15,7 +15,7 @@ void NavMeshSurface::reflect(FieldVisitor& v) {
 }
 
 void NavMeshSurface::onStart() {
-    if (!engine().service<engine::NavigationSystem>().build(*this))
+    if (!engine().service<engine::NavigationSystem>().build(settings()))
         engine().log().write("Navigation: no walkable geometry in the scene");
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/navigation/NavMeshSettings.h"
 
 namespace engine {
 
-// Marks a level scene as walkable: when the scene is released, a navigation
-// mesh is built from every active, solid collider without a Rigidbody.
+// Marks a level scene as walkable: when it starts, the navigation mesh of every active, solid collider
+// without a Rigidbody is taken from the scene's preparation, the cache, or built then.
 class NavMeshSurface : public Component {
     SNIPER_COMPONENT(NavMeshSurface)
 
@@ -16,6 +17,9 @@ public:
     float agentMaxSlope = 45.0f;
     float cellSize = 0.15f;
 
+    NavMeshSettings settings() const {
+        return {agentRadius, agentHeight, agentMaxClimb, agentMaxSlope, cellSize};
+    }
     void reflect(FieldVisitor& v) override;
     void onStart() override;
 };

@@ -1,9 +1,12 @@
 #include "platform/navigation/NavigationSystem.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <glm/gtc/quaternion.hpp>
 #include <limits>
+#include <sstream>
 
 #include "DetourNavMeshQuery.h"
 #include "platform/core/Engine.h"
@@ -11,6 +14,8 @@
 #include "platform/navigation/NavGeometry.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshBuilder.h"
+#include "platform/navigation/NavMeshCache.h"
+#include "platform/navigation/NavMeshSurface.h"
 
 namespace engine {
 
@@ -48,6 +53,35 @@ void turn(NavMeshAgent& agent, const glm::vec3& heading, float seconds) {
     transform.setRotation(glm::slerp(current, wanted, t));
 }
 
+// A mesh built from scratch, and whether the cache took it.
+struct Baked {
+    NavMeshPtr mesh;
+    double milliseconds = 0.0;
+    bool stored = false;
+};
+
+// Runs on a worker thread as well as on the frame loop, so it touches nothing of the engine.
+Baked bake(const NavMeshCache& cache, const NavGeometry& geometry, const NavMeshSettings& settings,
+           std::uint64_t key, const std::string& scene) {
+    const auto start = std::chrono::steady_clock::now();
+    Baked baked;
+    baked.mesh = buildNavMesh(geometry, settings);
+    baked.milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    baked.stored = baked.mesh && cache.store(key, scene, *baked.mesh);
+    return baked;
+}
+
+// Held objects count as they will be once released.
+const NavMeshSurface* findSurface(const GameObject& object) {
+    if (object.destroyed() || !object.activeSelf()) return nullptr;
+    if (const auto* surface = object.getComponent<NavMeshSurface>(); surface && surface->enabled())
+        return surface;
+    for (const GameObject* child : object.children())
+        if (const NavMeshSurface* found = findSurface(*child)) return found;
+    return nullptr;
+}
+
 }  // namespace
 
 struct AgentSlot {
@@ -62,15 +96,32 @@ struct AgentSlot {
     bool needsPlan = true;
 };
 
+// The mesh a scene's preparation found or is building, kept for its surface to take at start.
+struct PreparedMesh {
+    std::vector<GameObject*> roots;
+    std::uint64_t key = 0;
+    std::future<Baked> building;
+    NavMeshPtr mesh;
+};
+
 class NavigationSystem::Impl {
 public:
     explicit Impl(Engine& owner) : engine(owner) {}
 
     bool ready() const { return mesh && query; }
-    void rebuild(const NavMeshSurface& settings);
+    void adopt(NavMeshPtr built, MeshOrigin from);
+    NavMeshPtr lookUp(std::uint64_t key);
+    NavMeshPtr finish(Baked baked);
+    bool prepare(const std::vector<GameObject*>& roots);
+    bool beginPreparing(const std::vector<GameObject*>& roots);
+    bool takePrepared(std::uint64_t key);
     void updateAgent(AgentSlot& slot, float seconds);
 
     Engine& engine;
+    NavMeshCache cache;
+    std::unique_ptr<PreparedMesh> prepared;
+    bool toldUnwritable = false;
+    MeshOrigin origin = MeshOrigin::None;
     NavMeshPtr mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     dtQueryFilter filter;
@@ -83,9 +134,10 @@ private:
     void walk(AgentSlot& slot, float seconds);
 };
 
-void NavigationSystem::Impl::rebuild(const NavMeshSurface& settings) {
+void NavigationSystem::Impl::adopt(NavMeshPtr built, MeshOrigin from) {
     query.reset();
-    mesh = buildNavMesh(collectStaticGeometry(engine), settings);
+    mesh = std::move(built);
+    origin = mesh ? from : MeshOrigin::None;
     if (mesh) {
         query.reset(dtAllocNavMeshQuery());
         if (dtStatusFailed(query->init(mesh.get(), kMaxSearchNodes))) query.reset();
@@ -95,6 +147,70 @@ void NavigationSystem::Impl::rebuild(const NavMeshSurface& settings) {
         slot->path.clear();
         slot->needsPlan = true;
     }
+}
+
+NavMeshPtr NavigationSystem::Impl::lookUp(std::uint64_t key) {
+    NavMeshCache::Found found = cache.load(key);
+    if (!found.refusal.empty())
+        engine.log().write("Navigation: refused the cached mesh " +
+                           (cache.folder() / NavMeshCache::entry(key)).string() + ": it " + found.refusal +
+                           "; building it afresh");
+    return std::move(found.mesh);
+}
+
+NavMeshPtr NavigationSystem::Impl::finish(Baked baked) {
+    if (!baked.mesh) return nullptr;
+    std::ostringstream line;
+    line << "Navigation: built the mesh in " << std::lround(baked.milliseconds) << " ms";
+    engine.log().write(line.str());
+    if (!baked.stored && !toldUnwritable) {
+        toldUnwritable = true;
+        const std::string folder = cache.folder().empty() ? "(no cache home)" : cache.folder().string();
+        engine.log().write("Navigation: cannot write the cache folder " + folder + "; playing on without it");
+    }
+    return std::move(baked.mesh);
+}
+
+bool NavigationSystem::Impl::prepare(const std::vector<GameObject*>& roots) {
+    if (!prepared || prepared->roots != roots) return beginPreparing(roots);
+    if (!prepared->building.valid()) return true;
+    if (prepared->building.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    prepared->mesh = finish(prepared->building.get());
+    return true;
+}
+
+bool NavigationSystem::Impl::beginPreparing(const std::vector<GameObject*>& roots) {
+    prepared.reset();
+    const NavMeshSurface* surface = nullptr;
+    for (const GameObject* root : roots)
+        if ((surface = findSurface(*root))) break;
+    if (!surface) return true;
+    prepared = std::make_unique<PreparedMesh>();
+    prepared->roots = roots;
+    NavGeometry geometry = collectStaticGeometry(roots);
+    const NavMeshSettings settings = surface->settings();
+    prepared->key = NavMeshCache::key(geometry, settings);
+    prepared->mesh = lookUp(prepared->key);
+    if (prepared->mesh) return true;
+    prepared->building = std::async(
+        std::launch::async,
+        [cache = cache, geometry = std::move(geometry), settings, key = prepared->key,
+         scene = engine.scenes().activeName()] { return bake(cache, geometry, settings, key, scene); });
+    return false;
+}
+
+bool NavigationSystem::Impl::takePrepared(std::uint64_t key) {
+    std::unique_ptr<PreparedMesh> taken = std::move(prepared);
+    if (!taken) return false;
+    if (taken->key != key) {
+        engine.log().write(
+            "Navigation: the level geometry changed after the scene was prepared; "
+            "its prepared mesh is not used");
+        return false;
+    }
+    if (taken->building.valid()) taken->mesh = finish(taken->building.get());
+    adopt(std::move(taken->mesh), MeshOrigin::Prepared);
+    return true;
 }
 
 void NavigationSystem::Impl::updateAgent(AgentSlot& slot, float seconds) {
@@ -153,10 +269,22 @@ NavigationSystem::NavigationSystem(Engine& engine) : impl_(std::make_unique<Impl
 
 NavigationSystem::~NavigationSystem() = default;
 
-bool NavigationSystem::build(const NavMeshSurface& settings) {
-    impl_->rebuild(settings);
+bool NavigationSystem::build(const NavMeshSettings& settings) {
+    const NavGeometry geometry = collectStaticGeometry(impl_->engine);
+    const std::uint64_t key = NavMeshCache::key(geometry, settings);
+    if (impl_->takePrepared(key)) return hasMesh();
+    if (NavMeshPtr cached = impl_->lookUp(key)) {
+        impl_->adopt(std::move(cached), MeshOrigin::Cached);
+        return hasMesh();
+    }
+    const std::string scene = impl_->engine.scenes().activeName();
+    impl_->adopt(impl_->finish(bake(impl_->cache, geometry, settings, key, scene)), MeshOrigin::Built);
     return hasMesh();
 }
+
+bool NavigationSystem::prepareScene(const std::vector<GameObject*>& roots) { return impl_->prepare(roots); }
+
+NavigationSystem::MeshOrigin NavigationSystem::meshOrigin() const { return impl_->origin; }
 
 bool NavigationSystem::hasMesh() const { return impl_->ready(); }
 

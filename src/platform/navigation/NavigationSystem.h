@@ -11,7 +11,7 @@ namespace engine {
 
 class Engine;
 class NavMeshAgent;
-class NavMeshSurface;
+struct NavMeshSettings;
 
 // The navigation mesh of the open scene and the path queries of its agents.
 class NavigationSystem : public Service {
@@ -21,9 +21,17 @@ public:
     NavigationSystem(const NavigationSystem&) = delete;
     NavigationSystem& operator=(const NavigationSystem&) = delete;
 
-    // Rebuilds the mesh from the scene's static colliders; false when nothing walkable was found.
-    bool build(const NavMeshSurface& settings);
+    // Where the mesh in use came from.
+    enum class MeshOrigin { None, Built, Cached, Prepared };
+
+    // Takes the mesh of the scene's static colliders from the scene's preparation when that saw the same
+    // geometry, else from the cache, else builds and caches it; false when nothing walkable was found.
+    bool build(const NavMeshSettings& settings);
+    // For a scene with a NavMeshSurface: looks its mesh up in the cache and, on a miss, builds it on a
+    // worker thread, answering false until the mesh is ready.
+    bool prepareScene(const std::vector<GameObject*>& roots) override;
     bool hasMesh() const;
+    MeshOrigin meshOrigin() const;
     // The closest point of the mesh, when one lies within `searchRadius`.
     std::optional<glm::vec3> nearestPoint(const glm::vec3& position, float searchRadius = 2.0f) const;
     // Corner points of the path from `from` to `to` (empty when unreachable).

@@ -80,6 +80,11 @@ void CityBuilding::refuseMismatches(FieldVisitor& v) const {
 
 void CityBuilding::onCreated() { CityKit::place(gameObject(), parts(DayLight::litWindowShare(engine()))); }
 
+// Lit windows are never solid, so the evening's share does not change the shapes.
+void CityBuilding::addCreatedShapes(NavGeometry& geometry) const {
+    CityKit::addSolidShapes(gameObject(), parts(), geometry);
+}
+
 std::vector<CityPart> CityBuilding::parts(float litWindowShare) const {
     std::vector<CityPart> out;
     CityRandom random(static_cast<std::uint64_t>(seed));

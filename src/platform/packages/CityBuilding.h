@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/navigation/CreatedShapes.h"
 #include "platform/packages/CityPart.h"
 
 namespace engine {
@@ -18,7 +19,7 @@ class CityRandom;
 // half of the roof (+Z, so a front stays clear for whoever stands there) and a street door, or a
 // passage for a street to run into. Body, parapet and roof props stop bullets. Made when
 // created; the same fields and the scene's day light give the same building.
-class CityBuilding : public Component {
+class CityBuilding : public Component, public CreatedShapes {
     SNIPER_COMPONENT(CityBuilding)
 
 public:
@@ -37,6 +38,7 @@ public:
 
     void reflect(FieldVisitor& v) override;
     void onCreated() override;
+    void addCreatedShapes(NavGeometry& geometry) const override;
 
     // The evening lights up to `litWindowShare` of the windows, within a budget, on top of
     // `litWindows`; the extra ones face the front.

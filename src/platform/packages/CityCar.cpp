@@ -29,6 +29,10 @@ void CityCar::reflect(FieldVisitor& v) {
 
 void CityCar::onCreated() { CityKit::place(gameObject(), parts(seed, glm::vec3(0.0f), 0.0f, solid)); }
 
+void CityCar::addCreatedShapes(NavGeometry& geometry) const {
+    CityKit::addSolidShapes(gameObject(), parts(seed, glm::vec3(0.0f), 0.0f, solid), geometry);
+}
+
 std::vector<CityPart> CityCar::parts(int seed, glm::vec3 at, float yawDegrees, bool solid) {
     CityRandom random(static_cast<std::uint64_t>(seed));
     const float length = random.range(3.9f, 4.7f);

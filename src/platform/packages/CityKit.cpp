@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/navigation/NavGeometry.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
@@ -13,11 +14,13 @@ namespace engine {
 
 namespace {
 
+glm::quat turn(const CityPart& part) { return glm::quat(glm::radians(part.rotation)); }
+
 GameObject& child(GameObject& parent, const CityPart& part) {
     GameObject& piece = parent.engine().createObject(part.name, &parent);
     Transform& placement = piece.transform();
     placement.localPosition = part.position;
-    placement.localRotation = glm::quat(glm::radians(part.rotation));
+    placement.localRotation = turn(part);
     placement.localScale = part.scale;
     return piece;
 }
@@ -51,6 +54,20 @@ void CityKit::place(GameObject& parent, const std::vector<CityPart>& parts) {
         auto* renderer = parent.addComponent<ModelRenderer>();
         renderer->texture = texture;
         renderer->setMesh(std::move(mesh));
+    }
+}
+
+void CityKit::addSolidShapes(const GameObject& parent, const std::vector<CityPart>& parts,
+                             NavGeometry& geometry) {
+    const glm::mat4 toWorld = parent.transform().worldMatrix();
+    for (const CityPart& part : parts) {
+        if (!part.solid) continue;
+        // Composed as a child's transform composes its world matrix.
+        glm::mat4 local = glm::translate(glm::mat4(1.0f), part.position);
+        local *= glm::mat4_cast(turn(part));
+        local = glm::scale(local, part.scale);
+        const glm::vec3 half = part.unitBounds() * 0.5f;
+        geometry.addBox(toWorld * local, -half, half);
     }
 }
 

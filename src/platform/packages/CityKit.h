@@ -7,6 +7,7 @@
 namespace engine {
 
 class GameObject;
+struct NavGeometry;
 
 // Builds generated parts on one object: the drawn ones merged into one model per
 // surface texture, so a whole building costs a few draws; solid parts become
@@ -14,6 +15,9 @@ class GameObject;
 class CityKit {
 public:
     static void place(GameObject& parent, const std::vector<CityPart>& parts);
+    // The boxes `place` gives colliders, as the navigation of a scene still held sees them.
+    static void addSolidShapes(const GameObject& parent, const std::vector<CityPart>& parts,
+                               NavGeometry& geometry);
 };
 
 }  // namespace engine

@@ -21,6 +21,10 @@ void CitySkyline::reflect(FieldVisitor& v) {
 
 void CitySkyline::onCreated() { CityKit::place(gameObject(), parts()); }
 
+void CitySkyline::addCreatedShapes(NavGeometry& geometry) const {
+    CityKit::addSolidShapes(gameObject(), parts(), geometry);
+}
+
 // Odd towers stand a row further out and half a step round, filling the gaps of the inner row.
 std::vector<CityPart> CitySkyline::parts() const {
     std::vector<CityPart> out;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/navigation/CreatedShapes.h"
 #include "platform/packages/CityPart.h"
 
 namespace engine {
@@ -10,7 +11,7 @@ namespace engine {
 // Far towers in two staggered rings around the object, tall enough to close the horizon all round,
 // and the land (top at y = 0) out to them. Only seen, never hit: they carry no colliders. List it
 // last: what is drawn late is mostly hidden and costs little.
-class CitySkyline : public Component {
+class CitySkyline : public Component, public CreatedShapes {
     SNIPER_COMPONENT(CitySkyline)
 
 public:
@@ -24,6 +25,7 @@ public:
 
     void reflect(FieldVisitor& v) override;
     void onCreated() override;
+    void addCreatedShapes(NavGeometry& geometry) const override;
 
     std::vector<CityPart> parts() const;
 };

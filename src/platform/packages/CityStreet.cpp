@@ -52,6 +52,10 @@ void CityStreet::refuseMismatches(FieldVisitor& v) const {
 
 void CityStreet::onCreated() { CityKit::place(gameObject(), parts()); }
 
+void CityStreet::addCreatedShapes(NavGeometry& geometry) const {
+    CityKit::addSolidShapes(gameObject(), parts(), geometry);
+}
+
 std::vector<CityPart> CityStreet::parts() const {
     std::vector<CityPart> out;
     CityRandom random(static_cast<std::uint64_t>(seed));

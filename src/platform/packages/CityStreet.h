@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/navigation/CreatedShapes.h"
 #include "platform/packages/CityPart.h"
 
 namespace engine {
@@ -14,7 +15,7 @@ class CityRandom;
 // cars. Lamps, trees, benches and cars keep out of the stretch from `clearFrom` to `clearTo`, so a
 // view down the street can stay open. Lamp posts, tree trunks, benches and parked cars stop
 // bullets and walkers, one box each; the road, leaves and lamp heads do not.
-class CityStreet : public Component {
+class CityStreet : public Component, public CreatedShapes {
     SNIPER_COMPONENT(CityStreet)
 
 public:
@@ -34,6 +35,7 @@ public:
 
     void reflect(FieldVisitor& v) override;
     void onCreated() override;
+    void addCreatedShapes(NavGeometry& geometry) const override;
 
     std::vector<CityPart> parts() const;
     float roadWidth() const { return static_cast<float>(lanes) * laneWidth; }

@@ -65,11 +65,14 @@ float CityTraffic::freeRoad() const {
 
 float CityTraffic::personAhead(float reach) const {
     const Transform& self = std::as_const(gameObject()).transform();
-    const glm::vec3 bumper = self.position() + self.forward() * kHalfLength + self.up() * kLookHeight;
+    const glm::vec3 forward = self.forward();
+    const glm::vec3 right = self.right();
+    const glm::vec3 bumper = self.position() + forward * kHalfLength + self.up() * kLookHeight;
+    PhysicsWorld& physics = engine().service<PhysicsWorld>();
     float nearest = reach;
     for (int lane = -2; lane <= 2; ++lane) {
-        const glm::vec3 from = bumper + self.right() * (static_cast<float>(lane) * kLookSpacing);
-        const auto hit = engine().service<PhysicsWorld>().raycast(from, self.forward(), reach);
+        const glm::vec3 from = bumper + right * (static_cast<float>(lane) * kLookSpacing);
+        const auto hit = physics.raycast(from, forward, reach);
         if (hit && hit->collider && hit->collider->gameObject().getComponent<HitReceiver>())
             nearest = std::min(nearest, hit->distance);
     }
@@ -79,14 +82,17 @@ float CityTraffic::personAhead(float reach) const {
 // Cars of the traffic carry no colliders, so they are found by where they are.
 float CityTraffic::carAhead(float reach) const {
     const Transform& self = std::as_const(gameObject()).transform();
+    const glm::vec3 position = self.position();
+    const glm::vec3 forward = self.forward();
+    const glm::vec3 right = self.right();
     float nearest = reach;
     for (const Ref<CityTraffic>& other : others_) {
         if (!other || !other->isActiveAndEnabled()) continue;
         const Transform& there = std::as_const(other->gameObject()).transform();
-        const glm::vec3 apart = there.position() - self.position();
-        const float ahead = glm::dot(apart, self.forward());
-        const bool sameWay = glm::dot(there.forward(), self.forward()) > 0.7f;
-        if (sameWay && ahead > 0.0f && std::abs(glm::dot(apart, self.right())) < kLaneHalfWidth)
+        const glm::vec3 apart = there.position() - position;
+        const float ahead = glm::dot(apart, forward);
+        const bool sameWay = glm::dot(there.forward(), forward) > 0.7f;
+        if (sameWay && ahead > 0.0f && std::abs(glm::dot(apart, right)) < kLaneHalfWidth)
             nearest = std::min(nearest, std::max(ahead - 2.0f * kHalfLength, 0.0f));
     }
     return nearest;

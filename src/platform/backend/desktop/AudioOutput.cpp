@@ -26,11 +26,15 @@ AudioOutput::AudioOutput(AudioSystem& audio, DebugLog& log) : audio_(audio) {
         log.write(std::string(kNoDevice) + " (" + SDL_GetError() + ")");
         return;
     }
+    audio_.setDeviceMixing(true);
     SDL_PauseAudioDevice(device_, 0);
 }
 
 AudioOutput::~AudioOutput() {
-    if (device_) SDL_CloseAudioDevice(device_);
+    if (device_) {
+        SDL_CloseAudioDevice(device_);
+        audio_.setDeviceMixing(false);
+    }
     if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Start of the program to its first played frame in a 1280x720 window under a virtual display, for each
+# level, with the load's own time and its longest frame, min and median over the runs in seconds, as the
+# game's --timings reports them. Usage: bench/window_load.sh [build dir] [runs]
+set -euo pipefail
+build=${1:-build}
+runs=${2:-5}
+game="$build/sniper"
+[[ -x $game ]] || { echo "no game at $game; build it first" >&2; exit 1; }
+command -v xvfb-run >/dev/null || { echo "xvfb-run is needed" >&2; exit 1; }
+# A profile of its own, so the runs never touch the player's.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# min and median of the numbers on standard input, one a line
+summary() {
+    sort -g | awk '{ v[NR] = $1 } END {
+        if (NR == 0) exit 1
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "min %.3f s, median %.3f s", v[1], m }'
+}
+
+for scene in "Kill 2 Gangster On RoofTop" "Save Woman Before Get Killed"; do
+    : >"$scratch/lines"
+    for ((i = 1; i <= runs; ++i)); do
+        rm -f "$scratch"/profile.db*
+        xvfb-run -a -s "-screen 0 1280x720x24" "$game" --profile "$scratch/profile.db" --scene "$scene" \
+            --quit-after 0.5 --timings 2>&1 >/dev/null | grep '^timing: ' >>"$scratch/lines" || true
+    done
+    for what in "first frame" "load" "longest load frame"; do
+        figures=$(sed -n "s/^timing: $what \([0-9.]*\) s$/\1/p" "$scratch/lines")
+        [[ -n $figures ]] || { echo "$scene: the game printed no 'timing: $what' line" >&2; exit 1; }
+        echo "$scene: $what: $(summary <<<"$figures") ($runs runs)"
+    done
+done
