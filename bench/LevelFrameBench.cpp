@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "app/Game.h"
 #include "platform/backend/desktop/DesktopBackend.h"
@@ -57,15 +59,21 @@ void BM_StreetFrameAtQuality_1280x720(benchmark::State& state) {
     levelFrame(state, "Save Woman Before Get Killed");
 }
 
+// Repetitions report their fastest run as well: on a shared machine the least
+// disturbed run is the truest.
+double fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+
 }  // namespace
 
 BENCHMARK(BM_RooftopFrameAtQuality_1280x720)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->ComputeStatistics("min", fastest);
 BENCHMARK(BM_StreetFrameAtQuality_1280x720)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->ComputeStatistics("min", fastest);

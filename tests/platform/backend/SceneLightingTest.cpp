@@ -105,6 +105,28 @@ TEST_F(SceneLightingTest, ABlockShadowsTheFloorUnderTheSunWhenTheQualityDrawsSha
     }
 }
 
+// The shadow pass draws only faces turned to the sun, so a one-sided plane
+// facing it, mirrored or not, must still shade the floor.
+TEST_F(SceneLightingTest, APlaneFacingTheSunCastsItsShadowMirroredOrNot) {
+    GameObject& sun = engine.createObject("Sun");
+    sun.transform().setLocalEulerAngles({80, 0, 0});
+    sun.addComponent<Light>();
+    camera->transform().localPosition = {0, 8, -8};
+    camera->transform().setLocalEulerAngles({45, 0, 0});
+    box({0, 0, 0}, {30, 0.2f, 30}, {0.6f, 0.6f, 0.6f, 1});
+    MeshRenderer& roof = box({0, 3, 0}, {0.2f, 1, 0.2f}, {0.8f, 0.2f, 0.2f, 1});
+    roof.mesh = "plane";
+    backend->renderer().setFogDensity(0.0f);
+    engine.setGraphicsQuality(GraphicsQuality::Medium);
+    for (const float side : {0.2f, -0.2f}) {
+        roof.transform().localScale.x = side;
+        const std::vector<glm::vec3> shot = picture();
+        SCOPED_TRACE(side);
+        EXPECT_LT(luminance(at(shot, *camera, {0, 0.1f, 0.5f})),
+                  luminance(at(shot, *camera, {5, 0.1f, 0.5f})) * 0.75f);
+    }
+}
+
 // A dark tilted block against the sky: multisampling blends the pixels its
 // edges cross, a single sample leaves each pixel wholly block or sky.
 TEST_F(SceneLightingTest, HighQualitySmoothsEdgesThatLowQualityLeavesStepped) {

@@ -2,16 +2,31 @@
 
 namespace engine {
 
+// Under the software rasteriser every texel and pixel is paid for on the CPU:
+// low reads one texel, medium keeps per-pixel shadows
+// but lights per vertex without highlights, and high holds its shadow map to
+// 1024 texels.
 RenderSettings RenderSettings::forQuality(GraphicsQuality quality) {
     switch (quality) {
         case GraphicsQuality::Low:
-            return {0, 0, false, false, false, false, false, false, true};
+            return {.vertexLighting = true};
         case GraphicsQuality::Medium:
-            return {1024, 1, false, false, true, true, false, true};
+            return {.shadowSize = 1024,
+                    .shadowTaps = 1,
+                    .clouds = true,
+                    .filter = TextureFilter::Bilinear,
+                    .vertexLighting = true};
         case GraphicsQuality::High:
             break;
     }
-    return {1536, 4, true, true, true, true, true, true};
+    return {.shadowSize = 1024,
+            .shadowTaps = 4,
+            .softParticles = true,
+            .smoothEdges = true,
+            .clouds = true,
+            .specular = true,
+            .exactGamma = true,
+            .filter = TextureFilter::Trilinear};
 }
 
 }  // namespace engine

@@ -4,6 +4,13 @@
 
 namespace engine {
 
+// How surface textures are read.
+enum class TextureFilter {
+    Nearest,    // the nearest texel of the nearest mip level, shrunk or grown
+    Bilinear,   // four texels of the nearest mip level
+    Trilinear,  // blended between two mip levels where they shrink
+};
+
 // What one graphics quality level turns on in the desktop renderer.
 struct RenderSettings {
     int shadowSize = 0;          // texels per side; 0 draws no shadows
@@ -12,9 +19,9 @@ struct RenderSettings {
     bool smoothEdges = false;    // blend stair-stepped edges as the frame is presented
     bool clouds = false;
     bool specular = false;
-    bool exactGamma = false;      // the true 2.2 curve rather than a square
-    bool trilinear = false;       // surface textures blend between mip levels
-    bool vertexLighting = false;  // light worked out per vertex, not per pixel
+    bool exactGamma = false;  // the true 2.2 curve rather than a square
+    TextureFilter filter = TextureFilter::Nearest;
+    bool vertexLighting = false;  // light worked out per vertex; shadows stay per pixel
 
     // The exponent that turns an sRGB colour into linear light.
     float gamma() const { return exactGamma ? 2.2f : 2.0f; }

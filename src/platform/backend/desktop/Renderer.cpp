@@ -35,17 +35,20 @@ Renderer::Renderer()
     : casterShader_(shaders::casterVertex(false).c_str(), shaders::kCasterFragment),
       skinnedCasterShader_(shaders::casterVertex(true).c_str(), shaders::kCasterFragment) {
     glGenVertexArrays(1, &skyVao_);
-    // Overrides the surface textures' blend between mip levels where the
-    // quality level goes without it.
-    glGenSamplers(1, &nearestMipSampler_);
-    glSamplerParameteri(nearestMipSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glSamplerParameteri(nearestMipSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glSamplerParameteri(nearestMipSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glSamplerParameteri(nearestMipSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glGenSamplers(2, cheapSamplers_.data());
+    // One filter both ways spares the rasteriser choosing one per pixel.
+    const GLint shrunk[] = {GL_NEAREST_MIPMAP_NEAREST, GL_LINEAR_MIPMAP_NEAREST},
+                grown[] = {GL_NEAREST, GL_LINEAR};
+    for (std::size_t i = 0; i < cheapSamplers_.size(); ++i) {
+        glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_MIN_FILTER, shrunk[i]);
+        glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_MAG_FILTER, grown[i]);
+        glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(cheapSamplers_[i], GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
 }
 
 Renderer::~Renderer() {
-    glDeleteSamplers(1, &nearestMipSampler_);
+    glDeleteSamplers(2, cheapSamplers_.data());
     glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -160,9 +163,13 @@ void Renderer::collect(Engine& engine, const Frame& frame) {
         if (renderer->enabled() && renderer->mesh && !renderer->mesh->indices.empty())
             collectModel(*renderer, frame);
     // Nearest first lets the depth test drop hidden pixels before they are
-    // shaded; blending needs the furthest first.
-    std::sort(opaque_.begin(), opaque_.end(),
-              [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    // shaded; what wraps around the eye (ground, land, the roof underfoot)
+    // mostly lies behind the rest, so it goes last. Blending needs the
+    // furthest first.
+    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+        const bool aroundA = a.distance < a.radius, aroundB = b.distance < b.radius;
+        return aroundA != aroundB ? aroundB : a.distance < b.distance;
+    });
     std::sort(translucent_.begin(), translucent_.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }
@@ -231,7 +238,12 @@ void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
                                        frame.sun.direction, settings_.shadowSize, kCasterReach);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glDisable(GL_CULL_FACE);
+    // Only the faces turned to the sun are drawn: the far side of a closed
+    // mesh lies behind its near side, and the rasteriser pays for every texel.
+    // The light's view is not mirrored as the camera's is, so its front faces
+    // wind counter-clockwise.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     for (const ShaderProgram* caster : {&casterShader_, &skinnedCasterShader_}) {
@@ -244,10 +256,13 @@ void Renderer::drawShadows(const Camera& camera, float aspect, Frame& frame) {
         const ShaderProgram& caster = item.skinned ? skinnedCasterShader_ : casterShader_;
         use(caster);
         setPlacement(caster, item, false);
+        glFrontFace(item.mirrored ? GL_CW : GL_CCW);
         glBindVertexArray(item.shadow->vao);
         glDrawElements(GL_TRIANGLES, item.shadow->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
 }
 
 void Renderer::drawSky(const Frame& frame, float time) {
@@ -326,7 +341,8 @@ void Renderer::use(const ShaderProgram& program) {
 }
 
 void Renderer::drawMeshes(const std::vector<Item>& items) {
-    glBindSampler(0, settings_.trilinear ? 0 : nearestMipSampler_);
+    const auto filter = static_cast<std::size_t>(settings_.filter);
+    glBindSampler(0, filter < cheapSamplers_.size() ? cheapSamplers_[filter] : 0);
     for (const Item& item : items) drawMesh(item);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);

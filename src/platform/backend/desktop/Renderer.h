@@ -129,7 +129,8 @@ private:
     std::vector<glm::mat4> bones_;   // this frame's placements of the items
     std::vector<glm::mat4> modelBones_;
     unsigned skyVao_ = 0;
-    unsigned nearestMipSampler_ = 0;
+    // Stand in for the surface textures' own trilinear filtering, one per cheaper TextureFilter.
+    std::array<unsigned, 2> cheapSamplers_{};
     float fogDensity_ = 0.0025f;
 };
 

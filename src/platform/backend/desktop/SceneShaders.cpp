@@ -23,13 +23,12 @@ vec3 toDisplay(vec3 c) {
 )";
 
 const char* const kMeshBody = R"(
-in vec3 vWorld;
+in vec3 vToEye;
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vShadow;
 in vec4 vColor;
-in vec3 vLight;
-uniform vec4 uColor;
+in vec3 vSunlight;
 uniform sampler2D uTexture;
 uniform int uTextured;
 uniform float uTiling;
@@ -38,7 +37,6 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform sampler2DShadow uShadowMap;
@@ -71,10 +69,14 @@ vec4 toLinear(vec4 c) {
 }
 
 void main() {
-    vec4 base = uColor * vColor;
-    if (uTextured == 1) base *= toLinear(texture(uTexture, vUv * uTiling));
+    vec4 texel = uTextured == 1 ? toLinear(texture(uTexture, vUv * uTiling)) : vec4(1.0);
+    vec4 base = vColor * texel;
 #if VERTEX_LIGHT
-    vec3 lit = base.rgb * vLight;
+    // The corners lit the colour already; only the shadow is left to apply.
+    vec3 lit = base.rgb;
+#if SHADOW_TAPS > 0
+    lit += texel.rgb * vSunlight * sunVisibility();
+#endif
 #else
     vec3 n = normalize(vNormal);
     vec3 toLight = -uLightDirection;
@@ -82,7 +84,7 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 lit = base.rgb * (ambient + uLightColor * sun);
 #if SPECULAR
-    vec3 toEye = normalize(uEye - vWorld);
+    vec3 toEye = normalize(vToEye);
     vec3 halfway = normalize(toLight + toEye);
     float grazing = 1.0 - max(dot(halfway, toEye), 0.0);
     float grazing2 = grazing * grazing;
@@ -92,8 +94,8 @@ void main() {
 #endif
 #endif
     // Haze stays per pixel: across a large face it is far from linear.
-    float fog = uFogDensity * distance(vWorld, uEye);
-    vec3 color = mix(uFogColor, lit, exp(-fog * fog));
+    float fog = uFogDensity * uFogDensity * dot(vToEye, vToEye);
+    vec3 color = mix(uFogColor, lit, exp(-fog));
     fragColor = vec4(toDisplay(color), base.a);
 }
 )";
@@ -149,42 +151,53 @@ vec3 turned(mat4 model, vec3 normal) { return uNormalMatrix * normal; }
 
 const char* const kMeshVertexBody = R"(
 uniform mat4 uViewProjection;
+uniform vec3 uEye;
 uniform mat4 uLightMatrix;
 uniform float uNormalOffset;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-out vec3 vWorld;
+uniform vec4 uColor;
+out vec3 vToEye;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vShadow;
 out vec4 vColor;
-out vec3 vLight;
+out vec3 vSunlight;
 
-// Without shadows or highlights the light of a face is as good worked out at
-// its corners, and far fewer corners than pixels are drawn.
-void lightVertex() {
+// Without highlights the light of a flat face is exact worked out at its
+// corners, and far fewer corners than pixels are drawn: the colour leaves
+// here lit, with the sunlight apart where a shadow may take it away per pixel.
+void lightVertex(vec4 surface) {
 #if VERTEX_LIGHT
     vec3 n = normalize(vNormal);
-    float sun = max(dot(n, -uLightDirection), 0.0);
-    vLight = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5) + uLightColor * sun;
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 sun = uLightColor * max(dot(n, -uLightDirection), 0.0);
+#if SHADOW_TAPS == 0
+    ambient += sun;
+    sun = vec3(0.0);
+#endif
+    vColor = vec4(surface.rgb * ambient, surface.a);
+    vSunlight = surface.rgb * sun;
 #else
-    vLight = vec3(1.0);
+    vColor = surface;
+    vSunlight = vec3(0.0);
 #endif
 }
 
 void main() {
     mat4 model = placement();
     vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
+    // Eye-relative, so that haze needs no square root per pixel.
+    vToEye = uEye - world.xyz;
     vNormal = turned(model, aNormal);
     vUv = aUv;
     // Vertex colours are authored like every other colour, in sRGB.
 #if EXACT_GAMMA
-    vColor = vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
+    vec4 surface = uColor * vec4(pow(aColor.rgb, vec3(2.2)), aColor.a);
 #else
-    vColor = vec4(aColor.rgb * aColor.rgb, aColor.a);
+    vec4 surface = uColor * vec4(aColor.rgb * aColor.rgb, aColor.a);
 #endif
 #if SHADOW_TAPS == 0
     vShadow = vec3(0.0);
@@ -193,7 +206,7 @@ void main() {
     // exactly across the triangle.
     vShadow = (uLightMatrix * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0)).xyz * 0.5 + 0.5;
 #endif
-    lightVertex();
+    lightVertex(surface);
     gl_Position = uViewProjection * world;
 }
 )";
