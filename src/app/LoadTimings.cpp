@@ -30,7 +30,8 @@ void LoadTimings::frameStarted() {
 void LoadTimings::report(Clock::time_point now) {
     out_ << std::fixed << std::setprecision(3);
     if (!played_) {
-        const double unix = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        const double unix =
+            std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         out_ << "timing: first frame " << seconds(now - kProgramStart) << " s\n"
              << "timing: first frame at unix time " << std::setprecision(6) << unix << " s\n"
              << std::setprecision(3);

@@ -37,8 +37,9 @@ void RunTimings::report(std::ostream& out) const {
     } else {
         const double game = result_->gameSeconds - firstFrame_->gameSeconds;
         const double wall = milliseconds(result_->wall - firstFrame_->wall);
-        lines << std::fixed << std::setprecision(3) << "timing: result screen after " << game << " game s played in "
-              << wall << " ms, " << std::setprecision(0) << 1000.0 * game / wall << "x real time\n";
+        lines << std::fixed << std::setprecision(3) << "timing: result screen after " << game
+              << " game s played in " << wall << " ms, " << std::setprecision(0) << 1000.0 * game / wall
+              << "x real time\n";
     }
     out << lines.str();
 }
