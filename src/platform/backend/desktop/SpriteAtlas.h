@@ -20,7 +20,8 @@ struct Sprite;
 
 // The sprites' pictures as the window draws them: each drawn at the pixel size it takes on
 // screen (fitted into its rect keeping its shape; a sliced one at the size its borders
-// take), packed onto shared texture pages and kept while that size is drawn. A change of
+// take), packed onto shared texture pages and kept while that size is drawn. A picture not
+// drawn before is drawn by a child process while frames go on, and shows a few frames later. A change of
 // window size starts the pages afresh, as does an overflow of sizes no longer drawn.
 class SpriteAtlas {
 public:
@@ -34,8 +35,10 @@ public:
     SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
     void beginFrame(const glm::ivec2& screen);
-    // Waits for the pictures first drawn this frame (drawn side by side) and uploads them.
-    void endFrame();
+    // Uploads the pictures whose drawing has arrived; the rest keep drawing beside the game and
+    // their places stay clear until they arrive. `waitForAll` waits for every one, for a frame
+    // that must show all it draws (a screenshot).
+    void endFrame(bool waitForAll = false);
     // Draws a sprite into `rect` multiplied by `color`; fillAmount below 1 shows only its left
     // part. `scale` is the screen pixels of one picture unit, which sets a sliced picture's
     // borders. The empty name, and a sprite that cannot be drawn, draw a rounded box.
