@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -106,9 +107,16 @@ void BM_PhysicsWorldRaycast(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsWorldRaycast);
 
-// Times one ray cast of each frame against the same crowd: the first of the frame (`ray` 1) or the
-// next one (2). Before it, a frame is stepped and range(0) rigs are moved by code, untimed.
-void BM_RayOfFrame(benchmark::State& state, int ray) {
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The lowest of the repetitions, beside the mean and median the library reports.
+double lowest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+// Each frame is stepped and range(0) rigs are moved by code, untimed; then the frame's first ray and the
+// next one are timed. `ratio` is the first ray's time over the next one's across the run.
+void BM_FirstRayAfterMovedRigs(benchmark::State& state) {
     engine::Engine world;
     const std::vector<engine::GameObject*> hips = buildCrowd(world);
     world.step(engine::Time::kFixedDeltaTime);
@@ -117,20 +125,36 @@ void BM_RayOfFrame(benchmark::State& state, int ray) {
     std::size_t next = 0;
     int hits = 0;
     float sway = 0.01f;
+    double firstSeconds = 0.0;
+    double nextSeconds = 0.0;
     for (auto _ : state) {
         world.step(engine::Time::kFixedDeltaTime);
         sway = -sway;
         for (std::size_t r = 0; r < moving; ++r) hips[r]->transform().localPosition.x += sway;
-        for (int earlier = 1; earlier < ray; ++earlier) hits += cast(world, rays[next++ % rays.size()]);
-        const auto start = std::chrono::steady_clock::now();
+        auto start = std::chrono::steady_clock::now();
         hits += cast(world, rays[next++ % rays.size()]);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double first = secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        hits += cast(world, rays[next++ % rays.size()]);
+        const double second = secondsSince(start);
+        firstSeconds += first;
+        nextSeconds += second;
+        state.SetIterationTime(first + second);
     }
     benchmark::DoNotOptimize(hits);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["first_ns"] = firstSeconds / frames * 1e9;
+    state.counters["next_ns"] = nextSeconds / frames * 1e9;
+    state.counters["ratio"] = firstSeconds / nextSeconds;
 }
-BENCHMARK_CAPTURE(BM_RayOfFrame, first, 1)->Arg(0)->Arg(1)->UseManualTime();
-BENCHMARK_CAPTURE(BM_RayOfFrame, next, 2)->Arg(0)->Arg(1)->UseManualTime();
+BENCHMARK(BM_FirstRayAfterMovedRigs)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(10)
+    ->UseManualTime()
+    ->Repetitions(9)
+    ->ComputeStatistics("min", lowest)
+    ->ReportAggregatesOnly();
 
 // Baseline: the same boxes as plain collision objects and Bullet's closest-hit ray test.
 void BM_RawRayTest(benchmark::State& state) {
@@ -183,95 +207,151 @@ glm::vec3 moverAt(int i, long step) {
     return {x, 1.0f, 20.0f + (i % 10) * 3.0f};
 }
 
-// One step with 200 resting bodies, 100 trigger volumes and 100 kinematic movers, events dispatched.
-void BM_PhysicsWorldStep(benchmark::State& state) {
-    engine::Engine world;
-    engine::GameObject& ground = world.createObject("Ground");
-    ground.transform().localPosition = {0.0f, -0.1f, 0.0f};
-    ground.addComponent<engine::BoxCollider>()->size = {200.0f, 0.2f, 200.0f};
-    for (int i = 0; i < kBodies; ++i) {
-        engine::GameObject& body = world.createObject("Body");
-        body.transform().localPosition = bodyStart(i);
-        body.addComponent<engine::BoxCollider>();
-        body.addComponent<engine::Rigidbody>();
+// 200 resting bodies, 100 trigger volumes and 100 kinematic movers through the engine's world, events
+// dispatched.
+class EngineStepScene {
+public:
+    EngineStepScene() {
+        engine::GameObject& ground = world_.createObject("Ground");
+        ground.transform().localPosition = {0.0f, -0.1f, 0.0f};
+        ground.addComponent<engine::BoxCollider>()->size = {200.0f, 0.2f, 200.0f};
+        for (int i = 0; i < kBodies; ++i) {
+            engine::GameObject& body = world_.createObject("Body");
+            body.transform().localPosition = bodyStart(i);
+            body.addComponent<engine::BoxCollider>();
+            body.addComponent<engine::Rigidbody>();
+        }
+        for (int i = 0; i < kTriggers; ++i) {
+            engine::GameObject& zone = world_.createObject("Zone");
+            zone.transform().localPosition = triggerAt(i);
+            auto* box = zone.addComponent<engine::BoxCollider>();
+            box->size = glm::vec3(2.0f);
+            box->isTrigger = true;
+        }
+        for (int i = 0; i < kMovers; ++i) {
+            movers_.push_back(&world_.createObject("Mover"));
+            movers_.back()->transform().localPosition = moverAt(i, 0);
+            movers_.back()->addComponent<engine::BoxCollider>()->size = glm::vec3(0.5f);
+        }
+        for (int i = 0; i < kSettleSteps; ++i) advance();
     }
-    for (int i = 0; i < kTriggers; ++i) {
-        engine::GameObject& zone = world.createObject("Zone");
-        zone.transform().localPosition = triggerAt(i);
-        auto* box = zone.addComponent<engine::BoxCollider>();
-        box->size = glm::vec3(2.0f);
-        box->isTrigger = true;
-    }
-    std::vector<engine::GameObject*> movers;
-    for (int i = 0; i < kMovers; ++i) {
-        movers.push_back(&world.createObject("Mover"));
-        movers.back()->transform().localPosition = moverAt(i, 0);
-        movers.back()->addComponent<engine::BoxCollider>()->size = glm::vec3(0.5f);
-    }
-    engine::PhysicsWorld& physics = world.service<engine::PhysicsWorld>();
-    long step = 0;
-    auto advance = [&] {
-        ++step;
-        for (int i = 0; i < kMovers; ++i) movers[i]->transform().localPosition = moverAt(i, step);
-        physics.step(engine::Time::kFixedDeltaTime);
-    };
-    for (int i = 0; i < kSettleSteps; ++i) advance();
-    for (auto _ : state) advance();
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_PhysicsWorldStep);
 
-// Baseline: the equivalent raw world, kinematic movers placed by hand, one stepSimulation per step.
-void BM_RawStepSimulation(benchmark::State& state) {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
-    std::vector<std::unique_ptr<btCollisionShape>> shapes;
-    std::vector<std::unique_ptr<btRigidBody>> bodies;
-    auto add = [&](const btVector3& half, const glm::vec3& at, float mass, int flags) {
-        shapes.push_back(std::make_unique<btBoxShape>(half));
+    void advance() {
+        ++step_;
+        for (int i = 0; i < kMovers; ++i) movers_[i]->transform().localPosition = moverAt(i, step_);
+        world_.service<engine::PhysicsWorld>().step(engine::Time::kFixedDeltaTime);
+    }
+
+private:
+    engine::Engine world_;
+    std::vector<engine::GameObject*> movers_;
+    long step_ = 0;
+};
+
+// The same scene as a raw Bullet world, kinematic movers placed by hand, one stepSimulation per step.
+class RawStepScene {
+public:
+    RawStepScene() {
+        world_.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        add(btVector3(100.0f, 0.1f, 100.0f), {0.0f, -0.1f, 0.0f}, 0.0f, btCollisionObject::CF_STATIC_OBJECT);
+        for (int i = 0; i < kBodies; ++i) add(btVector3(0.5f, 0.5f, 0.5f), bodyStart(i), 1.0f, 0);
+        for (int i = 0; i < kTriggers; ++i)
+            add(btVector3(1.0f, 1.0f, 1.0f), triggerAt(i), 0.0f,
+                btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        for (int i = 0; i < kMovers; ++i)
+            movers_.push_back(add(btVector3(0.25f, 0.25f, 0.25f), moverAt(i, 0), 0.0f,
+                                  btCollisionObject::CF_KINEMATIC_OBJECT));
+        for (int i = 0; i < kSettleSteps; ++i) advance();
+    }
+
+    ~RawStepScene() {
+        for (auto& body : bodies_) world_.removeRigidBody(body.get());
+    }
+
+    RawStepScene(const RawStepScene&) = delete;
+    RawStepScene& operator=(const RawStepScene&) = delete;
+
+    void advance() {
+        ++step_;
+        for (int i = 0; i < kMovers; ++i) {
+            const glm::vec3 at = moverAt(i, step_);
+            movers_[i]->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+        }
+        world_.stepSimulation(engine::Time::kFixedDeltaTime, 0);
+    }
+
+private:
+    btRigidBody* add(const btVector3& half, const glm::vec3& at, float mass, int flags) {
+        shapes_.push_back(std::make_unique<btBoxShape>(half));
         btVector3 inertia(0.0f, 0.0f, 0.0f);
-        if (mass > 0.0f) shapes.back()->calculateLocalInertia(mass, inertia);
-        bodies.push_back(std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shapes.back().get(), inertia)));
-        btRigidBody& body = *bodies.back();
+        if (mass > 0.0f) shapes_.back()->calculateLocalInertia(mass, inertia);
+        bodies_.push_back(std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shapes_.back().get(), inertia)));
+        btRigidBody& body = *bodies_.back();
         body.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
         body.setCollisionFlags(body.getCollisionFlags() | flags);
         if (flags & btCollisionObject::CF_KINEMATIC_OBJECT) body.setActivationState(DISABLE_DEACTIVATION);
         // Moving shapes meet static ones, as the engine's world pairs them.
         const bool fixed = flags & btCollisionObject::CF_STATIC_OBJECT;
-        world.addRigidBody(&body, fixed ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter,
-                           fixed ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter
-                                 : btBroadphaseProxy::AllFilter);
+        world_.addRigidBody(&body, fixed ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter,
+                            fixed ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter
+                                  : btBroadphaseProxy::AllFilter);
         return &body;
-    };
-    add(btVector3(100.0f, 0.1f, 100.0f), {0.0f, -0.1f, 0.0f}, 0.0f, btCollisionObject::CF_STATIC_OBJECT);
-    for (int i = 0; i < kBodies; ++i) add(btVector3(0.5f, 0.5f, 0.5f), bodyStart(i), 1.0f, 0);
-    for (int i = 0; i < kTriggers; ++i)
-        add(btVector3(1.0f, 1.0f, 1.0f), triggerAt(i), 0.0f,
-            btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    std::vector<btRigidBody*> movers;
-    for (int i = 0; i < kMovers; ++i)
-        movers.push_back(
-            add(btVector3(0.25f, 0.25f, 0.25f), moverAt(i, 0), 0.0f, btCollisionObject::CF_KINEMATIC_OBJECT));
-    long step = 0;
-    auto advance = [&] {
-        ++step;
-        for (int i = 0; i < kMovers; ++i) {
-            const glm::vec3 at = moverAt(i, step);
-            movers[i]->setWorldTransform(
-                btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
-        }
-        world.stepSimulation(engine::Time::kFixedDeltaTime, 0);
-    };
-    for (int i = 0; i < kSettleSteps; ++i) advance();
-    for (auto _ : state) advance();
+    }
+
+    btDefaultCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_{&configuration_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes_;
+    std::vector<std::unique_ptr<btRigidBody>> bodies_;
+    std::vector<btRigidBody*> movers_;
+    long step_ = 0;
+};
+
+void BM_PhysicsWorldStep(benchmark::State& state) {
+    EngineStepScene scene;
+    for (auto _ : state) scene.advance();
     state.SetItemsProcessed(state.iterations());
-    for (auto& body : bodies) world.removeRigidBody(body.get());
+}
+BENCHMARK(BM_PhysicsWorldStep);
+
+// Baseline for the step above.
+void BM_RawStepSimulation(benchmark::State& state) {
+    RawStepScene scene;
+    for (auto _ : state) scene.advance();
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RawStepSimulation);
+
+// Both scenes stepped in turn, each step timed; `ratio` is the engine's time over raw Bullet's.
+void BM_StepOverRawStep(benchmark::State& state) {
+    EngineStepScene ours;
+    RawStepScene raw;
+    double oursSeconds = 0.0;
+    double rawSeconds = 0.0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        ours.advance();
+        const double engineStep = secondsSince(start);
+        start = std::chrono::steady_clock::now();
+        raw.advance();
+        const double rawStep = secondsSince(start);
+        oursSeconds += engineStep;
+        rawSeconds += rawStep;
+        state.SetIterationTime(engineStep + rawStep);
+    }
+    const double steps = static_cast<double>(state.iterations());
+    state.counters["ours_us"] = oursSeconds / steps * 1e6;
+    state.counters["raw_us"] = rawSeconds / steps * 1e6;
+    state.counters["ratio"] = oursSeconds / rawSeconds;
+}
+BENCHMARK(BM_StepOverRawStep)
+    ->UseManualTime()
+    ->Repetitions(9)
+    ->ComputeStatistics("min", lowest)
+    ->ReportAggregatesOnly();
 
 }  // namespace

@@ -24,8 +24,8 @@ one_run() {
     launched=$EPOCHREALTIME
     output=$("$game" "${args[@]}" 2>&1 >/dev/null) || { echo "$output" >&2; return 1; }
     awk -v launched="$launched" '
-        /^timings: first frame / { match($0, /unix time [0-9.]+/); first = substr($0, RSTART + 10, RLENGTH - 10) }
-        /^timings: result screen after / { game = $5; wall = $10 / 1000 }
+        /^timing: first frame at unix time / { first = $7 }
+        /^timing: result screen after / { game = $5; wall = $10 / 1000 }
         END {
             if (first == "" || game == "") { print "no result screen" > "/dev/stderr"; exit 1 }
             start = first - launched

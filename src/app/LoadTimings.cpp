@@ -29,7 +29,12 @@ void LoadTimings::frameStarted() {
 
 void LoadTimings::report(Clock::time_point now) {
     out_ << std::fixed << std::setprecision(3);
-    if (!played_) out_ << "timing: first frame " << seconds(now - kProgramStart) << " s\n";
+    if (!played_) {
+        const double unix = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+        out_ << "timing: first frame " << seconds(now - kProgramStart) << " s\n"
+             << "timing: first frame at unix time " << std::setprecision(6) << unix << " s\n"
+             << std::setprecision(3);
+    }
     out_ << "timing: load " << seconds(now - *loadStarted_) << " s\n";
     out_ << "timing: longest load frame " << longest_ << " s\n";
     out_ << std::defaultfloat;

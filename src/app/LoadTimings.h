@@ -11,7 +11,8 @@ class Engine;
 }
 
 // Says how each scene load went (--timings), as lines "timing: <what> <seconds> s" on the stream given:
-// from the start of the program to the end of its first played frame, and for each load from the start
+// from the start of the program to the end of its first played frame (and that moment's unix time, for
+// scripts that time the process from its launch), and for each load from the start
 // of its first frame to the end of the first frame that played the scene, and the longest frame on the
 // way. A frame ends where the next one starts, so a window's drawing is counted in it.
 class LoadTimings : public engine::Service {

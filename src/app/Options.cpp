@@ -186,8 +186,8 @@ std::string Options::usage() {
            "  --bot                let the player bot play the level with mouse input at human limits\n"
            "  --seed N             seed the random generator\n"
            "  --quit-after SECONDS quit after this many seconds of the unscaled clock\n"
-           "  --timings            at the end, say on standard error when the first frame ran and how\n"
-           "                       fast the level played up to its result screen\n"
+           "  --timings            say on standard error how long each scene load took, when the first\n"
+           "                       frame ran and how fast the level played up to its result screen\n"
            "Seconds are digits with an optional fraction, from 0 to 86400; an option given with an empty\n"
            "value is refused rather than read as left out.\n";
 }

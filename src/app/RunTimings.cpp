@@ -10,16 +10,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Taken while the program's statics are made, just before main.
-const Clock::time_point kProgramStart = Clock::now();
-
 double milliseconds(Clock::duration span) { return std::chrono::duration<double, std::milli>(span).count(); }
 
 }  // namespace
 
-RunTimings::Moment RunTimings::now() const {
-    return {Clock::now(), std::chrono::system_clock::now(), engine_.time().unscaledTime()};
-}
+RunTimings::Moment RunTimings::now() const { return {Clock::now(), engine_.time().unscaledTime()}; }
 
 void RunTimings::frameStarted() {
     if (!ranFrame_) {
@@ -33,20 +28,16 @@ void RunTimings::frameStarted() {
 
 void RunTimings::report(std::ostream& out) const {
     if (!firstFrame_) {
-        out << "timings: the run ended within its first frame\n";
+        out << "timing: the run ended within its first frame\n";
         return;
     }
     std::ostringstream lines;
-    const double unix = std::chrono::duration<double>(firstFrame_->unix.time_since_epoch()).count();
-    lines << std::fixed << std::setprecision(1) << "timings: first frame "
-          << milliseconds(firstFrame_->wall - kProgramStart) << " ms after the program started (unix time "
-          << std::setprecision(6) << unix << ")\n";
     if (!result_) {
-        lines << "timings: no result screen\n";
+        lines << "timing: no result screen\n";
     } else {
         const double game = result_->gameSeconds - firstFrame_->gameSeconds;
         const double wall = milliseconds(result_->wall - firstFrame_->wall);
-        lines << std::setprecision(3) << "timings: result screen after " << game << " game s played in "
+        lines << std::fixed << std::setprecision(3) << "timing: result screen after " << game << " game s played in "
               << wall << " ms, " << std::setprecision(0) << 1000.0 * game / wall << "x real time\n";
     }
     out << lines.str();

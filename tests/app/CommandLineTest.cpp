@@ -212,14 +212,14 @@ TEST_F(CommandLineTest, TimingsTellTheFirstFrameAndThePlayedSpanUpToTheResultScr
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::smatch first, result;
     ASSERT_TRUE(std::regex_search(run.output, first,
-                                  std::regex(R"(timings: first frame ([0-9.]+) ms after the program started )"
-                                             R"(\(unix time [0-9]+\.[0-9]{6}\)\n)")))
+                                  std::regex(R"(timing: first frame ([0-9.]+) s\n)"
+                                             R"(timing: first frame at unix time [0-9]+\.[0-9]{6} s\n)")))
         << run.output;
     EXPECT_GT(std::stod(first[1]), 0.0);
     ASSERT_TRUE(std::regex_search(
         run.output, result,
         std::regex(
-            R"(timings: result screen after ([0-9.]+) game s played in [0-9.]+ ms, [0-9]+x real time\n)")))
+            R"(timing: result screen after ([0-9.]+) game s played in [0-9.]+ ms, [0-9]+x real time\n)")))
         << run.output;
     EXPECT_GT(std::stod(result[1]), 1.0) << "the bot needs time to find and shoot both";
     EXPECT_LT(std::stod(result[1]), 30.0);
@@ -228,8 +228,8 @@ TEST_F(CommandLineTest, TimingsTellTheFirstFrameAndThePlayedSpanUpToTheResultScr
     cut.insert(cut.end(), {(dir / "cut.db").string(), "--quit-after", "1"});
     const GameRun early = runGame(cut);
     ASSERT_EQ(early.exitCode, 0) << early.output;
-    EXPECT_NE(early.output.find("timings: first frame "), std::string::npos) << early.output;
-    EXPECT_NE(early.output.find("timings: no result screen\n"), std::string::npos) << early.output;
+    EXPECT_NE(early.output.find("timing: first frame "), std::string::npos) << early.output;
+    EXPECT_NE(early.output.find("timing: no result screen\n"), std::string::npos) << early.output;
 }
 
 TEST_F(CommandLineTest, InputScriptsPlayTheLevelsAndABrokenLineFailsTheRun) {

@@ -54,12 +54,13 @@ TEST(LoadTimings, ReportsEachStagedLoadOnceItsFirstFramePlayed) {
     engine.stepFrames(3);
 
     const std::vector<std::string> first = lines(out.str());
-    ASSERT_EQ(first.size(), 3u) << out.str();
+    ASSERT_EQ(first.size(), 4u) << out.str();
     EXPECT_EQ(first[0].rfind("timing: first frame ", 0), 0u);
-    EXPECT_EQ(first[1].rfind("timing: load ", 0), 0u);
-    EXPECT_EQ(first[2].rfind("timing: longest load frame ", 0), 0u);
-    const double load = figure(first[1]);
-    const double longest = figure(first[2]);
+    EXPECT_EQ(first[1].rfind("timing: first frame at unix time ", 0), 0u);
+    EXPECT_EQ(first[2].rfind("timing: load ", 0), 0u);
+    EXPECT_EQ(first[3].rfind("timing: longest load frame ", 0), 0u);
+    const double load = figure(first[2]);
+    const double longest = figure(first[3]);
     EXPECT_GE(longest, 0.003) << "a preparing frame is counted";
     EXPECT_GE(load, 4 * 0.003 - 0.0005) << "every frame of the load is counted";
     EXPECT_GE(load, longest);

@@ -1,6 +1,6 @@
 #include "platform/core/Transform.h"
 
-#include <glm/gtc/matrix_transform.hpp>
+#include <cstring>
 #include <glm/gtx/quaternion.hpp>
 
 #include "platform/core/GameObject.h"
@@ -12,28 +12,85 @@ const Transform* Transform::parentTransform() const {
     return parent ? &parent->transform() : nullptr;
 }
 
+// Translation times rotation times scale, written out: the products with the identity parts are exact,
+// so this equals multiplying the three matrices.
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    return glm::scale(m, localScale);
+    const glm::mat3 rotation = glm::mat3_cast(localRotation);
+    glm::mat4 m(1.0f);
+    for (int axis = 0; axis < 3; ++axis) m[axis] = glm::vec4(rotation[axis] * localScale[axis], 0.0f);
+    m[3] = glm::vec4(localPosition, 1.0f);
+    return m;
 }
 
-glm::mat4 Transform::worldMatrix() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->worldMatrix() * localMatrix() : localMatrix();
+namespace {
+
+// Bit for bit, so a value written back unchanged keeps the cache and any other write does not.
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-glm::vec3 Transform::position() const {
-    const Transform* parent = parentTransform();
-    return parent ? glm::vec3(parent->worldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+}  // namespace
+
+bool Transform::builtFromCurrentLocals() const {
+    return sameBits(world_.localPosition, localPosition) && sameBits(world_.localRotation, localRotation) &&
+           sameBits(world_.localScale, localScale);
 }
 
-glm::quat Transform::rotation() const {
+// A move reported anywhere above marks this one too, so a clean transform only looks at itself and at
+// whether its parent was rebuilt since.
+const Transform::World& Transform::world() const {
     const Transform* parent = parentTransform();
-    return parent ? parent->rotation() * localRotation : localRotation;
+    const bool current = !world_.stale && world_.parent == parent && builtFromCurrentLocals() &&
+                         (!parent || parent->world_.revision == world_.parentRevision);
+    if (current) return world_;
+    if (parent) parent->world();
+    rebuild(parent);
+    return world_;
 }
+
+// The parent's world matrix times the local one, whose bottom row is 0 0 0 1: the terms the full product
+// would add are exact zeros, so the sums are the same.
+void Transform::placeIn(const glm::mat4& parent) const {
+    const glm::mat3 rotation = glm::mat3_cast(localRotation);
+    glm::mat4& m = world_.matrix;
+    for (int c = 0; c < 3; ++c) {
+        const glm::vec3 axis = rotation[c] * localScale[c];
+        m[c] = parent[0] * axis.x + parent[1] * axis.y + parent[2] * axis.z;
+    }
+    m[3] =
+        parent[0] * localPosition.x + parent[1] * localPosition.y + parent[2] * localPosition.z + parent[3];
+}
+
+// The same expressions as reading each value through the chain, so cached values equal uncached ones.
+void Transform::rebuild(const Transform* parent) const {
+    world_.localPosition = localPosition;
+    world_.localRotation = localRotation;
+    world_.localScale = localScale;
+    world_.parent = parent;
+    if (parent) {
+        const World& above = parent->world_;
+        world_.parentRevision = above.revision;
+        placeIn(above.matrix);
+        // Summed in another order than the matrix's last column, as reading it through the chain does.
+        world_.position = glm::vec3(above.matrix * glm::vec4(localPosition, 1.0f));
+        world_.rotation = above.rotation * localRotation;
+    } else {
+        world_.parentRevision = 0;
+        world_.matrix = localMatrix();
+        world_.position = localPosition;
+        world_.rotation = localRotation;
+    }
+    ++world_.revision;
+    world_.stale = false;
+}
+
+glm::mat4 Transform::worldMatrix() const { return world().matrix; }
+glm::vec3 Transform::position() const { return world().position; }
+glm::quat Transform::rotation() const { return world().rotation; }
 
 void Transform::markMoved() {
+    world_.stale = true;
     if (watcher_ && !reported_) {
         reported_ = true;
         watcher_->moved(*this);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -7,13 +8,15 @@ namespace engine {
 
 class GameObject;
 
-// Local placement of a scene object relative to its parent; world values are
-// derived through the parent chain on every read.
+// Local placement of a scene object relative to its parent. World values are kept
+// once built and rebuilt on demand after a possible move (below), a change of
+// parent or a write to this transform's own fields.
 //
 // The fields are public, so a write cannot be seen as it happens: instead every
 // mutable access through the owner, every setter and every change of parent
 // counts as a possible move of this transform and all below it. Code that keeps
-// a mutable reference across frames must take it anew to be seen moving.
+// a mutable reference must take it anew to be seen moving by watchers, and by
+// the world values of the objects below it.
 class Transform {
 public:
     // Hears of possible moves of the transforms it watches, once until it acknowledges.
@@ -55,9 +58,28 @@ public:
     GameObject& gameObject() const { return owner_; }
 
 private:
+    // The world placement as last built, and what it was built from.
+    struct World {
+        glm::mat4 matrix{1.0f};
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 localPosition{0.0f};
+        glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 localScale{1.0f};
+        const Transform* parent = nullptr;
+        std::uint64_t parentRevision = 0;
+        std::uint64_t revision = 0;  // counts rebuilds, so children can tell theirs are behind
+        bool stale = true;
+    };
+
     const Transform* parentTransform() const;
+    const World& world() const;
+    bool builtFromCurrentLocals() const;
+    void rebuild(const Transform* parent) const;
+    void placeIn(const glm::mat4& parent) const;
 
     GameObject& owner_;
+    mutable World world_;
     Watcher* watcher_ = nullptr;
     bool reported_ = false;
 };

@@ -19,7 +19,8 @@ void Collider::onDisable() {
 }
 
 void Collider::bounds(glm::vec3& min, glm::vec3& max) const {
-    const ShapePose pose = poseFromMatrix(std::as_const(gameObject()).transform().worldMatrix(), center);
+    const Transform& placement = std::as_const(gameObject()).transform();
+    const ShapePose pose = shapePose(placement.worldMatrix(), placement.rotation(), center);
     shapeBounds(shape(pose.scale), pose, min, max);
 }
 

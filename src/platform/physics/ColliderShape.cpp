@@ -24,13 +24,15 @@ bool ShapeDesc::sameAs(const ShapeDesc& other) const {
            close(halfExtents.z, other.halfExtents.z);
 }
 
-ShapePose poseFromMatrix(const glm::mat4& world, const glm::vec3& localCenter) {
+glm::vec3 axisScale(const glm::mat4& world) {
+    return {glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
+            glm::length(glm::vec3(world[2]))};
+}
+
+ShapePose shapePose(const glm::mat4& world, const glm::quat& rotation, const glm::vec3& localCenter) {
     ShapePose pose;
-    glm::mat3 basis(world);
-    pose.scale = {glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])};
-    for (int axis = 0; axis < 3; ++axis)
-        if (pose.scale[axis] > 0.0f) basis[axis] /= pose.scale[axis];
-    pose.rotation = glm::normalize(glm::quat_cast(basis));
+    pose.scale = axisScale(world);
+    pose.rotation = rotation;
     pose.position = glm::vec3(world * glm::vec4(localCenter, 1.0f));
     return pose;
 }

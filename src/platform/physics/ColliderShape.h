@@ -27,7 +27,9 @@ struct ShapePose {
     glm::vec3 scale{1.0f};
 };
 
-ShapePose poseFromMatrix(const glm::mat4& world, const glm::vec3& localCenter);
+// From an object's world matrix and world rotation; the scale is the lengths of the matrix's axes.
+ShapePose shapePose(const glm::mat4& world, const glm::quat& rotation, const glm::vec3& localCenter);
+glm::vec3 axisScale(const glm::mat4& world);
 ShapeDesc boxDesc(const glm::vec3& halfExtents);
 ShapeDesc sphereDesc(float radius);
 ShapeDesc capsuleDesc(float radius, float height);

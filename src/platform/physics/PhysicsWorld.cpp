@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/CharacterController.h"
@@ -115,7 +114,7 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     e.transform = &e.object->transform();
     e.objectLife = e.object->lifetime().watch();
     const glm::mat4 world = e.transform->worldMatrix();
-    e.desc = e.collider ? e.collider->shape(poseFromMatrix(world, {}).scale)
+    e.desc = e.collider ? e.collider->shape(axisScale(world))
                         : capsuleDesc(e.controller->radius, e.controller->height);
     e.shape = makeShape(e.desc);
     e.rigid =
@@ -276,7 +275,7 @@ void PhysicsWorld::Impl::setMode(PhysicsEntry& e, PhysicsEntry::Mode mode) {
 }
 
 void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world) {
-    place(e, world, poseFromMatrix(world, e.localCenter));
+    place(e, world, shapePose(world, e.transform->rotation(), e.localCenter));
 }
 
 void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world, const ShapePose& pose) {
@@ -288,14 +287,34 @@ void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world, const Sh
     if (e.mode != PhysicsEntry::Mode::Static) r.activate(true);
     e.placed = world;
     // The step refreshes the bounds of whatever is awake by itself.
-    if (r.getBroadphaseHandle() && !(stepping_ && r.isActive())) world_.updateSingleAabb(&r);
+    if (r.getBroadphaseHandle() && !(stepping_ && r.isActive())) refreshBounds(e, pose);
+}
+
+// The shape's own bounds, as Bullet widens them for contacts; cheaper than asking the shape through its
+// transform.
+void PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const ShapePose& pose) {
+    glm::vec3 min;
+    glm::vec3 max;
+    ShapePose placed = pose;
+    if (e.controller) placed.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    shapeBounds(e.desc, placed, min, max);
+    const glm::vec3 reach(gContactBreakingThreshold);
+    const btVector3 low = toBt(min - reach);
+    const btVector3 high = toBt(max + reach);
+    // Between steps only the tree has to hold the shape: one still inside its leaf's padded volume keeps
+    // the leaf, and being awake, has its bounds refreshed by the next step.
+    const auto* proxy = static_cast<const btDbvtProxy*>(e.rigid->getBroadphaseHandle());
+    if (!stepping_ && e.rigid->isActive() && proxy->leaf &&
+        proxy->leaf->volume.Contain(btDbvtVolume::FromMM(low, high)))
+        return;
+    broadphase_.setAabb(e.rigid->getBroadphaseHandle(), low, high, &dispatcher_);
 }
 
 // Brings an entry up to date with its object: shape size, trigger flag, body settings and placement.
 void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
     const glm::mat4 world = e.transform->worldMatrix();
     const glm::vec3 center = e.collider ? e.collider->center : e.controller->center;
-    const ShapePose pose = poseFromMatrix(world, center);
+    const ShapePose pose = shapePose(world, e.transform->rotation(), center);
     const ShapeDesc desc =
         e.collider ? e.collider->shape(pose.scale) : capsuleDesc(e.controller->radius, e.controller->height);
     if (!desc.sameAs(e.desc)) {
@@ -338,7 +357,7 @@ void PhysicsWorld::Impl::writeBack(PhysicsEntry& e) {
     const btTransform& t = e.rigid->getWorldTransform();
     const btQuaternion q = t.getRotation();
     const glm::quat rotation(q.w(), q.x(), q.y(), q.z());
-    const glm::vec3 scale = poseFromMatrix(e.placed, {}).scale;
+    const glm::vec3 scale = axisScale(e.placed);
     Transform& transform = *e.transform;
     transform.setPosition(toGlm(t.getOrigin()) - rotation * (scale * e.localCenter));
     transform.setRotation(rotation);
@@ -358,9 +377,7 @@ bool PhysicsWorld::Impl::gatherTouchingPairs() {
         pairs.push_back(std::min(a.id, b.id) << 32 | std::max(a.id, b.id));
     }
     if (pairs == gathered_) return false;
-    gathered_ = pairs;
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    gathered_.swap(pairs);
     return true;
 }
 
@@ -369,11 +386,13 @@ PhysicsEntry* PhysicsWorld::Impl::find(std::uint64_t id) const {
     return it == entries_.end() ? nullptr : it->second.get();
 }
 
+// Only the pairs new since the last step are sorted, so they are told in the order of their ids.
 void PhysicsWorld::Impl::dispatchNewPairs() {
     freshPairs_.clear();
-    std::set_difference(touchingNow_.begin(), touchingNow_.end(), touching_.begin(), touching_.end(),
-                        std::back_inserter(freshPairs_));
-    touching_.swap(touchingNow_);
+    touching_.beginStep();
+    for (const Pair pair : gathered_)
+        if (touching_.touch(pair)) freshPairs_.push_back(pair);
+    std::sort(freshPairs_.begin(), freshPairs_.end());
     for (const Pair pair : freshPairs_) {
         // A handler may have removed either side since the pairs were gathered.
         PhysicsEntry* a = find(pair >> 32);

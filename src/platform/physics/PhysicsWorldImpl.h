@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/TouchingPairs.h"
 
 namespace engine {
 
@@ -69,7 +70,7 @@ public:
     bool moveCharacter(ShapeId controller, const glm::vec3& motion, float stepOffset);
 
 private:
-    // The two entry ids, lower one in the high half, so pairs sort as plain numbers.
+    // The two entry ids, lower one in the high half, so new pairs sort as plain numbers.
     using Pair = std::uint64_t;
 
     struct BodyRecord {
@@ -87,6 +88,7 @@ private:
     void setMode(PhysicsEntry& entry, PhysicsEntry::Mode mode);
     void place(PhysicsEntry& entry, const glm::mat4& world);
     void place(PhysicsEntry& entry, const glm::mat4& world, const ShapePose& pose);
+    void refreshBounds(PhysicsEntry& entry, const ShapePose& pose);
     void sync(PhysicsEntry& entry);
     void watch(PhysicsEntry& entry);
     void unwatch(PhysicsEntry& entry);
@@ -105,7 +107,7 @@ private:
     btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     std::unordered_map<std::uint64_t, std::unique_ptr<PhysicsEntry>> entries_;
     std::unordered_map<std::uint64_t, BodyRecord> bodies_;
-    std::vector<Pair> touching_;  // sorted
+    TouchingPairs touching_;
     std::vector<Pair> gathered_;  // the last step's, in manifold order
     std::vector<Pair> touchingNow_;
     std::vector<Pair> freshPairs_;

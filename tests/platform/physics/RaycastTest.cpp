@@ -107,6 +107,71 @@ TEST_F(RaycastTest, SeesAShapeCarriedThereByItsAncestorsInTheSameFrame) {
     }
 }
 
+// A rig of hips and a forearm, animated limb by limb between the rays of one frame; each ray sees where the
+// limb is now, turned and scaled as it is, and its bounds in the world follow it (a ray at its old place
+// misses).
+TEST_F(RaycastTest, HitsALimbWhereItWasMovedBetweenRaysOfTheSameFrame) {
+    GameObject& hips = box("Hips", {0.0f, 0.0f, 10.0f}, {0.4f, 0.4f, 0.4f});
+    GameObject& forearm = box("Forearm", {0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 1.0f}, false, &hips);
+    engine.step(engine::Time::kFixedDeltaTime);
+    engine.step(engine::Time::kFixedDeltaTime);
+    const glm::vec3 forward(0.0f, 0.0f, 1.0f);
+    struct Pose {
+        const char* how;
+        std::function<void()> move;
+        glm::vec3 from;  // a ray along +Z from here meets the forearm at `distance`
+        float distance;
+        glm::vec3 oldFrom;  // and from here it would have met it before this move
+    };
+    const std::vector<Pose> poses = {
+        {"forearm raised",
+         [&] {
+             forearm.transform().localPosition = {0.0f, 1.0f, 0.0f};
+         },
+         {0.0f, 1.0f, 0.0f},
+         9.5f,
+         {}},
+        {"forearm nudged a few centimetres towards the ray",
+         [&] { forearm.transform().localPosition.z = -0.03f; },
+         {0.0f, 1.0f, 0.0f},
+         9.47f,
+         {}},
+        {"hips stepped aside, carrying it",
+         [&] { hips.transform().localPosition.x = 2.0f; },
+         {2.0f, 1.0f, 0.0f},
+         9.47f,
+         {0.0f, 1.0f, 0.0f}},
+        {"forearm stretched",
+         [&] {
+             forearm.transform().localScale = {1.0f, 1.0f, 3.0f};
+         },
+         {2.0f, 1.0f, 0.0f},
+         8.47f,
+         {}},
+        {"forearm turned across the ray",
+         [&] {
+             forearm.transform().localRotation =
+                 glm::angleAxis(glm::radians(90.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+         },
+         {3.2f, 1.0f, 0.0f},
+         9.87f,
+         {}},
+    };
+    for (const Pose& pose : poses) {
+        SCOPED_TRACE(pose.how);
+        pose.move();
+        const auto hit = ray(pose.from, forward);
+        EXPECT_EQ(hitName(hit), "Forearm");
+        // Bullet's thin-box margin leaves a few millimetres.
+        if (hit) {
+            EXPECT_NEAR(hit->distance, pose.distance, 5e-3f);
+        }
+        if (pose.oldFrom != glm::vec3(0.0f)) {
+            EXPECT_EQ(hitName(ray(pose.oldFrom, forward)), "");
+        }
+    }
+}
+
 TEST_F(RaycastTest, NeverHitsInactiveDisabledOrDestroyedColliders) {
     struct Case {
         const char* name;
