@@ -41,6 +41,8 @@ report() {
 cold() {
     local scene=$1 kept=$2
     rm -rf "$scratch/warm"
+    # Twice: the GL driver keeps some of a first start's shaders only from a start that drew its pictures.
+    XDG_CACHE_HOME="$scratch/warm" run "$scene"
     XDG_CACHE_HOME="$scratch/warm" run "$scene"
     : >"$scratch/lines"
     for ((i = 1; i <= runs; ++i)); do
