@@ -123,5 +123,15 @@ TEST_F(SpriteAtlasTest, AFrameThatMustShowEverythingWaitsForItsPictures) {
     EXPECT_EQ(frame(37.0f, false), drawn) << "a size drawn before is kept";
 }
 
+TEST_F(SpriteAtlasTest, APictureOnceShownStaysInSightWhileANewSizeOfItIsDrawn) {
+    const Source small = frame(30.0f, true);
+    ASSERT_GT(middleAlpha(small), 200);
+    for (const float side : {44.0f, 58.0f, 72.0f}) {
+        // Whether its drawer is done at once or not, what the frame shows has its pixels.
+        const Source shown = frame(side, false);
+        EXPECT_GT(middleAlpha(shown), 200) << "the coin vanished while drawn at " << side;
+    }
+}
+
 }  // namespace
 }  // namespace engine

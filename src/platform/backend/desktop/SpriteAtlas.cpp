@@ -88,6 +88,7 @@ void SpriteAtlas::clear() {
     for (const Page& page : pages_) glDeleteTextures(1, &page.texture);
     pages_.clear();
     placed_.clear();
+    shown_.clear();
 }
 
 void SpriteAtlas::draw(ImDrawList& list, const std::string& name, const CanvasRect& rect,
@@ -141,21 +142,38 @@ const SpriteAtlas::Placed& SpriteAtlas::placed(const std::string& name, const Sp
     // A bitmap has one size of its own, whatever size it is drawn at.
     const bool scalable = sprite.picture->scalable();
     const Key key{name, scalable ? size.x : 0, scalable ? size.y : 0};
-    if (auto it = placed_.find(key); it != placed_.end()) return it->second;
+    if (auto it = placed_.find(key); it != placed_.end()) return shownFor(name, it->second);
     size = scalable ? glm::clamp(size, glm::ivec2(1), glm::ivec2(PictureFile::kMaxSide))
                     : glm::ivec2(sprite.picture->size());
     const int channels = sprite.picture->channels();
     const auto [at, corner] = reserve(size, channels);
-    // Drawn beside the game while frames go on; its place shows once its pixels arrive.
-    pending_.push_back({at.texture, corner, size, channels, sprite.picture->draw(size.x, size.y)});
-    return placed_.emplace(key, at).first->second;
+    // Drawn beside the game while frames go on; its place shows once its pixels arrive. One ready now
+    // (kept in the cache) is uploaded before this frame is shown.
+    Drawing drawing = sprite.picture->draw(size.x, size.y);
+    const bool ready = drawing.ready();
+    pending_.push_back({key, at.texture, corner, size, channels, std::move(drawing)});
+    Placed& place = placed_.emplace(key, Placed{at.texture, at.uv, ready}).first->second;
+    if (ready) shown_[name] = place;
+    return shownFor(name, place);
+}
+
+// A size still being drawn shows the picture at the last size that arrived, stretched, rather than
+// nothing: a picture growing on an empty cache stays in sight.
+const SpriteAtlas::Placed& SpriteAtlas::shownFor(const std::string& name, const Placed& place) const {
+    if (place.filled) return place;
+    const auto shown = shown_.find(name);
+    return shown == shown_.end() ? place : shown->second;
 }
 
 void SpriteAtlas::endFrame(bool waitForAll) {
     const auto arrived = std::remove_if(pending_.begin(), pending_.end(), [&](Pending& picture) {
         if (!waitForAll && !picture.drawing.ready()) return false;
         try {
-            upload(picture, picture.drawing.take());
+            if (upload(picture, picture.drawing.take())) {
+                Placed& place = placed_.at(picture.key);
+                place.filled = true;
+                shown_[std::get<0>(picture.key)] = place;
+            }
         } catch (const PictureError&) {
             // A drawer refusing it now leaves its place clear.
         }
@@ -188,14 +206,15 @@ std::pair<SpriteAtlas::Placed, glm::ivec2> SpriteAtlas::reserve(glm::ivec2 size,
             *corner};
 }
 
-void SpriteAtlas::upload(const Pending& picture, const Bitmap& bitmap) {
+bool SpriteAtlas::upload(const Pending& picture, const Bitmap& bitmap) {
     if (bitmap.width != picture.size.x || bitmap.height != picture.size.y ||
         bitmap.channels != picture.channels || bitmap.pixels.size() != bitmap.bytes())
-        return;
+        return false;
     glBindTexture(GL_TEXTURE_2D, picture.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, picture.corner.x, picture.corner.y, bitmap.width, bitmap.height,
                     format(bitmap.channels), GL_UNSIGNED_BYTE, bitmap.pixels.data());
+    return true;
 }
 
 }  // namespace engine

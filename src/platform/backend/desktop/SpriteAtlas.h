@@ -53,16 +53,18 @@ private:
     };
     struct Placed {
         unsigned texture;
-        glm::vec4 uv;  // u0, v0, u1, v1
+        glm::vec4 uv;         // u0, v0, u1, v1
+        bool filled = false;  // its pixels are there by the time the frame is shown
     };
+    using Key = std::tuple<std::string, int, int>;
     struct Pending {
+        Key key;
         unsigned texture;
         glm::ivec2 corner;
         glm::ivec2 size;
         int channels;
         Drawing drawing;
     };
-    using Key = std::tuple<std::string, int, int>;
 
     const Placed& placed(const std::string& name, const Sprite& sprite, glm::ivec2 pixels);
     void drawSliced(ImDrawList& list, const std::string& name, const Sprite& sprite, const CanvasRect& rect,
@@ -70,13 +72,16 @@ private:
     void drawFitted(ImDrawList& list, const std::string& name, const Sprite& sprite, const CanvasRect& rect,
                     const glm::vec4& color);
     std::pair<Placed, glm::ivec2> reserve(glm::ivec2 size, int channels);
-    void upload(const Pending& picture, const Bitmap& bitmap);
+    const Placed& shownFor(const std::string& name, const Placed& place) const;
+    // False, leaving the place clear, for pixels not of the size and kind the place was given.
+    bool upload(const Pending& picture, const Bitmap& bitmap);
     void clear();
 
     PictureShelf& shelf_;
     glm::ivec2 screen_{0};
     std::vector<Page> pages_;
     std::map<Key, Placed> placed_;
+    std::map<std::string, Placed> shown_;  // by name, the last size whose pixels arrived
     std::vector<Pending> pending_;
 };
 
