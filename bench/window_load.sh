@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start of the program to its first played frame in a 1280x720 window under a virtual display, for each
 # level, with the load's own time and its longest frame, min and median over the runs in seconds, as the
-# game's --timings reports them. Usage: bench/window_load.sh [build dir] [runs]
+# game's --timings reports them; then the same on a first start's empty caches. Usage:
+# bench/window_load.sh [build dir] [runs]
 set -euo pipefail
 build=${1:-build}
 runs=${2:-5}
@@ -20,16 +21,48 @@ summary() {
         printf "min %.3f s, median %.3f s", v[1], m }'
 }
 
-for scene in "Kill 2 Gangster On RoofTop" "Save Woman Before Get Killed"; do
-    : >"$scratch/lines"
-    for ((i = 1; i <= runs; ++i)); do
-        rm -f "$scratch"/profile.db*
-        xvfb-run -a -s "-screen 0 1280x720x24" "$game" --profile "$scratch/profile.db" --scene "$scene" \
-            --quit-after 0.5 --timings 2>&1 >/dev/null | grep '^timing: ' >>"$scratch/lines" || true
-    done
+# One run of the scene, its timing lines added to $scratch/lines.
+run() {
+    rm -f "$scratch"/profile.db*
+    xvfb-run -a -s "-screen 0 1280x720x24" "$game" --profile "$scratch/profile.db" --scene "$1" \
+        --quit-after 0.5 --timings 2>&1 >/dev/null | grep '^timing: ' >>"$scratch/lines" || true
+}
+
+report() {
     for what in "first frame" "load" "longest load frame"; do
         figures=$(sed -n "s/^timing: $what \([0-9.]*\) s$/\1/p" "$scratch/lines")
-        [[ -n $figures ]] || { echo "$scene: the game printed no 'timing: $what' line" >&2; exit 1; }
-        echo "$scene: $what: $(summary <<<"$figures") ($runs runs)"
+        [[ -n $figures ]] || { echo "$1: the game printed no 'timing: $what' line" >&2; exit 1; }
+        echo "$1: $what: $(summary <<<"$figures") ($runs runs)"
     done
+}
+
+# A first start: every cache under XDG_CACHE_HOME empty (the game's and the GL driver's shaders), and
+# only the game's pictures missing from a cache that holds all the rest.
+cold() {
+    local scene=$1 kept=$2
+    rm -rf "$scratch/warm"
+    # Twice: the GL driver keeps some of a first start's shaders only from a start that drew its pictures.
+    XDG_CACHE_HOME="$scratch/warm" run "$scene"
+    XDG_CACHE_HOME="$scratch/warm" run "$scene"
+    : >"$scratch/lines"
+    for ((i = 1; i <= runs; ++i)); do
+        rm -rf "$scratch/cache"
+        if [[ $kept == yes ]]; then
+            cp -r "$scratch/warm" "$scratch/cache"
+            rm -rf "$scratch/cache/sniper-scope/pictures"
+        else
+            mkdir "$scratch/cache"
+        fi
+        XDG_CACHE_HOME="$scratch/cache" run "$scene"
+    done
+}
+
+for scene in "Kill 2 Gangster On RoofTop" "Save Woman Before Get Killed"; do
+    : >"$scratch/lines"
+    for ((i = 1; i <= runs; ++i)); do run "$scene"; done
+    report "$scene"
+    cold "$scene" no
+    report "$scene (empty cache)"
+    cold "$scene" yes
+    report "$scene (empty picture cache)"
 done

@@ -243,6 +243,7 @@ void prepareEngine(engine::Engine& engine, const std::filesystem::path& assets) 
     registerGameComponents(engine.registry());
     engine::ClipRecipeBook::load(assets, kClipFile, engine.service<engine::AudioSystem>());
     engine.setAssets(assets);
+    engine.service<engine::PictureShelf>().trustStatedSizes();
     checkPictures(engine);
 }
 

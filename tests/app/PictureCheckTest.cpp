@@ -85,6 +85,12 @@ TEST(PictureCheck, RefusesAMissingOrUndecodablePictureNamingTheFieldThatUsesIt) 
         {"broken SVG",
          [](const PictureAssets& a) { a.write("ui/coin.svg", std::string(kCoin).substr(0, 60)); },
          field + "picture ui/coin.svg cannot be decoded: XML parse error"},
+        {"broken SVG that states its size",
+         [](const PictureAssets& a) {
+             a.write("ui/coin.svg",
+                     R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16"><circle)");
+         },
+         field + "picture ui/coin.svg cannot be decoded: XML parse error"},
         {"SVG without a size",
          [](const PictureAssets& a) {
              a.write("ui/coin.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"/>)");

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "platform/pictures/PictureCache.h"
@@ -64,9 +67,79 @@ Bitmap takeRaster(std::vector<std::uint8_t>& raw, int width, int height, int cha
     return {width, height, channels, std::move(raw)};
 }
 
+// The root element's start tag, past the declarations, comments and doctype before it.
+std::optional<std::string_view> rootTag(std::string_view text) {
+    std::size_t at = 0;
+    for (;;) {
+        at = text.find('<', at);
+        if (at == std::string_view::npos) return std::nullopt;
+        const std::string_view rest = text.substr(at);
+        if (rest.starts_with("<?"))
+            at = text.find("?>", at);
+        else if (rest.starts_with("<!--"))
+            at = text.find("-->", at);
+        else if (rest.starts_with("<!"))
+            at = text.find('>', at);
+        else
+            break;
+        if (at == std::string_view::npos) return std::nullopt;
+    }
+    const std::string_view rest = text.substr(at);
+    const std::size_t end = rest.find('>');
+    if (end == std::string_view::npos) return std::nullopt;
+    return rest.substr(1, end - 1);
+}
+
+bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The element's attributes as written, or nothing when the tag is not plainly formed.
+std::optional<std::map<std::string_view, std::string_view>> attributes(std::string_view tag,
+                                                                       std::string_view element) {
+    if (!tag.starts_with(element) || tag.size() == element.size() || !space(tag[element.size()]))
+        return std::nullopt;
+    std::map<std::string_view, std::string_view> found;
+    std::size_t i = element.size();
+    const auto skip = [&] {
+        while (i < tag.size() && space(tag[i])) ++i;
+    };
+    for (skip(); i < tag.size() && tag[i] != '/'; skip()) {
+        const std::size_t name = i;
+        while (i < tag.size() && !space(tag[i]) && tag[i] != '=') ++i;
+        const std::string_view key = tag.substr(name, i - name);
+        skip();
+        if (i >= tag.size() || tag[i] != '=') return std::nullopt;
+        ++i;
+        skip();
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) return std::nullopt;
+        const std::size_t close = tag.find(tag[i], i + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        found.emplace(key, tag.substr(i + 1, close - i - 1));
+        i = close + 1;
+    }
+    return found;
+}
+
+// A length in pixels: a number alone or followed by "px", above 0 and at most kMaxSide.
+std::optional<float> pixelLength(std::string_view text) {
+    if (text.ends_with("px")) text.remove_suffix(2);
+    const std::string number(text);
+    char* end = nullptr;
+    const double value = std::strtod(number.c_str(), &end);
+    if (number.empty() || end != number.c_str() + number.size() || !(value > 0.0) ||
+        value > PictureFile::kMaxSide)
+        return std::nullopt;
+    return static_cast<float>(value);
+}
+
 class SvgPicture : public PictureFile {
 public:
-    explicit SvgPicture(std::string bytes) : bytes_(std::move(bytes)), hash_(PictureCache::hash(bytes_)) {
+    SvgPicture(std::string bytes, Measure measure)
+        : bytes_(std::move(bytes)), hash_(PictureCache::hash(bytes_)) {
+        if (measure == Measure::Stated)
+            if (const auto stated = statedSize(bytes_)) {
+                size_ = *stated;
+                return;
+            }
         const std::string entry = PictureCache::entry(hash_, "size");
         if (const auto cached = PictureCache::read(entry); cached && readSize(*cached)) return;
         const std::vector<std::uint8_t> measured = run({"size"}, bytes_);
@@ -91,7 +164,7 @@ public:
             std::vector<std::string>{"draw", std::to_string(width), std::to_string(height),
                                      std::to_string(channels_)},
             bytes_);
-        return Drawing([process, entry, width, height, channels = channels_]() {
+        auto finish = [process, entry, width, height, channels = channels_]() {
             PictureProcess::Result result = process->finish();
             if (!result.ok) throw PictureError(result.error);
             if (!isRaster(result.output, width, height, channels))
@@ -99,7 +172,8 @@ public:
                                    std::to_string(height) + " picture");
             PictureCache::write(entry, result.output);
             return takeRaster(result.output, width, height, channels);
-        });
+        };
+        return Drawing([process] { return process->done(); }, std::move(finish));
     }
 
 private:
@@ -160,12 +234,22 @@ std::string readAll(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::unique_ptr<PictureFile> PictureFile::open(const std::filesystem::path& file) {
-    return decode(file.extension().string(), readAll(file));
+std::optional<glm::vec2> PictureFile::statedSize(const std::string& svg) {
+    const auto tag = rootTag(svg);
+    const auto found = tag ? attributes(*tag, "svg") : std::nullopt;
+    if (!found || !found->count("width") || !found->count("height")) return std::nullopt;
+    const auto width = pixelLength(found->at("width")), height = pixelLength(found->at("height"));
+    if (!width || !height) return std::nullopt;
+    return glm::vec2(*width, *height);
 }
 
-std::unique_ptr<PictureFile> PictureFile::decode(const std::string& extension, const std::string& bytes) {
-    if (extension == ".svg") return std::make_unique<SvgPicture>(bytes);
+std::unique_ptr<PictureFile> PictureFile::open(const std::filesystem::path& file, Measure measure) {
+    return decode(file.extension().string(), readAll(file), measure);
+}
+
+std::unique_ptr<PictureFile> PictureFile::decode(const std::string& extension, const std::string& bytes,
+                                                 Measure measure) {
+    if (extension == ".svg") return std::make_unique<SvgPicture>(bytes, measure);
     if (extension == ".png") return std::make_unique<PngPicture>(bytes);
     throw PictureError("pictures are .svg or .png files, not " + extension);
 }

@@ -98,7 +98,7 @@ PictureProcess::PictureProcess(const std::vector<std::string>& arguments, const 
 }
 
 PictureProcess::~PictureProcess() {
-    if (pid_ > 0) {
+    if (pid_ > 0 && !ended_) {
         kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
@@ -106,14 +106,24 @@ PictureProcess::~PictureProcess() {
     closeFd(error_);
 }
 
+bool PictureProcess::done() {
+    if (pid_ <= 0 || ended_) return true;
+    pid_t reaped = 0;
+    do reaped = waitpid(pid_, &status_, WNOHANG);
+    while (reaped < 0 && errno == EINTR);
+    // A child lost to the game cannot be waited for either; `finish` says so at once.
+    if (reaped < 0) return true;
+    ended_ = reaped == pid_;
+    return ended_;
+}
+
 PictureProcess::Result PictureProcess::finish() {
     if (pid_ <= 0)
         return {
             false, {}, startFailure_.empty() ? "the picture drawer was already waited for" : startFailure_};
     const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
-    int status = 0;
-    for (;;) {
-        const pid_t done = waitpid(pid_, &status, WNOHANG);
+    while (!ended_) {
+        const pid_t done = waitpid(pid_, &status_, WNOHANG);
         if (done == pid_) break;
         if (done < 0 && errno != EINTR)
             return {false, {}, std::string("lost the picture drawer: ") + std::strerror(errno)};
@@ -125,6 +135,7 @@ PictureProcess::Result PictureProcess::finish() {
         }
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    const int status = status_;
     pid_ = -1;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return {true, readAll(output_), {}};
     if (WIFEXITED(status) && WEXITSTATUS(status) == 127)

@@ -24,6 +24,8 @@ public:
     PictureProcess(const PictureProcess&) = delete;
     PictureProcess& operator=(const PictureProcess&) = delete;
 
+    // True once the drawer has ended (or never started), so `finish` returns at once.
+    bool done();
     // Waits for the drawer (killing it past a time limit) and takes what it wrote.
     Result finish();
 
@@ -32,6 +34,8 @@ public:
 
 private:
     pid_t pid_ = -1;
+    bool ended_ = false;  // reaped by `done`, its status kept for `finish`
+    int status_ = 0;
     int output_ = -1;
     int error_ = -1;
     std::string startFailure_;

@@ -87,7 +87,7 @@ PictureShelf::Entry PictureShelf::load(const std::string& name) const {
     if (const std::string why = ContentFile::problem(root, sprite->file); !why.empty())
         return {nullptr, "picture " + sprite->file + " " + why};
     try {
-        sprite->picture = PictureFile::open(root / sprite->file);
+        sprite->picture = PictureFile::open(root / sprite->file, measure_);
     } catch (const PictureError& error) {
         return {nullptr, "picture " + sprite->file + " cannot be decoded: " + error.what()};
     }

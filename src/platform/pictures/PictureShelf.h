@@ -35,6 +35,9 @@ public:
     const Sprite* find(const std::string& name);
     // Why the sprite of that name cannot be drawn, or empty when it can.
     std::string problem(const std::string& name);
+    // SVGs are then measured by the size they state (see Measure): a game's loads run no drawer,
+    // while a check keeps drawing each picture once to refuse one that cannot be drawn.
+    void trustStatedSizes() { measure_ = Measure::Stated; }
 
 private:
     struct Entry {
@@ -47,6 +50,7 @@ private:
 
     Engine& engine_;
     std::string root_;
+    Measure measure_ = Measure::Drawn;
     std::map<std::string, Entry> entries_;
 };
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/pictures/PictureCache.h"
 #include "platform/pictures/PictureFile.h"
@@ -55,6 +57,17 @@ TEST_F(PictureCacheTest, ALaterDrawOfTheSameBytesAndSizeTakesTheKeptRaster) {
     EXPECT_EQ(redBlue(red), std::make_pair(0, 255));
     EXPECT_EQ(redBlue(square("#ff0000", "<!-- edited -->")), std::make_pair(255, 0))
         << "an edited file never meets the old file's raster";
+}
+
+TEST_F(PictureCacheTest, ADrawingIsReadyAtOnceFromTheCacheAndOtherwiseOnceItsDrawerEnds) {
+    const auto picture = PictureFile::decode(".svg", square("#ff0000"));
+    Drawing drawn = picture->draw(8, 8);
+    // Not timed: the drawer ends on its own, and waiting no longer than it takes is all that is asked.
+    while (!drawn.ready()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(drawn.take().at(4, 4, 0), 255);
+    Drawing kept = picture->draw(8, 8);
+    EXPECT_TRUE(kept.ready()) << "a kept raster needs no drawer";
+    EXPECT_EQ(kept.take().at(4, 4, 0), 255);
 }
 
 TEST_F(PictureCacheTest, ADamagedEntryIsDrawnAgainAndReplaced) {

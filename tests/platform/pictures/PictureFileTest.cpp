@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "platform/core/Engine.h"
@@ -56,6 +59,66 @@ TEST(PictureFile, RefusesWhatItCannotDecode) {
         } catch (const PictureError& error) {
             EXPECT_NE(std::string(error.what()).find(c.reason), std::string::npos) << error.what();
         }
+    }
+}
+
+TEST(PictureFile, AStatedSizeIsTheSizeTheDrawerMeasures) {
+    const std::string ns = R"(xmlns="http://www.w3.org/2000/svg")";
+    const struct {
+        std::string svg;
+        std::optional<glm::vec2> stated;
+    } cases[] = {
+        {"<svg " + ns + R"( width="10" height="4"/>)", glm::vec2(10.0f, 4.0f)},
+        {"<svg " + ns + R"( width="12.5px" height="3px"></svg>)", glm::vec2(12.5f, 3.0f)},
+        {"<?xml version=\"1.0\"?>\n<!-- not <svg width=\"1\" height=\"1\"> -->\n<!DOCTYPE svg>\n<svg\n " +
+             ns + "\n  width='7'\n  height = \"9\"/>",
+         glm::vec2(7.0f, 9.0f)},
+        {"<svg " + ns + R"( stroke-width="3" width="5" height="6"/>)", glm::vec2(5.0f, 6.0f)},
+        {"<svg " + ns + R"( width="100%" height="4"/>)", std::nullopt},
+        {"<svg " + ns + R"( width="2mm" height="4"/>)", std::nullopt},
+        {"<svg " + ns + R"( viewBox="0 0 4 4"/>)", std::nullopt},
+        {"<svg " + ns + R"( width="0" height="4"/>)", std::nullopt},
+        {"<svg " + ns + R"( width="90000" height="4"/>)", std::nullopt},
+        {"<svg " + ns + R"( width="4" height="4)", std::nullopt},
+        {"<svgx " + ns + R"( width="4" height="4"/>)", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PictureFile::statedSize(c.svg), c.stated) << c.svg;
+        if (c.stated)
+            EXPECT_EQ(PictureFile::decode(".svg", c.svg, Measure::Drawn)->size(), *c.stated) << c.svg;
+    }
+}
+
+TEST(PictureFile, AStatedSizeLeavesARefusalToTheDrawing) {
+    const std::string broken = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4"><rect)";
+    EXPECT_THROW(PictureFile::decode(".svg", broken, Measure::Drawn), PictureError);
+    const auto stated = PictureFile::decode(".svg", broken, Measure::Stated);
+    EXPECT_EQ(stated->size(), glm::vec2(4.0f));
+    try {
+        stated->render(8, 8);
+        ADD_FAILURE() << "a broken picture was drawn";
+    } catch (const PictureError& error) {
+        EXPECT_NE(std::string(error.what()).find("XML parse error"), std::string::npos) << error.what();
+    }
+    try {
+        PictureFile::decode(".svg", R"(<svg xmlns="http://www.w3.org/2000/svg"/>)", Measure::Stated);
+        ADD_FAILURE() << "a picture stating no size was accepted";
+    } catch (const PictureError& error) {
+        EXPECT_NE(std::string(error.what()).find("needs a width and a height"), std::string::npos)
+            << "a picture stating no size is measured by the drawer: " << error.what();
+    }
+}
+
+TEST(PictureFile, EveryShippedSvgStatesTheSizeItIsDrawnAt) {
+    const std::filesystem::path root(SNIPER_TEST_ASSETS);
+    for (const std::string& name : SpriteFiles::names(root)) {
+        const std::filesystem::path file = root / SpriteFiles::find(root, name);
+        if (file.extension() != ".svg") continue;
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const auto stated = PictureFile::statedSize(bytes);
+        ASSERT_TRUE(stated) << file << " would need a drawer run to load";
+        EXPECT_EQ(*stated, PictureFile::decode(".svg", bytes)->size()) << file;
     }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/pictures/PictureProcess.h"
 
 namespace engine {
@@ -34,6 +37,9 @@ TEST(PictureProcess, SeveralDrawersRunAtOnceAndEachGivesItsOwnPicture) {
         running.push_back(std::make_unique<PictureProcess>(
             std::vector<std::string>{"size"}, R"(<svg xmlns="http://www.w3.org/2000/svg" width=")" +
                                                   std::to_string(side) + R"(" height="2"/>)"));
+    // The last started is polled until it ends; its result is then taken as from any other.
+    while (!running.back()->done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_TRUE(running.back()->done()) << "an ended drawer stays done";
     for (int side = 1; side <= 6; ++side) {
         const PictureProcess::Result result = running[side - 1]->finish();
         ASSERT_TRUE(result.ok) << result.error;

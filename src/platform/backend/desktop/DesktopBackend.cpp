@@ -82,7 +82,7 @@ void DesktopBackend::draw() {
         canvases_->draw(engine_, glm::vec2(size));
         gui_->drawRecorded(engine_.service<engine::Gui>(), *sprites_);
     }
-    sprites_->endFrame();
+    sprites_->endFrame(!requested_.empty());
     gui_->endFrame();
 }
 

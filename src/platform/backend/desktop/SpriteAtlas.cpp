@@ -46,17 +46,16 @@ void plainBox(ImDrawList& list, const CanvasRect& r, ImU32 color) {
 
 int pixels(float length) { return std::max(1, static_cast<int>(std::lround(length))); }
 
-// A page starts undefined: the gap right of and below a picture is cleared, so filtering
-// at its edges blends in nothing else.
-void clearGaps(glm::ivec2 corner, glm::ivec2 size, glm::ivec2 page, int channels) {
-    static const std::vector<std::uint8_t> kClear(PictureFile::kMaxSide * 4, 0);
-    if (corner.x + size.x < page.x)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x + size.x, corner.y, 1, size.y, format(channels),
-                        GL_UNSIGNED_BYTE, kClear.data());
-    if (corner.y + size.y < page.y)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y + size.y,
-                        std::min(size.x + 1, page.x - corner.x), 1, format(channels), GL_UNSIGNED_BYTE,
-                        kClear.data());
+// A page starts undefined: a picture's place, and the gap right of and below it, are cleared
+// when it is reserved, so filtering at its edges blends in nothing else and the place stays
+// clear until the picture's pixels arrive.
+void clearPlace(unsigned texture, glm::ivec2 corner, glm::ivec2 size, glm::ivec2 page, int channels) {
+    const glm::ivec2 cleared = glm::min(size + 1, page - corner);
+    const std::vector<std::uint8_t> clear(static_cast<std::size_t>(cleared.x) * cleared.y * channels, 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, corner.x, corner.y, cleared.x, cleared.y, format(channels),
+                    GL_UNSIGNED_BYTE, clear.data());
 }
 
 // The rect on whole pixels, so each texel of a picture drawn at its size lands on one pixel.
@@ -89,6 +88,7 @@ void SpriteAtlas::clear() {
     for (const Page& page : pages_) glDeleteTextures(1, &page.texture);
     pages_.clear();
     placed_.clear();
+    shown_.clear();
 }
 
 void SpriteAtlas::draw(ImDrawList& list, const std::string& name, const CanvasRect& rect,
@@ -142,32 +142,45 @@ const SpriteAtlas::Placed& SpriteAtlas::placed(const std::string& name, const Sp
     // A bitmap has one size of its own, whatever size it is drawn at.
     const bool scalable = sprite.picture->scalable();
     const Key key{name, scalable ? size.x : 0, scalable ? size.y : 0};
-    if (auto it = placed_.find(key); it != placed_.end()) return it->second;
+    if (auto it = placed_.find(key); it != placed_.end()) return shownFor(name, it->second);
     size = scalable ? glm::clamp(size, glm::ivec2(1), glm::ivec2(PictureFile::kMaxSide))
                     : glm::ivec2(sprite.picture->size());
     const int channels = sprite.picture->channels();
     const auto [at, corner] = reserve(size, channels);
-    // Drawn beside the game while the frame goes on; its pixels land before the frame is shown.
-    pending_.push_back({at.texture, corner, size, channels, sprite.picture->draw(size.x, size.y)});
-    return placed_.emplace(key, at).first->second;
+    // Drawn beside the game while frames go on; its place shows once its pixels arrive. One ready now
+    // (kept in the cache) is uploaded before this frame is shown.
+    Drawing drawing = sprite.picture->draw(size.x, size.y);
+    const bool ready = drawing.ready();
+    pending_.push_back({key, at.texture, corner, size, channels, std::move(drawing)});
+    Placed& place = placed_.emplace(key, Placed{at.texture, at.uv, ready}).first->second;
+    if (ready) shown_[name] = place;
+    return shownFor(name, place);
 }
 
-void SpriteAtlas::endFrame() {
-    if (pending_.empty()) return;
-    for (Pending& picture : pending_) {
-        Bitmap bitmap;
+// A size still being drawn shows the picture at the last size that arrived, stretched, rather than
+// nothing: a picture growing on an empty cache stays in sight.
+const SpriteAtlas::Placed& SpriteAtlas::shownFor(const std::string& name, const Placed& place) const {
+    if (place.filled) return place;
+    const auto shown = shown_.find(name);
+    return shown == shown_.end() ? place : shown->second;
+}
+
+void SpriteAtlas::endFrame(bool waitForAll) {
+    const auto arrived = std::remove_if(pending_.begin(), pending_.end(), [&](Pending& picture) {
+        if (!waitForAll && !picture.drawing.ready()) return false;
         try {
-            bitmap = picture.drawing.take();
+            if (upload(picture, picture.drawing.take())) {
+                Placed& place = placed_.at(picture.key);
+                place.filled = true;
+                shown_[std::get<0>(picture.key)] = place;
+            }
         } catch (const PictureError&) {
-            // It drew when the shelf took it; a drawer failing now leaves its place clear.
+            // A drawer refusing it now leaves its place clear.
         }
-        if (bitmap.width != picture.size.x || bitmap.height != picture.size.y ||
-            bitmap.channels != picture.channels)
-            bitmap = {picture.size.x, picture.size.y, picture.channels, {}};
-        bitmap.pixels.resize(bitmap.bytes());
-        upload(picture, bitmap);
-    }
-    pending_.clear();
+        return true;
+    });
+    if (arrived == pending_.end()) return;
+    pending_.erase(arrived, pending_.end());
     // The decoded pictures were the largest blocks the game frees; hand their pages back.
     malloc_trim(0);
 }
@@ -187,20 +200,21 @@ std::pair<SpriteAtlas::Placed, glm::ivec2> SpriteAtlas::reserve(glm::ivec2 size,
         page = &pages_.back();
         corner = page->packer.place(size.x, size.y);
     }
+    clearPlace(page->texture, *corner, size, page->packer.size(), channels);
     const glm::vec2 pageSize(page->packer.size());
     return {{page->texture, glm::vec4(glm::vec2(*corner) / pageSize, glm::vec2(*corner + size) / pageSize)},
             *corner};
 }
 
-void SpriteAtlas::upload(const Pending& picture, const Bitmap& bitmap) {
-    const auto page = std::find_if(pages_.begin(), pages_.end(),
-                                   [&picture](const Page& p) { return p.texture == picture.texture; });
-    if (page == pages_.end()) return;
+bool SpriteAtlas::upload(const Pending& picture, const Bitmap& bitmap) {
+    if (bitmap.width != picture.size.x || bitmap.height != picture.size.y ||
+        bitmap.channels != picture.channels || bitmap.pixels.size() != bitmap.bytes())
+        return false;
     glBindTexture(GL_TEXTURE_2D, picture.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, picture.corner.x, picture.corner.y, bitmap.width, bitmap.height,
                     format(bitmap.channels), GL_UNSIGNED_BYTE, bitmap.pixels.data());
-    clearGaps(picture.corner, picture.size, page->packer.size(), bitmap.channels);
+    return true;
 }
 
 }  // namespace engine
