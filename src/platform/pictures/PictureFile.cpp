@@ -131,17 +131,30 @@ std::optional<float> pixelLength(std::string_view text) {
     return static_cast<float>(value);
 }
 
+// Writes the measure the drawer would have given ("WIDTH HEIGHT grey|colour") from a colour raster.
+void rememberShade(const std::string& entry, glm::vec2 size, const std::vector<std::uint8_t>& raster,
+                   int pixels) {
+    const std::uint8_t* rgba = raster.data() + (raster.size() - static_cast<std::size_t>(pixels) * 4);
+    bool grey = true;
+    for (int i = 0; i < pixels && grey; ++i, rgba += 4) grey = rgba[0] == rgba[1] && rgba[0] == rgba[2];
+    char line[80];
+    std::snprintf(line, sizeof line, "%.17g %.17g %s\n", size.x, size.y, grey ? "grey" : "colour");
+    const std::string text(line);
+    PictureCache::write(entry, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
 class SvgPicture : public PictureFile {
 public:
     SvgPicture(std::string bytes, Measure measure)
         : bytes_(std::move(bytes)), hash_(PictureCache::hash(bytes_)) {
+        const std::string entry = PictureCache::entry(hash_, "size");
+        if (const auto cached = PictureCache::read(entry); cached && readSize(*cached)) return;
         if (measure == Measure::Stated)
             if (const auto stated = statedSize(bytes_)) {
                 size_ = *stated;
+                learnsShade_ = true;
                 return;
             }
-        const std::string entry = PictureCache::entry(hash_, "size");
-        if (const auto cached = PictureCache::read(entry); cached && readSize(*cached)) return;
         const std::vector<std::uint8_t> measured = run({"size"}, bytes_);
         if (!readSize(measured))
             throw PictureError("the picture drawer gave no size: " +
@@ -164,13 +177,15 @@ public:
             std::vector<std::string>{"draw", std::to_string(width), std::to_string(height),
                                      std::to_string(channels_)},
             bytes_);
-        auto finish = [process, entry, width, height, channels = channels_]() {
+        const std::string sizeEntry = learnsShade_ ? PictureCache::entry(hash_, "size") : std::string();
+        auto finish = [process, entry, sizeEntry, size = size_, width, height, channels = channels_]() {
             PictureProcess::Result result = process->finish();
             if (!result.ok) throw PictureError(result.error);
             if (!isRaster(result.output, width, height, channels))
                 throw PictureError("the picture drawer gave no " + std::to_string(width) + "x" +
                                    std::to_string(height) + " picture");
             PictureCache::write(entry, result.output);
+            if (!sizeEntry.empty()) rememberShade(sizeEntry, size, result.output, width * height);
             return takeRaster(result.output, width, height, channels);
         };
         return Drawing([process] { return process->done(); }, std::move(finish));
@@ -196,6 +211,9 @@ private:
     std::uint64_t hash_;
     glm::vec2 size_{0.0f};
     int channels_ = 4;
+    // The size came from the file, so the picture was taken for colour: its first drawing tells whether it
+    // is grey, and the next start keeps it on a grey page, at half the memory.
+    bool learnsShade_ = false;
 };
 
 class PngPicture : public PictureFile {

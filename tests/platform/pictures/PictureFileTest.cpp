@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -106,6 +107,24 @@ TEST(PictureFile, AStatedSizeLeavesARefusalToTheDrawing) {
     } catch (const PictureError& error) {
         EXPECT_NE(std::string(error.what()).find("needs a width and a height"), std::string::npos)
             << "a picture stating no size is measured by the drawer: " << error.what();
+    }
+}
+
+// A size read from the file cannot tell grey from colour; the first drawing does, for the next start.
+TEST(PictureFile, AStatedSizeLearnsFromTheFirstDrawingWhetherThePictureIsGrey) {
+    const std::string unique = std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const struct {
+        const char* fill;
+        int channels;
+    } cases[] = {{"#808080", 2}, {"#ff8000", 4}};
+    for (const auto& c : cases) {
+        const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="6" height="6"><!-- )" +
+                                unique + R"( --><rect width="6" height="3" fill=")" + c.fill + R"("/></svg>)";
+        const auto first = PictureFile::decode(".svg", svg, Measure::Stated);
+        EXPECT_EQ(first->channels(), 4) << c.fill << ": taken for colour until drawn";
+        first->render(12, 12);
+        EXPECT_EQ(PictureFile::decode(".svg", svg, Measure::Stated)->channels(), c.channels) << c.fill;
+        EXPECT_EQ(PictureFile::decode(".svg", svg, Measure::Drawn)->channels(), c.channels) << c.fill;
     }
 }
 
