@@ -10,6 +10,7 @@
 #include "platform/audio/ClipRecipeBook.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
+#include "support/Refusal.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -17,14 +18,7 @@ namespace {
 
 using nlohmann::json;
 
-std::string refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const LoadError& error) {
-        return error.what();
-    }
-    return "(accepted)";
-}
+using testsupport::refusal;
 
 json oneTone(const char* key, json value) {
     json tone = {{"wave", "sine"}};

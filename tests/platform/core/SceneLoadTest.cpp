@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoad.h"
 #include "platform/core/SceneLoader.h"
+#include "support/Refusal.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -81,15 +82,6 @@ protected:
             {"name": "Fine", "components": [{"type": "Marker"}]},
             {"name": "Bad", "components": [{"type": "Marker", "fields": {"Value": "three"}}]}]})");
         engine.setAssets(dir.path());
-    }
-
-    std::string refusal(const std::function<void()>& action) {
-        try {
-            action();
-        } catch (const LoadError& error) {
-            return error.what();
-        }
-        return "(accepted)";
     }
 
     testsupport::TempDir dir;
@@ -168,13 +160,14 @@ TEST_F(SceneLoadTest, LoadAskedForDuringAnotherDropsWhatTheOtherBuilt) {
 }
 
 TEST_F(SceneLoadTest, BrokenSceneFailsAsAnImmediateLoadDoesAndLeavesNothing) {
-    const std::string immediate = refusal([&] { engine.loader().loadScene("scenes/broken.json"); });
+    const std::string immediate =
+        testsupport::refusal([&] { engine.loader().loadScene("scenes/broken.json"); });
     EXPECT_EQ(immediate.rfind("scenes/broken.json: Bad: Marker: Value: ", 0), 0u) << immediate;
     for (const bool staged : {false, true}) {
         SCOPED_TRACE(staged ? "staged" : "unstaged");
         engine.scenes().setStaged(staged);
         engine.scenes().load("Broken");
-        const std::string failed = refusal([&] {
+        const std::string failed = testsupport::refusal([&] {
             for (int frame = 0; frame < 10; ++frame) engine.step(kFrame);
         });
         EXPECT_EQ(failed, immediate);

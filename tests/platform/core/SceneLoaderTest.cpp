@@ -13,6 +13,7 @@
 #include "platform/core/ControlEvent.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
+#include "support/Refusal.h"
 #include "support/TempDir.h"
 
 namespace engine {
@@ -181,14 +182,7 @@ public:
     Engine engine;
 };
 
-std::string refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const LoadError& error) {
-        return error.what();
-    }
-    return "(accepted)";
-}
+using testsupport::refusal;
 
 std::string loadError(TestGame& game, const std::string& file) {
     return refusal([&] { game.loader().loadScene(file); });

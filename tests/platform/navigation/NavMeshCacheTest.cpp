@@ -20,8 +20,8 @@
 #include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/CacheHome.h"
 #include "support/GameFixture.h"
-#include "support/TempDir.h"
 
 namespace engine {
 namespace {
@@ -101,16 +101,6 @@ void writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
 
 class NavMeshCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* old = getenv("XDG_CACHE_HOME")) old_ = old;
-        setenv("XDG_CACHE_HOME", home_.path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (old_.empty())
-            unsetenv("XDG_CACHE_HOME");
-        else
-            setenv("XDG_CACHE_HOME", old_.c_str(), 1);
-    }
     fs::path folder() const { return home_.path() / "sniper-scope" / "navigation"; }
     std::vector<fs::path> entries() const {
         std::vector<fs::path> found;
@@ -126,8 +116,7 @@ protected:
         return all.front();
     }
 
-    testsupport::TempDir home_;
-    std::string old_;
+    testsupport::CacheHome home_;
 };
 
 TEST_F(NavMeshCacheTest, ACachedMeshGivesTheSamePathsAsAFreshBuild) {

@@ -8,7 +8,7 @@
 
 #include "platform/pictures/PictureCache.h"
 #include "platform/pictures/PictureFile.h"
-#include "support/TempDir.h"
+#include "support/CacheHome.h"
 
 namespace engine {
 namespace {
@@ -28,22 +28,11 @@ std::pair<int, int> redBlue(const std::string& svg) {
 
 class PictureCacheTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* old = getenv("XDG_CACHE_HOME")) old_ = old;
-        setenv("XDG_CACHE_HOME", home_.path().c_str(), 1);
-    }
-    void TearDown() override {
-        if (old_.empty())
-            unsetenv("XDG_CACHE_HOME");
-        else
-            setenv("XDG_CACHE_HOME", old_.c_str(), 1);
-    }
     fs::path entry(const std::string& svg, const std::string& request) const {
         return PictureCache::folder() / PictureCache::entry(PictureCache::hash(svg), request);
     }
 
-    testsupport::TempDir home_;
-    std::string old_;
+    testsupport::CacheHome home_;
 };
 
 TEST_F(PictureCacheTest, ALaterDrawOfTheSameBytesAndSizeTakesTheKeptRaster) {
