@@ -26,7 +26,7 @@ void levelFrame(benchmark::State& state, const char* scene) {
     engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
     engine.setGraphicsQuality(static_cast<engine::GraphicsQuality>(state.range(0)));
     engine.scenes().load(scene);
-    engine::DesktopBackend window(engine, {1280, 720, false, {}});
+    engine::DesktopBackend window(engine, {1280, 720, false, {}, {}});
     for (int i = 0; i < 30; ++i) window.frame(1.0f / 60.0f);
 
     double logic = 0.0, physics = 0.0, drawing = 0.0, whole = 0.0;

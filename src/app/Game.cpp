@@ -167,8 +167,8 @@ int play(engine::Engine& engine, const Options& options, std::optional<engine::I
     std::unique_ptr<QualityPick> pick;
     std::unique_ptr<engine::DesktopBackend> window;
     if (!options.headless) {
-        engine::DesktopOptions desktop{options.windowWidth, options.windowHeight, options.fullscreen,
-                                       options.screenshots};
+        engine::DesktopOptions desktop{
+            options.windowWidth, options.windowHeight, options.fullscreen, options.screenshots, {}};
         if (pickQuality) {
             pick = std::make_unique<QualityPick>(engine);
             desktop.frameDone = [&pick](double seconds) { pick->frameDone(seconds); };

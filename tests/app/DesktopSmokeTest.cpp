@@ -143,7 +143,9 @@ TEST(DesktopSmoke, OnlyAFirstStartWithAWindowPicksTheQualityAndStoresIt) {
         if (!run.picks) {
             EXPECT_EQ(logged, std::vector<std::string>{});
             EXPECT_EQ(store.hasKey(key), run.stored.has_value());
-            if (run.stored) EXPECT_EQ(store.getInt(key), *run.stored);
+            if (run.stored) {
+                EXPECT_EQ(store.getInt(key), *run.stored);
+            }
             continue;
         }
         ASSERT_EQ(logged.size(), 1u);

@@ -54,8 +54,8 @@ protected:
         if (!display.ready()) GTEST_SKIP() << "Xvfb is not installed";
         if (!xdotool("version")) GTEST_SKIP() << "xdotool is not installed";
         try {
-            backend = std::make_unique<engine::DesktopBackend>(engine,
-                                                               engine::DesktopOptions{1280, 720, false, {}});
+            backend = std::make_unique<engine::DesktopBackend>(
+                engine, engine::DesktopOptions{1280, 720, false, {}, {}});
         } catch (const engine::DisplayError& error) {
             GTEST_SKIP() << error.what();
         }

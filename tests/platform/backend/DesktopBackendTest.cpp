@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         engine.setAssets(SNIPER_TEST_ASSETS);
         try {
-            backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}});
+            backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}, {}});
         } catch (const DisplayError& error) {
             GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\": "
                          << error.what();
@@ -164,8 +164,8 @@ TEST_F(DesktopBackendTest, TakesTheScreenshotsListedInItsOptionsAtTheirSeconds) 
     const std::string early = (dir / "early.png").string(), late = (dir / "late.png").string();
     std::filesystem::remove(early);
     std::filesystem::remove(late);
-    backend = std::make_unique<DesktopBackend>(engine,
-                                               DesktopOptions{320, 240, false, {{early, 0.0}, {late, 0.5}}});
+    backend = std::make_unique<DesktopBackend>(
+        engine, DesktopOptions{320, 240, false, {{early, 0.0}, {late, 0.5}}, {}});
     backend->run(0.25);
     EXPECT_TRUE(std::filesystem::exists(early));
     EXPECT_FALSE(std::filesystem::exists(late));

@@ -30,7 +30,8 @@ class EffectDrawingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         try {
-            backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{kWidth, kHeight, false, {}});
+            backend =
+                std::make_unique<DesktopBackend>(engine, DesktopOptions{kWidth, kHeight, false, {}, {}});
         } catch (const DisplayError& error) {
             GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\": "
                          << error.what();

@@ -73,7 +73,7 @@ std::optional<Picture> frame(const glm::ivec2& size, const glm::vec4& backdrop, 
     Engine engine;
     std::unique_ptr<DesktopBackend> backend;
     try {
-        backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{size.x, size.y, false, {}});
+        backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{size.x, size.y, false, {}, {}});
     } catch (const DisplayError&) {
         return std::nullopt;
     }

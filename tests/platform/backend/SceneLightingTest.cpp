@@ -29,7 +29,7 @@ class SceneLightingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         try {
-            backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}});
+            backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}, {}});
         } catch (const DisplayError& error) {
             GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\": "
                          << error.what();

@@ -65,7 +65,7 @@ protected:
         engine_.setAssets(SNIPER_TEST_ASSETS);
         engine_.service<PictureShelf>().trustStatedSizes();
         try {
-            backend_ = std::make_unique<DesktopBackend>(engine_, DesktopOptions{320, 240, false, {}});
+            backend_ = std::make_unique<DesktopBackend>(engine_, DesktopOptions{320, 240, false, {}, {}});
         } catch (const DisplayError& error) {
             GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\": "
                          << error.what();
