@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "Statistics.h"
 #include "app/Game.h"
 #include "app/PlayerBot.h"
 #include "level/LevelManager.h"
@@ -96,24 +97,14 @@ void BM_HeadlessStreetIdle(benchmark::State& state) {
     headlessLevel(state, "Save Woman Before Get Killed", false);
 }
 
-double smallest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+// Run with --benchmark_repetitions=N for the min and median of each figure.
+void settings(benchmark::internal::Benchmark* bench) {
+    bench->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", lowest);
+}
 
 }  // namespace
 
-// Run with --benchmark_repetitions=N for the min and median of each figure.
-BENCHMARK(BM_HeadlessRooftopBot)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", smallest);
-BENCHMARK(BM_HeadlessRooftopIdle)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", smallest);
-BENCHMARK(BM_HeadlessStreetBot)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", smallest);
-BENCHMARK(BM_HeadlessStreetIdle)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->ComputeStatistics("min", smallest);
+BENCHMARK(BM_HeadlessRooftopBot)->Apply(settings);
+BENCHMARK(BM_HeadlessRooftopIdle)->Apply(settings);
+BENCHMARK(BM_HeadlessStreetBot)->Apply(settings);
+BENCHMARK(BM_HeadlessStreetIdle)->Apply(settings);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Statistics.h"
 #include "app/Game.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/core/Engine.h"
@@ -59,10 +60,6 @@ void BM_StreetFrameAtQuality_1280x720(benchmark::State& state) {
     levelFrame(state, "Save Woman Before Get Killed");
 }
 
-// Repetitions report their fastest run as well: on a shared machine the least
-// disturbed run is the truest.
-double fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
-
 }  // namespace
 
 BENCHMARK(BM_RooftopFrameAtQuality_1280x720)
@@ -70,10 +67,10 @@ BENCHMARK(BM_RooftopFrameAtQuality_1280x720)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->UseRealTime()
-    ->ComputeStatistics("min", fastest);
+    ->ComputeStatistics("min", lowest);
 BENCHMARK(BM_StreetFrameAtQuality_1280x720)
     ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0)
     ->UseRealTime()
-    ->ComputeStatistics("min", fastest);
+    ->ComputeStatistics("min", lowest);

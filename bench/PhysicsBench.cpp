@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "Statistics.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -110,9 +111,6 @@ BENCHMARK(BM_PhysicsWorldRaycast);
 double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
-
-// The lowest of the repetitions, beside the mean and median the library reports.
-double lowest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
 
 // Each frame is stepped and range(0) rigs are moved by code, untimed; then the frame's first ray and the
 // next one are timed. `ratio` is the first ray's time over the next one's across the run.

@@ -48,6 +48,16 @@ protected:
         return renderer;
     }
 
+    // A grey floor under a high sun, seen from the side and above.
+    void sunOverFloor() {
+        GameObject& sun = engine.createObject("Sun");
+        sun.transform().setLocalEulerAngles({80, 0, 0});
+        sun.addComponent<Light>();
+        camera->transform().localPosition = {0, 8, -8};
+        camera->transform().setLocalEulerAngles({45, 0, 0});
+        box({0, 0, 0}, {30, 0.2f, 30}, {0.6f, 0.6f, 0.6f, 1});
+    }
+
     // Draws a frame and reads it back as rows from the top, RGB in 0..1.
     std::vector<glm::vec3> picture() {
         const testsupport::WindowPicture shot = testsupport::takePicture(*backend, "lighting.png");
@@ -78,12 +88,7 @@ protected:
 // side so that the block does not hide its own shadow. Each quality is set on
 // the running window, so the table also shows a change taking effect at once.
 TEST_F(SceneLightingTest, ABlockShadowsTheFloorUnderTheSunWhenTheQualityDrawsShadows) {
-    GameObject& sun = engine.createObject("Sun");
-    sun.transform().setLocalEulerAngles({80, 0, 0});
-    sun.addComponent<Light>();
-    camera->transform().localPosition = {0, 8, -8};
-    camera->transform().setLocalEulerAngles({45, 0, 0});
-    box({0, 0, 0}, {30, 0.2f, 30}, {0.6f, 0.6f, 0.6f, 1});
+    sunOverFloor();
     box({0, 3, 0}, {2, 2, 2}, {0.8f, 0.2f, 0.2f, 1});
     backend->renderer().setFogDensity(0.0f);
     const struct {
@@ -108,12 +113,7 @@ TEST_F(SceneLightingTest, ABlockShadowsTheFloorUnderTheSunWhenTheQualityDrawsSha
 // The shadow pass draws only faces turned to the sun, so a one-sided plane
 // facing it, mirrored or not, must still shade the floor.
 TEST_F(SceneLightingTest, APlaneFacingTheSunCastsItsShadowMirroredOrNot) {
-    GameObject& sun = engine.createObject("Sun");
-    sun.transform().setLocalEulerAngles({80, 0, 0});
-    sun.addComponent<Light>();
-    camera->transform().localPosition = {0, 8, -8};
-    camera->transform().setLocalEulerAngles({45, 0, 0});
-    box({0, 0, 0}, {30, 0.2f, 30}, {0.6f, 0.6f, 0.6f, 1});
+    sunOverFloor();
     MeshRenderer& roof = box({0, 3, 0}, {0.2f, 1, 0.2f}, {0.8f, 0.2f, 0.2f, 1});
     roof.mesh = "plane";
     backend->renderer().setFogDensity(0.0f);

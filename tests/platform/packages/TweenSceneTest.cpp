@@ -17,6 +17,7 @@
 #include "platform/ui/Modal.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/CallCounter.h"
 #include "support/DrawnControl.h"
 #include "support/TempDir.h"
 
@@ -25,15 +26,7 @@ namespace {
 
 using nlohmann::json;
 
-class Counter : public Component {
-    SNIPER_COMPONENT(Counter)
-
-public:
-    int calls = 0;
-    void reflect(FieldVisitor& v) override {
-        v.operation("Count", [this] { ++calls; });
-    }
-};
+using testsupport::Counter;
 
 // Stands in for the game's click player, which answers to the same operation.
 class ClickPlayer : public Component {

@@ -12,20 +12,12 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/CallCounter.h"
 
 namespace engine {
 namespace {
 
-// Counts the calls an on-complete binding makes.
-class Counter : public Component {
-    SNIPER_COMPONENT(Counter)
-
-public:
-    int calls = 0;
-    void reflect(FieldVisitor& v) override {
-        v.operation("Count", [this] { ++calls; });
-    }
-};
+using testsupport::Counter;
 
 constexpr float kFrame = 0.25f;
 
