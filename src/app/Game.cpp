@@ -184,7 +184,11 @@ int play(engine::Engine& engine, const Options& options, std::optional<engine::I
     }
     std::unique_ptr<PlayerBot> bot;
     if (options.bot) bot = std::make_unique<PlayerBot>(engine);
-    RunTimings* timings = options.timings ? &engine.addService<RunTimings>() : nullptr;
+    RunTimings* timings = nullptr;
+    if (options.timings) {
+        engine.addService<LoadTimings>(engine, err);
+        timings = &engine.addService<RunTimings>();
+    }
     if (window)
         window->run(options.quitAfter);
     else
@@ -223,7 +227,6 @@ int runOptions(const Options& options, std::ostream& out, std::ostream& err) {
     if (scene < 0) return 2;
     // The game's own runs build a scene over several short frames instead of one long one.
     engine.scenes().setStaged(true);
-    if (options.timings) engine.addService<LoadTimings>(engine, err);
     engine.scenes().load(scene);
     return play(engine, options, std::move(script), pickQuality, err);
 }
