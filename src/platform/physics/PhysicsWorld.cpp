@@ -50,8 +50,20 @@ bool isWithin(const GameObject* object, const GameObject* root) {
     return false;
 }
 
-// Shapes of one object never meet, nor do shapes of an object and its parents or children: a rig's limbs
-// overlap at every joint, and working out those contacts each step would be most of the physics' time.
+bool carriesShape(const GameObject& object) {
+    return object.getComponent<Collider>() || object.getComponent<CharacterController>();
+}
+
+const GameObject* assemblyOf(const GameObject& object) {
+    const GameObject* top = &object;
+    for (const GameObject* above = object.parent(); above; above = above->parent())
+        if (carriesShape(*above)) top = above;
+    return top;
+}
+
+// Shapes of one assembly never meet, nor do shapes of an object and its parents or children: a rig's limbs
+// overlap at every joint and brush their siblings, and working out those contacts each step would be most of
+// the physics' time. Most candidates are limbs of one rig, told apart by the first comparison.
 class RelatedShapeFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
@@ -60,7 +72,7 @@ public:
             return false;
         const PhysicsEntry& a = entryOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
         const PhysicsEntry& b = entryOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
-        if (a.object == b.object) return false;
+        if (a.assembly == b.assembly) return false;
         return !isWithin(a.object, b.object) && !isWithin(b.object, a.object);
     }
 };
@@ -112,6 +124,7 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     PhysicsEntry& e = *entry;
     e.id = nextId_++;
     e.transform = &e.object->transform();
+    e.assembly = assemblyOf(*e.object);
     e.objectLife = e.object->lifetime().watch();
     const glm::mat4 world = e.transform->worldMatrix();
     e.desc = e.collider ? e.collider->shape(axisScale(world))

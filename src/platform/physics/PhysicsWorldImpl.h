@@ -23,6 +23,9 @@ struct PhysicsEntry {
 
     std::uint64_t id = 0;
     GameObject* object = nullptr;
+    // The topmost object at or above this one that carries a shape, taken when the entry is made: shapes of
+    // one assembly (a rig's limbs) never pair.
+    const GameObject* assembly = nullptr;
     Transform* transform = nullptr;  // the object's, read without counting as a move
     std::weak_ptr<const void> objectLife;
     Collider* collider = nullptr;
