@@ -299,13 +299,14 @@ void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world, const Sh
     if (e.mode != PhysicsEntry::Mode::Kinematic) r.setInterpolationWorldTransform(t);
     if (e.mode != PhysicsEntry::Mode::Static) r.activate(true);
     e.placed = world;
-    // The step refreshes the bounds of whatever is awake by itself.
-    if (r.getBroadphaseHandle() && !(stepping_ && r.isActive())) refreshBounds(e, pose);
+    // The step refreshes the bounds of whatever was posed awake and left unbounded.
+    const bool bounded = r.getBroadphaseHandle() && !(stepping_ && r.isActive()) && refreshBounds(e, pose);
+    world_.posed(r, bounded);
 }
 
 // The shape's own bounds, as Bullet widens them for contacts; cheaper than asking the shape through its
-// transform.
-void PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const ShapePose& pose) {
+// transform. False when they are left to the next step.
+bool PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const ShapePose& pose) {
     glm::vec3 min;
     glm::vec3 max;
     ShapePose placed = pose;
@@ -319,8 +320,9 @@ void PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const ShapePose& pose) {
     const auto* proxy = static_cast<const btDbvtProxy*>(e.rigid->getBroadphaseHandle());
     if (!stepping_ && e.rigid->isActive() && proxy->leaf &&
         proxy->leaf->volume.Contain(btDbvtVolume::FromMM(low, high)))
-        return;
+        return false;
     broadphase_.setAabb(e.rigid->getBroadphaseHandle(), low, high, &dispatcher_);
+    return true;
 }
 
 // Brings an entry up to date with its object: shape size, trigger flag, body settings and placement.

@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PosedWorld.h"
 #include "platform/physics/TouchingPairs.h"
 
 namespace engine {
@@ -93,7 +94,7 @@ private:
     void setMode(PhysicsEntry& entry, PhysicsEntry::Mode mode);
     void place(PhysicsEntry& entry, const glm::mat4& world);
     void place(PhysicsEntry& entry, const glm::mat4& world, const ShapePose& pose);
-    void refreshBounds(PhysicsEntry& entry, const ShapePose& pose);
+    bool refreshBounds(PhysicsEntry& entry, const ShapePose& pose);
     void sync(PhysicsEntry& entry);
     void watch(PhysicsEntry& entry);
     void unwatch(PhysicsEntry& entry);
@@ -116,7 +117,7 @@ private:
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    PosedWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     std::unordered_map<std::uint64_t, std::unique_ptr<PhysicsEntry>> entries_;
     std::unordered_map<std::uint64_t, BodyRecord> bodies_;
     TouchingPairs touching_;

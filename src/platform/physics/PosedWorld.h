@@ -1,0 +1,44 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <vector>
+
+namespace engine {
+
+// Bullet's dynamics world, told which bodies were given a pose between steps. Bullet visits every object each
+// step to refresh the bounds of the awake ones and to save the kinematic ones' poses (their velocities come
+// from the last two); here both passes visit only the bodies posed since, and dynamic bodies, with the same
+// results. Kinematic velocities are read only by dynamic bodies, so while the world holds none they are left
+// at zero and a kinematic body that was not posed falls asleep at the next step.
+class PosedWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::addRigidBody;
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // The body has a new pose; `boundsSet` when its broadphase bounds already hold it.
+    void posed(btRigidBody& body, bool boundsSet);
+
+    void addRigidBody(btRigidBody* body, int group, int mask) override;
+    void removeRigidBody(btRigidBody* body) override;
+
+protected:
+    void updateAabbs() override;
+    void saveKinematicState(btScalar timeStep) override;
+
+private:
+    struct Posed {
+        btRigidBody* body = nullptr;
+        int savesLeft = 0;  // a pose is saved twice: once for the move, once more for the stop
+        bool boundsStale = false;
+    };
+
+    Posed& track(btRigidBody& body);
+    void settle(btRigidBody& body);
+    void dropSettled();
+
+    std::vector<Posed> posed_;  // each body's place is kept in its second user index
+    int dynamicBodies_ = 0;
+};
+
+}  // namespace engine
