@@ -92,6 +92,9 @@ PhysicsWorld::Impl::Impl(Engine& engine) : engine_(engine) {
     world_.setGravity(toBt(gravity_));
     // Shapes that did not move keep their bounds; moved ones are refreshed as they are placed.
     world_.setForceUpdateAllAabbs(false);
+    // A moved shape's leaf in the tree reaches half the shape's size ahead along its motion, so a walking
+    // limb goes back into the tree, and is matched against the others, every few steps rather than every one.
+    broadphase_.setVelocityPrediction(1.0f);
     static RelatedShapeFilter filter;
     world_.getPairCache()->setOverlapFilterCallback(&filter);
 }
