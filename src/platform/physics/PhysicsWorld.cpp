@@ -136,6 +136,7 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     e.rigid =
         std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, e.shape.get()));
     e.rigid->setUserPointer(&e);
+    e.pose.body = e.rigid.get();
     e.mode = e.controller ? PhysicsEntry::Mode::Kinematic : PhysicsEntry::Mode::Static;
     configure(e);
     place(e, world);
@@ -278,6 +279,8 @@ void PhysicsWorld::Impl::configure(PhysicsEntry& e) {
     const bool isStatic = e.mode == PhysicsEntry::Mode::Static;
     world_.addRigidBody(&r, isStatic ? kStaticGroup : kMovingGroup,
                         isStatic ? kAllGroups ^ kStaticGroup : kAllGroups);
+    // Its velocities were reset, so its pose is saved afresh; whoever added it sets its bounds next.
+    world_.posed(e.pose, true);
     r.clearForces();
 }
 
@@ -304,7 +307,7 @@ void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world, const Sh
     e.placed = world;
     // The step refreshes the bounds of whatever was posed awake and left unbounded.
     const bool bounded = r.getBroadphaseHandle() && !(stepping_ && r.isActive()) && refreshBounds(e, pose);
-    world_.posed(r, bounded);
+    world_.posed(e.pose, bounded);
 }
 
 // The shape's own bounds, as Bullet widens them for contacts; cheaper than asking the shape through its

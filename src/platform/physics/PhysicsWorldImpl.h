@@ -41,6 +41,7 @@ struct PhysicsEntry {
     bool gravity = true;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> rigid;
+    PosedWorld::Record pose;
 
     bool isTrigger() const;
 };

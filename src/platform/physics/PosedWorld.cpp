@@ -1,42 +1,35 @@
 #include "platform/physics/PosedWorld.h"
 
+#include <algorithm>
+
 namespace engine {
 
-namespace {
-
-constexpr int kUntracked = -1;
-
-}  // namespace
-
-PosedWorld::Posed& PosedWorld::track(btRigidBody& body) {
-    if (body.getUserIndex2() == kUntracked) {
-        body.setUserIndex2(static_cast<int>(posed_.size()));
-        posed_.push_back({&body});
-    }
-    return posed_[static_cast<std::size_t>(body.getUserIndex2())];
-}
-
-void PosedWorld::posed(btRigidBody& body, bool boundsSet) {
+void PosedWorld::posed(Record& record, bool boundsSet) {
+    const btRigidBody& body = *record.body;
     if (!body.getBroadphaseHandle()) return;
-    Posed& entry = track(body);
-    entry.savesLeft = 2;
-    entry.boundsStale = !boundsSet;
+    const int saves = body.isKinematicObject() ? 2 : 0;
+    if (record.listed < 0) {
+        if (saves == 0 && boundsSet) return;
+        record.listed = static_cast<int>(posed_.size());
+        posed_.push_back(&record);
+    }
+    record.savesLeft = saves;
+    record.boundsStale = !boundsSet;
 }
 
 void PosedWorld::addRigidBody(btRigidBody* body, int group, int mask) {
-    body->setUserIndex2(kUntracked);
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
     if (!body->isStaticOrKinematicObject()) ++dynamicBodies_;
-    // Its velocities may have been reset on the way in, so its pose is saved afresh.
-    if (body->isKinematicObject()) track(*body).savesLeft = 2;
 }
 
 void PosedWorld::removeRigidBody(btRigidBody* body) {
-    if (const int at = body->getUserIndex2(); at != kUntracked) {
-        posed_[static_cast<std::size_t>(at)] = posed_.back();
-        posed_[static_cast<std::size_t>(at)].body->setUserIndex2(at);
+    const auto it =
+        std::find_if(posed_.begin(), posed_.end(), [body](const Record* r) { return r->body == body; });
+    if (it != posed_.end()) {
+        (*it)->listed = -1;
+        *it = posed_.back();
         posed_.pop_back();
-        body->setUserIndex2(kUntracked);
+        if (it != posed_.end()) (*it)->listed = static_cast<int>(it - posed_.begin());
     }
     if (body->getBroadphaseHandle() && !body->isStaticOrKinematicObject()) --dynamicBodies_;
     btDiscreteDynamicsWorld::removeRigidBody(body);
@@ -49,10 +42,10 @@ void PosedWorld::updateAabbs() {
         btDiscreteDynamicsWorld::updateAabbs();
         return;
     }
-    for (Posed& entry : posed_) {
-        if (!entry.boundsStale || !entry.body->isActive()) continue;
-        updateSingleAabb(entry.body);
-        entry.boundsStale = false;
+    for (Record* record : posed_) {
+        if (!record->boundsStale || !record->body->isActive()) continue;
+        updateSingleAabb(record->body);
+        record->boundsStale = false;
     }
     if (dynamicBodies_ > 0)
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
@@ -66,15 +59,16 @@ void PosedWorld::updateAabbs() {
 // after its pose was set and on the one after that.
 void PosedWorld::saveKinematicState(btScalar timeStep) {
     const bool velocitiesRead = dynamicBodies_ > 0;
-    for (Posed& entry : posed_) {
-        btRigidBody& body = *entry.body;
-        if (entry.savesLeft == 0 || !body.isKinematicObject() || body.getActivationState() == ISLAND_SLEEPING)
+    for (Record* record : posed_) {
+        btRigidBody& body = *record->body;
+        if (record->savesLeft == 0 || !body.isKinematicObject() ||
+            body.getActivationState() == ISLAND_SLEEPING)
             continue;
         if (velocitiesRead)
             body.saveKinematicState(timeStep);
         else
             settle(body);
-        if (--entry.savesLeft == 0 && !velocitiesRead) body.setActivationState(ISLAND_SLEEPING);
+        if (--record->savesLeft == 0 && !velocitiesRead) body.setActivationState(ISLAND_SLEEPING);
     }
 }
 
@@ -89,13 +83,13 @@ void PosedWorld::settle(btRigidBody& body) {
 
 void PosedWorld::dropSettled() {
     std::size_t kept = 0;
-    for (const Posed& entry : posed_) {
-        if (entry.savesLeft == 0 && !entry.boundsStale) {
-            entry.body->setUserIndex2(kUntracked);
+    for (Record* record : posed_) {
+        if (record->savesLeft == 0 && !record->boundsStale) {
+            record->listed = -1;
             continue;
         }
-        entry.body->setUserIndex2(static_cast<int>(kept));
-        posed_[kept++] = entry;
+        record->listed = static_cast<int>(kept);
+        posed_[kept++] = record;
     }
     posed_.resize(kept);
 }

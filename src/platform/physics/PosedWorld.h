@@ -13,11 +13,19 @@ namespace engine {
 // at zero and a kinematic body that was not posed falls asleep at the next step.
 class PosedWorld final : public btDiscreteDynamicsWorld {
 public:
+    // Kept by the owner of each body beside its other hot fields, so that posing touches nothing more.
+    struct Record {
+        btRigidBody* body = nullptr;
+        int listed = -1;    // its place among the posed, -1 when not there
+        int savesLeft = 0;  // a pose is saved twice: once for the move, once more for the stop
+        bool boundsStale = false;
+    };
+
     using btDiscreteDynamicsWorld::addRigidBody;
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-    // The body has a new pose; `boundsSet` when its broadphase bounds already hold it.
-    void posed(btRigidBody& body, bool boundsSet);
+    // The body has a new pose, or was just added; `boundsSet` when its broadphase bounds already hold it.
+    void posed(Record& record, bool boundsSet);
 
     void addRigidBody(btRigidBody* body, int group, int mask) override;
     void removeRigidBody(btRigidBody* body) override;
@@ -27,17 +35,10 @@ protected:
     void saveKinematicState(btScalar timeStep) override;
 
 private:
-    struct Posed {
-        btRigidBody* body = nullptr;
-        int savesLeft = 0;  // a pose is saved twice: once for the move, once more for the stop
-        bool boundsStale = false;
-    };
-
-    Posed& track(btRigidBody& body);
-    void settle(btRigidBody& body);
+    static void settle(btRigidBody& body);
     void dropSettled();
 
-    std::vector<Posed> posed_;  // each body's place is kept in its second user index
+    std::vector<Record*> posed_;
     int dynamicBodies_ = 0;
 };
 
