@@ -280,6 +280,7 @@ void PhysicsWorld::Impl::configure(PhysicsEntry& e) {
     world_.addRigidBody(&r, isStatic ? kStaticGroup : kMovingGroup,
                         isStatic ? kAllGroups ^ kStaticGroup : kAllGroups);
     // Its velocities were reset, so its pose is saved afresh; whoever added it sets its bounds next.
+    e.pose.mayBeReleased = e.body != nullptr;
     world_.posed(e.pose, true);
     r.clearForces();
 }

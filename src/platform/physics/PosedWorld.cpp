@@ -64,11 +64,12 @@ void PosedWorld::saveKinematicState(btScalar timeStep) {
         if (record->savesLeft == 0 || !body.isKinematicObject() ||
             body.getActivationState() == ISLAND_SLEEPING)
             continue;
-        if (velocitiesRead)
+        const bool saved = velocitiesRead || record->mayBeReleased;
+        if (saved)
             body.saveKinematicState(timeStep);
         else
             settle(body);
-        if (--record->savesLeft == 0 && !velocitiesRead) body.setActivationState(ISLAND_SLEEPING);
+        if (--record->savesLeft == 0 && !saved) body.setActivationState(ISLAND_SLEEPING);
     }
 }
 

@@ -9,8 +9,9 @@ namespace engine {
 // Bullet's dynamics world, told which bodies were given a pose between steps. Bullet visits every object each
 // step to refresh the bounds of the awake ones and to save the kinematic ones' poses (their velocities come
 // from the last two); here both passes visit only the bodies posed since, and dynamic bodies, with the same
-// results. Kinematic velocities are read only by dynamic bodies, so while the world holds none they are left
-// at zero and a kinematic body that was not posed falls asleep at the next step.
+// results. Kinematic velocities are read only by dynamic bodies and by a body released from kinematic, so
+// while the world holds no dynamic body the others are left at zero, and such a body that was not posed falls
+// asleep at the next step.
 class PosedWorld final : public btDiscreteDynamicsWorld {
 public:
     // Kept by the owner of each body beside its other hot fields, so that posing touches nothing more.
@@ -19,6 +20,7 @@ public:
         int listed = -1;    // its place among the posed, -1 when not there
         int savesLeft = 0;  // a pose is saved twice: once for the move, once more for the stop
         bool boundsStale = false;
+        bool mayBeReleased = false;  // a kinematic body that may turn dynamic with the velocity it had
     };
 
     using btDiscreteDynamicsWorld::addRigidBody;

@@ -56,6 +56,21 @@ TEST_F(RigidbodyTest, MovedShapeStrikesARestingBodyWithItsOwnSpeed) {
     EXPECT_LT(struck, 1.5f * speed);
 }
 
+TEST_F(RigidbodyTest, KinematicBodyReleasedMidSwingKeepsItsSpeed) {
+    GameObject& limb = box("Limb", {0.0f, 4.0f, 0.0f}, {0.2f, 0.6f, 0.2f});
+    auto* body = limb.addComponent<Rigidbody>();
+    body->setKinematic(true);
+    fixedSteps(5);
+    const float speed = 2.0f;
+    for (int i = 0; i < 5; ++i) {
+        limb.transform().localPosition.x += speed * engine::Time::kFixedDeltaTime;
+        fixedSteps(1);
+    }
+    body->setKinematic(false);
+    fixedSteps(1);
+    EXPECT_NEAR(body->velocity().x, speed, 0.05f * speed);
+}
+
 TEST_F(RigidbodyTest, ImpulseSetsVelocityByMass) {
     GameObject& puck = box("Puck", {0.0f, 5.0f, 0.0f});
     auto* body = puck.addComponent<Rigidbody>();
