@@ -29,6 +29,9 @@
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavigationCheck.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/packages/DeviceServices.h"
+#include "platform/packages/GameLinks.h"
+#include "platform/packages/SystemBrowser.h"
 #include "platform/packages/TweenSystem.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -88,6 +91,7 @@ int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostrea
     std::vector<std::string> problems;
     try {
         engine::ClipRecipeBook::load(assets, kClipFile, engine.service<engine::AudioSystem>());
+        engine::GameLinks::load(assets);
         engine.setAssets(assets);
         std::set<std::string> asked;
         checkPictures(engine, &asked);
@@ -174,6 +178,7 @@ int play(engine::Engine& engine, const Options& options, std::optional<engine::I
             desktop.frameDone = [&pick](double seconds) { pick->frameDone(seconds); };
         }
         window = std::make_unique<engine::DesktopBackend>(engine, std::move(desktop));
+        engine.service<engine::DeviceServices>().setOpener(&engine::SystemBrowser::open);
         engine.hooks().screenshot = [&window](const std::string& file) { window->requestScreenshot(file); };
     }
     std::unique_ptr<engine::ScriptedInput> input;
@@ -245,6 +250,7 @@ void prepareEngine(engine::Engine& engine, const std::filesystem::path& assets) 
     addServices(engine);
     registerGameComponents(engine.registry());
     engine::ClipRecipeBook::load(assets, kClipFile, engine.service<engine::AudioSystem>());
+    engine.service<engine::DeviceServices>().setLinks(engine::GameLinks::load(assets));
     engine.setAssets(assets);
     engine.service<engine::PictureShelf>().trustStatedSizes();
     checkPictures(engine);
