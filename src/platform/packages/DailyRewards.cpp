@@ -49,11 +49,8 @@ const RewardRecord* DailyRewards::recordOfDay(int day) const {
 }
 
 bool DailyRewards::ready() {
-    PrefStore& prefs = engine().prefs();
     const std::uint64_t now = engine().service<DeviceServices>().localTicks();
-    const auto due = RewardClaims::dueNextDay(RewardClaims::readStamp(prefs.getString(kLastClaimKey)), now);
-    if (due == RewardClaims::Due::ClockPutBack) prefs.setString(kLastClaimKey, std::to_string(now));
-    return due == RewardClaims::Due::Ready;
+    return RewardClaims::dueNextDay(RewardClaims::readStamp(engine().prefs().getString(kLastClaimKey)), now);
 }
 
 void DailyRewards::Claim() {

@@ -72,14 +72,12 @@ std::uint64_t RewardClaims::readStamp(const std::string& text) {
     return value;
 }
 
-RewardClaims::Due RewardClaims::dueAfter(std::uint64_t stamp, std::uint64_t now, std::uint64_t wait) {
-    if (stamp > now) return Due::ClockPutBack;
-    return now - stamp >= wait ? Due::Ready : Due::Waiting;
+bool RewardClaims::dueAfter(std::uint64_t stamp, std::uint64_t now, std::uint64_t wait) {
+    return stamp <= now && now - stamp >= wait;
 }
 
-RewardClaims::Due RewardClaims::dueNextDay(std::uint64_t stamp, std::uint64_t now) {
-    if (stamp > now) return Due::ClockPutBack;
-    return now / kTicksPerDay > stamp / kTicksPerDay ? Due::Ready : Due::Waiting;
+bool RewardClaims::dueNextDay(std::uint64_t stamp, std::uint64_t now) {
+    return now / kTicksPerDay > stamp / kTicksPerDay;
 }
 
 }  // namespace engine

@@ -51,13 +51,12 @@ public:
     // A stamp is the tick count in decimal; anything else (empty, signs, spaces, too large) reads as 0.
     static std::uint64_t readStamp(const std::string& text);
 
-    // A claim is due when `wait` ticks have passed since the stamp. A stamp after `now` means the clock was
-    // put back: the claim waits, and the caller moves the stamp to now, so no setting of the clock pays
-    // twice.
-    enum class Due { Ready, Waiting, ClockPutBack };
-    static Due dueAfter(std::uint64_t stamp, std::uint64_t now, std::uint64_t wait);
-    // The same by calendar day: due once the local date has moved on since the stamp.
-    static Due dueNextDay(std::uint64_t stamp, std::uint64_t now);
+    // A claim is due when `wait` ticks have passed since the stamp. A stamp after `now` (the clock was put
+    // back, or the prize was claimed while it ran ahead) waits for the clock to pass it: a stamp is never
+    // moved back, since a clock put back and then forward again would otherwise pay twice.
+    static bool dueAfter(std::uint64_t stamp, std::uint64_t now, std::uint64_t wait);
+    // The same by calendar day: due once the local date has moved on past the stamp's.
+    static bool dueNextDay(std::uint64_t stamp, std::uint64_t now);
 };
 
 }  // namespace engine

@@ -51,21 +51,14 @@ const RewardRecord* TimedRewards::rewardAt(int index) const {
 }
 
 double TimedRewards::secondsLeft(int index) {
-    PrefStore& prefs = engine().prefs();
     const std::uint64_t now = engine().service<DeviceServices>().localTicks();
-    const std::uint64_t stamp = RewardClaims::readStamp(prefs.getString(stampKey(index)));
+    const std::uint64_t stamp = RewardClaims::readStamp(engine().prefs().getString(stampKey(index)));
     const auto wait = static_cast<std::uint64_t>(rewards[static_cast<std::size_t>(index)].waitSeconds *
                                                  static_cast<double>(RewardClaims::kTicksPerSecond));
-    switch (RewardClaims::dueAfter(stamp, now, wait)) {
-        case RewardClaims::Due::Ready:
-            return 0.0;
-        case RewardClaims::Due::ClockPutBack:
-            prefs.setString(stampKey(index), std::to_string(now));
-            return static_cast<double>(wait) / RewardClaims::kTicksPerSecond;
-        case RewardClaims::Due::Waiting:
-            break;
-    }
-    return static_cast<double>(wait - (now - stamp)) / RewardClaims::kTicksPerSecond;
+    if (RewardClaims::dueAfter(stamp, now, wait)) return 0.0;
+    // Ahead of the clock, the stamp counts as made just now.
+    const std::uint64_t since = stamp <= now ? now - stamp : 0;
+    return static_cast<double>(wait - since) / RewardClaims::kTicksPerSecond;
 }
 
 bool TimedRewards::ready(int index) { return rewardAt(index) && secondsLeft(index) <= 0.0; }

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneLoader.h"
+#include "platform/packages/DeviceServices.h"
+#include "platform/packages/GameLinks.h"
+#include "support/Refusal.h"
+#include "support/TempDir.h"
+
+namespace engine {
+namespace {
+
+TEST(DeviceServices, OnlyPlainWebAddressesReachTheOpener) {
+    struct Case {
+        std::string url;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://example.org/privacy", true},
+        {"HTTP://example.org", true},
+        {"-https://example.org", false},
+        {"--help", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\n--new-window", false},
+        {"", false},
+        {"https://example.org/" + std::string(3000, 'a'), false},
+    };
+    Engine engine;
+    DeviceServices& device = engine.service<DeviceServices>();
+    std::vector<std::string> opened;
+    device.setOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url.substr(0, 40));
+        const std::size_t before = opened.size();
+        EXPECT_EQ(device.openUrl(c.url), c.opened);
+        EXPECT_EQ(opened.size(), before + (c.opened ? 1 : 0));
+    }
+    EXPECT_TRUE(engine.log().contains("Open URL: https://example.org/privacy"));
+    EXPECT_TRUE(engine.log().contains("Open URL refused: the address starts with '-'"));
+}
+
+TEST(DeviceServices, HeadlessOnlyLogsAndNothingIsEverReachable) {
+    Engine engine;
+    DeviceServices& device = engine.service<DeviceServices>();
+    EXPECT_TRUE(device.openUrl("https://example.org/store"));
+    EXPECT_TRUE(engine.log().contains("Open URL: https://example.org/store"));
+    EXPECT_EQ(device.reachability(), Reachability::NotReachable);
+    device.quit();
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST(DeviceServices, TheLinksFileIsRefusedWithItsField) {
+    const std::string good = "\"https://example.org/a\"";
+    struct Case {
+        std::string text;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"{\"privacyPolicyStart\": " + good + ", \"privacyPolicy\": " + good + ", \"storeListing\": " + good +
+             "}",
+         "(accepted)"},
+        {"{\"privacyPolicyStart\": " + good + ", \"privacyPolicy\": " + good + "}",
+         "links.json: -: -: storeListing: missing"},
+        {"{\"privacyPolicyStart\": " + good + ", \"privacyPolicy\": \"-x\", \"storeListing\": " + good + "}",
+         "links.json: -: -: privacyPolicy: the address starts with '-', which a program could read as an "
+         "option"},
+        {"{\"privacyPolicyStart\": 3, \"privacyPolicy\": " + good + ", \"storeListing\": " + good + "}",
+         "links.json: -: -: privacyPolicyStart: expected a string"},
+        {"{\"privacyPolicyStart\": " + good + ", \"privacyPolicy\": " + good + ", \"storeListing\": " + good +
+             ", \"shop\": " + good + "}",
+         "links.json: -: -: shop: unknown key"},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir dir;
+        dir.write("links.json", c.text);
+        EXPECT_EQ(testsupport::refusal([&] { GameLinks::load(dir.path()); }), c.refusal);
+    }
+}
+
+}  // namespace
+}  // namespace engine
