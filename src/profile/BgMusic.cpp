@@ -24,6 +24,8 @@ void BgMusic::reflect(engine::FieldVisitor& v) {
 void BgMusic::onCreated() {
     if (!instance) {
         instance = this;
+        // Kept alone: a scene's sound rack around it must still go with its scene.
+        gameObject().setParent(nullptr);
         engine().keepAcrossLoads(gameObject());
         return;
     }
