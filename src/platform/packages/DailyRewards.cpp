@@ -87,7 +87,8 @@ void DailyRewards::show() {
     const RewardRecord* prize = recordOfDay(day);
     if (Button* button = claimButton.get()) button->interactable = shownReady_ && prize;
     if (Text* label = dayText.get())
-        label->text = shownReady_ ? "Day " + std::to_string(day) : "Come back tomorrow";
+        label->text =
+            shownReady_ ? "Day " + std::to_string(day) : "Come back tomorrow for day " + std::to_string(day);
     if (!prize) return;
     if (Text* label = rewardText.get()) label->text = std::to_string(prize->reward) + " " + prize->unit;
     if (Image* picture = rewardImage.get()) picture->sprite = prize->picture;
