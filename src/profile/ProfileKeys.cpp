@@ -9,19 +9,22 @@ namespace {
 
 using engine::PrefValueType;
 
-constexpr std::array<std::string_view, 19> kIntKeys = {"AimSensitivity",
+constexpr std::array<std::string_view, 22> kIntKeys = {"AimSensitivity",
                                                        "CompletedLevel",
                                                        "CurrentGun",
                                                        "CurrentLevelGold",
                                                        "CurrentLevelMoney",
                                                        "EarnMoney",
+                                                       "EffectsVolume",
                                                        "Episod",
                                                        "EpisodLength",
                                                        "FirstTime",
                                                        "GraphicsQuality",
                                                        "Gun",
                                                        "HeadShoot",
+                                                       "MasterVolume",
                                                        "MenDie",
+                                                       "MusicVolume",
                                                        "PlayerState",
                                                        "Rank",
                                                        "Vehicle",
