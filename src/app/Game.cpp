@@ -17,6 +17,7 @@
 #include "app/ScriptedInput.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioVolumes.h"
 #include "platform/audio/ClipRecipeBook.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/desktop/Window.h"
@@ -226,6 +227,7 @@ int runOptions(const Options& options, std::ostream& out, std::ostream& err) {
     engine.log().setEcho(true);
     prepareEngine(engine, assets);
     engine.setPrefs(openProfile(options.profile, err));
+    engine::AudioVolumes::applyStored(engine);
     if (options.seed) engine.random().seed(*options.seed);
     const bool pickQuality = applyQuality(engine, options);
     const int scene = firstScene(engine, options, err);
