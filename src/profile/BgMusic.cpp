@@ -41,6 +41,7 @@ engine::AudioSource& BgMusic::source() {
         source_ = gameObject().getComponent<engine::AudioSource>();
         if (!source_) source_ = gameObject().addComponent<engine::AudioSource>();
         source_->loop = true;
+        source_->bus = "music";
     }
     return *source_;
 }
