@@ -91,12 +91,16 @@ int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostrea
     registerGameComponents(engine.registry());
     std::vector<std::string> problems;
     try {
-        engine::ClipRecipeBook::load(assets, kClipFile, engine.service<engine::AudioSystem>());
         engine::GameLinks::load(assets);
+    } catch (const engine::LoadError& error) {
+        problems.push_back(error.what());
+    }
+    try {
+        engine::ClipRecipeBook::load(assets, kClipFile, engine.service<engine::AudioSystem>());
         engine.setAssets(assets);
         std::set<std::string> asked;
         checkPictures(engine, &asked);
-        problems = engine.loader().checkAll();
+        for (std::string& problem : engine.loader().checkAll()) problems.push_back(std::move(problem));
         checkUnnamedPictures(engine, assets, asked, problems);
         for (std::string& problem : engine::AnimatorController::checkAll(assets))
             problems.push_back(std::move(problem));
