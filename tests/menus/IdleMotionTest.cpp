@@ -15,6 +15,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/TouchInput.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/InputRouter.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -131,6 +135,30 @@ TEST_F(IdleMotionTest, ADragTurnsByItsSideOnlyAndFollowsTheFirstPointer) {
     rotator->pointerUp(0);
     rotator->drag(0, {400, 100});
     EXPECT_NEAR(yaw(model), -0.5f, 1e-4);
+}
+
+// The mouse pressed on the turntable's area and dragged through the router, as the window sends it.
+TEST_F(IdleMotionTest, AMouseDragOnTheAreaTurnsTheModel) {
+    engine::GameObject& model = engine.createObject("Model");
+    engine::GameObject& canvas = engine.createObject("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    engine::GameObject& area = engine.createHeld("Area", &canvas);
+    auto* rect = area.addComponent<engine::RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->sizeDelta = {0, 0};
+    area.addComponent<engine::PointerEvents>();
+    auto* rotator = area.addComponent<RotateObject>();
+    rotator->whatToRotate = &model;
+    rotator->smoothing = 0.5f;
+    engine.release(area);
+    engine.stepFrames(1);
+    engine::InputRouter& router = engine.service<engine::InputRouter>();
+    router.mouseButton(engine::MouseButton::Left, true, {600, 300});
+    EXPECT_FALSE(engine.service<engine::TouchInput>().GetButton("Fire1")) << "the area takes the press";
+    for (const float x : {620.0f, 660.0f, 700.0f}) router.mouseMotion({20, 0}, {x, 300});
+    router.mouseButton(engine::MouseButton::Left, false, {700, 300});
+    EXPECT_NEAR(yaw(model), -6.0f, 1e-3) << "three drag events of 2 degrees";
 }
 
 TEST_F(IdleMotionTest, HeldFramesTurnTheCharacterByThisAndTheLastFrameMotion) {

@@ -54,7 +54,9 @@ bool DeviceServices::openUrl(const std::string& url) {
         return false;
     }
     engine_.log().write("Open URL: " + url);
-    return opener_ ? opener_(url) : true;
+    if (!opener_ || opener_(url)) return true;
+    engine_.log().write("Open URL: the system browser could not be started");
+    return false;
 }
 
 void DeviceServices::quit() { engine_.quit(); }

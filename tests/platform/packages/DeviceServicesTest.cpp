@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/packages/DeviceServices.h"
 #include "platform/packages/GameLinks.h"
+#include "platform/packages/SystemBrowser.h"
 #include "support/Refusal.h"
 #include "support/TempDir.h"
 
@@ -84,6 +91,28 @@ TEST(DeviceServices, TheLinksFileIsRefusedWithItsField) {
         dir.write("links.json", c.text);
         EXPECT_EQ(testsupport::refusal([&] { GameLinks::load(dir.path()); }), c.refusal);
     }
+}
+
+// A stand-in opener on the PATH writes down the arguments it was given, one a line.
+TEST(DeviceServices, TheBrowserGetsTheAddressAsOneArgumentAndNoShellReadsIt) {
+    testsupport::TempDir dir;
+    const std::filesystem::path heard = dir.path() / "heard";
+    dir.write("bin/xdg-open", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > " + heard.string() +
+                                  ".part\n/bin/mv " + heard.string() + ".part " + heard.string() + "\n");
+    std::filesystem::permissions(dir.path() / "bin/xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.path() / "bin").string().c_str(), 1);
+    // Through a shell, the part after ';' would make the file x.
+    const std::string address = "https://example.org/a?b=1&c=2;touch${IFS}" + (dir.path() / "x").string();
+    const bool started = SystemBrowser::open(address);
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(started);
+    for (int i = 0; i < 500 && !std::filesystem::exists(heard); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(heard);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, address + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "x"));
 }
 
 }  // namespace
