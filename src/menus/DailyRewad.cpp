@@ -45,7 +45,10 @@ void DailyRewad::onStart() {
     if (instence.get() != this) return;
     engine::DailyRewards* rewards = gameObject().getComponent<engine::DailyRewards>();
     if (!rewards) return;
-    rewards->onInitialized.addListener([this] { gatePanel(); });
+    engine::Ref<DailyRewad> self(this);
+    rewards->onInitialized.addListener([self] {
+        if (DailyRewad* holder = self.get()) holder->gatePanel();
+    });
     rewards->onClaimed.addListener([] { isRewarBoxActive = true; });
     rewards->onClosed.addListener([] { isRewarBoxActive = true; });
     // The rewards may have started before this holder listened.

@@ -11,8 +11,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/packages/AdCard.h"
 #include "platform/packages/AdService.h"
+#include "platform/ui/InputRouter.h"
 #include "platform/ui/Text.h"
 #include "profile/Data.h"
+#include "support/DrawnControl.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -106,6 +108,38 @@ TEST_F(AdPlacementsTest, TheInterstitialCardClosesOnlyAfterItsLock) {
     EXPECT_FALSE(ads().open(AdKind::Interstitial));
     EXPECT_EQ(engine.find("AdInterstitial"), nullptr);
     EXPECT_EQ(ads().shown(AdKind::Interstitial), 1);
+}
+
+// As a player closes them: a click at the drawn button, or Esc.
+TEST_F(AdPlacementsTest, ThePlayerClosesTheCardsWithTheirButtonOrEsc) {
+    engine::InputRouter& router = engine.service<engine::InputRouter>();
+    const auto click = [&](const std::string& path) {
+        const auto at = testsupport::drawnCentre(engine, object(path), {1280, 720});
+        ASSERT_TRUE(at) << path << " is not drawn";
+        router.mouseButton(engine::MouseButton::Left, true, *at);
+        router.mouseButton(engine::MouseButton::Left, false, *at);
+    };
+    std::string heard;
+    ads().showRewarded([&](bool completed, const std::string& advertiser) {
+        heard += advertiser + (completed ? " completed " : " closed early ");
+    });
+    engine.stepSeconds(1.0f);
+    click("AdRewarded/Card/CloseButton");
+    EXPECT_EQ(heard, "House closed early ");
+    ads().showRewarded(
+        [&](bool completed, const std::string&) { heard += completed ? "watched " : "skipped "; });
+    engine.stepSeconds(1.0f);
+    EXPECT_TRUE(router.back());
+    EXPECT_EQ(heard, "House closed early skipped ");
+
+    ads().showInterstitial();
+    engine.stepSeconds(1.0f);
+    EXPECT_TRUE(router.back()) << "the card is the topmost modal";
+    click("AdInterstitial/Card/CloseButton");
+    EXPECT_TRUE(ads().open(AdKind::Interstitial)) << "neither closes it in its first two seconds";
+    engine.stepSeconds(1.5f);
+    router.back();
+    EXPECT_FALSE(ads().open(AdKind::Interstitial));
 }
 
 TEST_F(AdPlacementsTest, TheBannerFollowsTheLastPlacementSwitchedOn) {
