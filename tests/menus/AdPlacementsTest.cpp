@@ -84,13 +84,14 @@ TEST(AdPlacements, AnAnswerGivenTwiceIsHeardOnce) {
     AdStage stage;
     int updates = 0;
     Data::SubscribeOnUpdateValue([&] { ++updates; });
+    stage.ads().setDebugMode(true);
     IapPanel::Answer answer = stage.panel->request(2);
     answer(true, "House");
     answer(true, "House");
     answer(false, "House");
     EXPECT_EQ(stage.money(), 500);
     EXPECT_EQ(updates, 1);
-    EXPECT_EQ(stage.logged("Closed rewarded from"), 1);
+    EXPECT_EQ(stage.logged("Adverts debug: Closed rewarded from: House -> Completed True"), 1);
 }
 
 TEST_F(AdPlacementsTest, TheInterstitialCardClosesOnlyAfterItsLock) {

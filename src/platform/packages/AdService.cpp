@@ -59,14 +59,10 @@ void AdService::end(AdKind kind) {
 }
 
 void AdService::showBanner() {
-    bannerShown_ = true;
     if (!open(AdKind::Banner)) begin(AdKind::Banner, "AdBanner");
 }
 
-void AdService::hideBanner() {
-    bannerShown_ = false;
-    end(AdKind::Banner);
-}
+void AdService::hideBanner() { end(AdKind::Banner); }
 
 void AdService::showInterstitial() {
     if (!open(AdKind::Interstitial)) begin(AdKind::Interstitial, "AdInterstitial");

@@ -38,7 +38,7 @@ public:
 
     void showBanner();
     void hideBanner();
-    bool bannerShown() const { return bannerShown_; }
+    bool bannerShown() const { return open(AdKind::Banner); }
     void showInterstitial();
     // A video already playing answers a second request at once as not completed.
     void showRewarded(Completion done);
@@ -74,7 +74,6 @@ private:
 
     Engine& engine_;
     bool initialized_ = false;
-    bool bannerShown_ = false;
     bool debugMode_ = false;
     AdConsent consent_ = AdConsent::NotAsked;
     Showing showing_[3];
