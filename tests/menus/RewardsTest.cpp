@@ -147,6 +147,12 @@ TEST(Rewards, TheClaimedTimedPrizeIsLoggedByUnitThenAmount) {
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 2], "gold");
     EXPECT_EQ(lines.back(), "20");
+    stage.engine.find("DailyRewards")->getComponent<IntegrationTimedRewards>()->setEnabled(false);
+    stage.now += 2 * kHour;
+    const std::size_t before = lines.size();
+    stage.timed->Claim(0);
+    EXPECT_EQ(stage.wallet(), std::make_tuple(40, 0)) << "paid all the same";
+    EXPECT_EQ(lines.size(), before) << "nobody listening, nothing logged";
 }
 
 // The credit, the stamp and the next day: a failure at any of them leaves the profile as it was.
