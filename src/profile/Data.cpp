@@ -2,6 +2,14 @@
 
 #include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PrefStore.h"
+#include "profile/PlayerPrefManager.h"
+#include "profile/Saturating.h"
+
+namespace {
+constexpr int kFlatBonusType = 2;
+constexpr int kFlatBonusMoney = 500;
+}  // namespace
 
 int Data::AdType = 0;
 std::atomic<std::shared_ptr<const Data::SubscriberList>> Data::OnUpdateValue{
@@ -51,3 +59,12 @@ void Data::RaiseOnUpdateValue() {
 }
 
 void Data::onStart() { engine().keepAcrossLoads(gameObject()); }
+
+void Data::RewardedAdWatched(engine::Engine& engine, int type) {
+    engine.log().write("Reward Received");
+    if (type != kFlatBonusType) return;
+    engine::PrefTransaction bonus(engine.prefs(), engine::PrefDurability::Synced);
+    PlayerPrefManager::SetMoney(saturatingAdd(PlayerPrefManager::GetMoney(), kFlatBonusMoney));
+    bonus.commit();
+    RaiseOnUpdateValue();
+}

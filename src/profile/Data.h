@@ -7,6 +7,10 @@
 
 #include "platform/core/Component.h"
 
+namespace engine {
+class Engine;
+}
+
 using UpdateValue = std::function<void()>;
 
 // Rewarded-video state shared by every scene, and the event currency labels
@@ -24,6 +28,11 @@ public:
     static int SubscribeOnUpdateValue(UpdateValue callback);
     static void UnsubscribeOnUpdateValue(int token);
     static void RaiseOnUpdateValue();
+
+    // What a rewarded video watched to the end pays, by the type its request was made for: type 2 the
+    // flat money bonus, in one synced change and then the value-update event. Types 0 and 1 count towards
+    // the shop's offers, which no scene has yet, so they pay nothing.
+    static void RewardedAdWatched(engine::Engine& engine, int type);
 
     void onStart() override;
 
