@@ -163,6 +163,22 @@ TEST_F(RefusedLoadTest, ABrokenSceneSaysWhyOnTheOverlayAndTheHubComesBack) {
     }
 }
 
+// The start screen written before its overlay shows it before the overlay's first frame.
+TEST_F(RefusedLoadTest, AnOverlayShownBeforeItsFirstFrameStillGoesWithTheLoad) {
+    assets.write("scenes/first.json", R"({"objects": [
+        {"name": "Start", "components": [{"type": "TaptoPlayScript", "fields": {"loading": "Loading"}}]},
+        {"name": "Loading", "prefab": "LoadingOverlay"}]})");
+    auto order = engine.scenes().buildOrder();
+    order.front().file = "scenes/first.json";
+    engine.scenes().setBuildOrder(order);
+    engine.scenes().setStaged(true);
+    engine.addService<SlowToPrepare>();
+    engine.scenes().load(0);
+    while (!engine.scenes().loading().done || openScene() != "1 - Start") engine.step(kFrame);
+    int loadingFrames = 0;
+    followLoad(kHub, loadingFrames);
+}
+
 TEST_F(RefusedLoadTest, WhenTheHubItselfIsBrokenTheErrorEndsTheRun) {
     auto order = engine.scenes().buildOrder();
     for (auto& entry : order)
