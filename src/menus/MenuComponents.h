@@ -4,4 +4,5 @@ namespace engine {
 class ComponentRegistry;
 }
 
+// Every component type of this folder a scene file may name.
 void registerMenuComponents(engine::ComponentRegistry& registry);

@@ -34,7 +34,8 @@ public:
     // the shop's offers, which no scene has yet, so they pay nothing.
     static void RewardedAdWatched(engine::Engine& engine, int type);
 
-    void onStart() override;
+    // The first one stays for the whole run; a later scene's copy removes its own object.
+    void onCreated() override;
 
 private:
     struct Subscriber {
@@ -47,4 +48,5 @@ private:
 
     static std::atomic<std::shared_ptr<const SubscriberList>> OnUpdateValue;
     static std::atomic<int> nextToken;
+    static engine::Ref<Data> instance;
 };

@@ -9,7 +9,8 @@ namespace {
 
 using engine::PrefValueType;
 
-constexpr std::array<std::string_view, 23> kIntKeys = {"AimSensitivity",
+constexpr std::array<std::string_view, 27> kIntKeys = {"AdConsent",
+                                                       "AimSensitivity",
                                                        "CompletedLevel",
                                                        "CurrentGun",
                                                        "CurrentLevelGold",
@@ -26,13 +27,16 @@ constexpr std::array<std::string_view, 23> kIntKeys = {"AimSensitivity",
                                                        "MasterVolume",
                                                        "MenDie",
                                                        "MusicVolume",
+                                                       "NO_OF_TIMES_PLAYED",
                                                        "PlayerState",
+                                                       "RATING_RESPONSE",
                                                        "Rank",
                                                        "Vehicle",
                                                        "gold",
                                                        "money",
+                                                       "savedFirstRun",
                                                        "spin"};
-constexpr std::array<std::string_view, 3> kTextKeys = {"LastSpinClick", "LastBonusClick",
+constexpr std::array<std::string_view, 4> kTextKeys = {"LastSpinClick", "LastBonusClick", "Name",
                                                        "DailyRewards.LastClaim"};
 // Text keys with a prize's index after the name.
 constexpr std::string_view kIndexedTextPrefix = "TimedRewards.LastClaim";

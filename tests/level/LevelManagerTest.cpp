@@ -423,11 +423,11 @@ TEST_F(LevelManagerTest, ALevelOutsideTheTableActivatesNothing) {
 }
 
 TEST_F(LevelManagerTest, ASecondSceneKeepsTheFirstClickPlayer) {
-    engine.scenes().load(0);
+    engine.scenes().load("Kill 2 Gangster On RoofTop");
     engine.stepFrames(2);
     engine::GameObject* first = engine.find("ButtonSFX");
     ASSERT_NE(first, nullptr);
-    engine.scenes().load(0);
+    engine.scenes().load("Kill 2 Gangster On RoofTop");
     engine.stepFrames(2);
     EXPECT_EQ(engine.find("ButtonSFX"), first);
     EXPECT_EQ(engine.findAllWithTag("GameController").size(), 1u);
