@@ -116,7 +116,9 @@ TEST_F(PhysicsEventsTest, LimbsOfOneRigNeverMeetEachOtherButMeetOtherRigsAndTheG
             c.meets ? std::vector<std::string>{c.target} : std::vector<std::string>{};
         EXPECT_EQ(log(mover).contacts, met);
         for (auto& [name, object] : named)
-            if (object != &mover && name != c.target) EXPECT_TRUE(log(*object).contacts.empty()) << name;
+            if (object != &mover && name != c.target) {
+                EXPECT_TRUE(log(*object).contacts.empty()) << name;
+            }
         engine.destroy(*named.at("Ground"));
         engine.destroy(*engine.find("Rig.A"));
         engine.destroy(*engine.find("Rig.B"));
