@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "platform/core/Engine.h"
+
+struct ImDrawList;
+
+namespace engine {
+
+class Renderer;
+
+// A stand-in scene drawn through the renderer one kind of thing at a time while a scene loads, so
+// that the GL driver builds the programs and the state variants of each pass then, and not inside
+// the level's first played frame (a software driver spends tens of milliseconds on each). Every
+// step draws the kinds of the steps before it and one more, so each pays for its newcomer only.
+// The canvas's texture kinds follow, one a frame, drawn clear into the frame's own GUI.
+class RenderRehearsal {
+public:
+    RenderRehearsal() = default;
+    ~RenderRehearsal();
+    RenderRehearsal(const RenderRehearsal&) = delete;
+    RenderRehearsal& operator=(const RenderRehearsal&) = delete;
+
+    // The next kind at this quality, drawn into the window's frame that the frame's own drawing then
+    // covers, or a canvas kind asked of drawGui; true once every kind has been drawn.
+    bool step(Renderer& renderer, GraphicsQuality quality, const glm::ivec2& viewport);
+    // Draws the canvas kind a step asked for, if any, with the font's texture among them.
+    void drawGui(ImDrawList& list, unsigned fontTexture);
+
+private:
+    std::array<std::size_t, 3> drawn_{};  // scene kinds drawn, by quality
+    std::size_t guiDrawn_ = 0;
+    bool guiAsked_ = false;
+    std::vector<unsigned> pages_;  // stand-ins of the sprite atlas's kinds of page
+};
+
+}  // namespace engine
