@@ -29,8 +29,9 @@ DesktopBackend::DesktopBackend(Engine& engine, DesktopOptions options)
     audio_ = std::make_unique<AudioOutput>(engine_.service<engine::AudioSystem>(), engine_.log());
     engine_.hooks().pollInput = [this] { input_->poll(); };
     rehearsal_ = std::make_unique<RenderRehearsal>();
+    // An immediate load runs whole inside one step, before any frame is drawn.
     engine_.hooks().prepareScene = [this] {
-        return rehearsal_->step(*renderer_, engine_.graphicsQuality(), drawableSize());
+        return !engine_.scenes().staged() || rehearsal_->step(*renderer_, engine_.graphicsQuality());
     };
     const glm::ivec2 size = drawableSize();
     engine_.service<engine::Gui>().setScreenSize(size.x, size.y);

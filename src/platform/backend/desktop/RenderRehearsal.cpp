@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -106,48 +107,69 @@ const std::array<std::function<void(Engine&)>, 13> kKinds{
 constexpr std::array<glm::ivec2, 2> kPageSizes{glm::ivec2(SpriteAtlas::kPageSide), glm::ivec2(300, 200)};
 constexpr std::size_t kGuiKinds = 1 + kPageSizes.size() * 2;
 
+// Small, so the stand-ins cost the driver its compiling and next to no drawing; with no side a power of
+// two, as a window's has none, since the driver builds its texture reads apart for those.
+constexpr glm::ivec2 kViewport{20, 12};
+
+// What the stand-ins may take of a frame, and the longest a kind takes when the driver kept its variants.
+constexpr auto kFrameBudget = std::chrono::milliseconds(20);
+constexpr auto kKeptKind = std::chrono::milliseconds(8);
+
 }  // namespace
 
 RenderRehearsal::~RenderRehearsal() {
     if (!pages_.empty()) glDeleteTextures(static_cast<GLsizei>(pages_.size()), pages_.data());
 }
 
-bool RenderRehearsal::step(Renderer& renderer, GraphicsQuality quality, const glm::ivec2& viewport) {
+bool RenderRehearsal::step(Renderer& renderer, GraphicsQuality quality) {
+    using Clock = std::chrono::steady_clock;
     std::size_t& drawn = drawn_[static_cast<std::size_t>(quality)];
-    // The programs first: compiling them is a step's worth of work of its own.
-    if (drawn == 0) {
-        renderer.prepare(quality);
-        ++drawn;
-        return false;
+    const auto start = Clock::now();
+    // A kind the driver had kept costs next to nothing, so the next one may go in the same frame; one
+    // it had to build leaves the rest for the frames after.
+    bool built = false;
+    while (drawn <= kKinds.size() && !built && Clock::now() - start < kFrameBudget) {
+        const auto kindStart = Clock::now();
+        drawKind(renderer, quality, drawn++);
+        built = Clock::now() - kindStart > kKeptKind;
     }
-    if (drawn <= kKinds.size()) {
-        // An engine of its own for the stand-ins, gone before the game's frame goes on.
-        Engine scene;
-        scene.setGraphicsQuality(quality);
-        for (std::size_t kind = 0; kind < drawn; ++kind) kKinds[kind](scene);
-        // One step starts the emitters, so their particles are there to draw.
-        scene.step(0.02f);
-        renderer.draw(scene, viewport);
-        ++drawn;
-        return false;
-    }
+    building_ = built;
+    if (drawn <= kKinds.size()) return false;
     guiAsked_ = guiDrawn_ < kGuiKinds;
     return !guiAsked_;
+}
+
+// The programs come first: compiling them is a frame's worth of work of its own.
+void RenderRehearsal::drawKind(Renderer& renderer, GraphicsQuality quality, std::size_t kinds) {
+    if (kinds == 0) {
+        renderer.prepare(quality);
+        return;
+    }
+    // An engine of its own for the stand-ins, gone before the game's frame goes on.
+    Engine scene;
+    scene.setGraphicsQuality(quality);
+    for (std::size_t kind = 0; kind < kinds; ++kind) kKinds[kind](scene);
+    // One step starts the emitters, so their particles are there to draw.
+    scene.step(0.02f);
+    renderer.draw(scene, kViewport);
 }
 
 void RenderRehearsal::drawGui(ImDrawList& list, unsigned fontTexture) {
     if (!guiAsked_) return;
     guiAsked_ = false;
-    unsigned texture = fontTexture;
-    if (guiDrawn_ > 0) {
-        const std::size_t page = guiDrawn_ - 1;
-        pages_.push_back(SpriteAtlas::createPage(kPageSizes[page / 2], page % 2 ? 2 : 4));
-        texture = pages_.back();
-    }
-    // The faintest tint ImGui still draws: the variant is built, the pixel barely touched.
-    list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), {0.0f, 0.0f},
-                  {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, IM_COL32(0, 0, 0, 1));
-    ++guiDrawn_;
+    // Where the driver found the last scene kinds kept it keeps these too, and they all go in one frame.
+    do {
+        unsigned texture = fontTexture;
+        if (guiDrawn_ > 0) {
+            const std::size_t page = guiDrawn_ - 1;
+            pages_.push_back(SpriteAtlas::createPage(kPageSizes[page / 2], page % 2 ? 2 : 4));
+            texture = pages_.back();
+        }
+        // The faintest tint ImGui still draws: the variant is built, the pixel barely touched.
+        list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), {0.0f, 0.0f},
+                      {1.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f}, IM_COL32(0, 0, 0, 1));
+        ++guiDrawn_;
+    } while (!building_ && guiDrawn_ < kGuiKinds);
 }
 
 }  // namespace engine

@@ -25,14 +25,18 @@ public:
     RenderRehearsal(const RenderRehearsal&) = delete;
     RenderRehearsal& operator=(const RenderRehearsal&) = delete;
 
-    // The next kind at this quality, drawn into the window's frame that the frame's own drawing then
-    // covers, or a canvas kind asked of drawGui; true once every kind has been drawn.
-    bool step(Renderer& renderer, GraphicsQuality quality, const glm::ivec2& viewport);
+    // The next kinds at this quality, drawn into a corner of the window's frame that the frame's own
+    // drawing then covers, or the canvas kinds asked of drawGui; true once every kind has been drawn.
+    bool step(Renderer& renderer, GraphicsQuality quality);
     // Draws the canvas kind a step asked for, if any, with the font's texture among them.
     void drawGui(ImDrawList& list, unsigned fontTexture);
 
 private:
-    std::array<std::size_t, 3> drawn_{};  // scene kinds drawn, by quality
+    // The programs (0), or the stand-in scene with its first `kinds` kinds.
+    void drawKind(Renderer& renderer, GraphicsQuality quality, std::size_t kinds);
+
+    std::array<std::size_t, 3> drawn_{};  // steps taken, by quality
+    bool building_ = false;               // the driver built a variant in the last step
     std::size_t guiDrawn_ = 0;
     bool guiAsked_ = false;
     std::vector<unsigned> pages_;  // stand-ins of the sprite atlas's kinds of page
