@@ -127,13 +127,12 @@ bool RenderRehearsal::step(Renderer& renderer, GraphicsQuality quality) {
     const auto start = Clock::now();
     // A kind the driver had kept costs next to nothing, so the next one may go in the same frame; one
     // it had to build leaves the rest for the frames after.
-    bool built = false;
-    while (drawn <= kKinds.size() && !built && Clock::now() - start < kFrameBudget) {
+    if (drawn <= kKinds.size()) building_ = false;
+    while (drawn <= kKinds.size() && !building_ && Clock::now() - start < kFrameBudget) {
         const auto kindStart = Clock::now();
         drawKind(renderer, quality, drawn++);
-        built = Clock::now() - kindStart > kKeptKind;
+        building_ = Clock::now() - kindStart > kKeptKind;
     }
-    building_ = built;
     if (drawn <= kKinds.size()) return false;
     guiAsked_ = guiDrawn_ < kGuiKinds;
     return !guiAsked_;

@@ -36,7 +36,7 @@ private:
     void drawKind(Renderer& renderer, GraphicsQuality quality, std::size_t kinds);
 
     std::array<std::size_t, 3> drawn_{};  // steps taken, by quality
-    bool building_ = false;               // the driver built a variant in the last step
+    bool building_ = false;               // the driver built the last scene kind drawn
     std::size_t guiDrawn_ = 0;
     bool guiAsked_ = false;
     std::vector<unsigned> pages_;  // stand-ins of the sprite atlas's kinds of page
