@@ -16,8 +16,9 @@ class Renderer;
 // A stand-in scene drawn through the renderer one kind of thing at a time while a scene loads, so
 // that the GL driver builds the programs and the state variants of each pass then, and not inside
 // the level's first played frame (a software driver spends tens of milliseconds on each). Every
-// step draws the kinds of the steps before it and one more, so each pays for its newcomer only.
-// The canvas's texture kinds follow, one a frame, drawn clear into the frame's own GUI.
+// step draws the kinds of the steps before it and one more, so each pays for its newcomer only; a
+// frame ends after a kind the driver had to build, and goes on while it finds them kept. The
+// canvas's texture kinds follow, drawn at the faintest tint into the frame's own GUI.
 class RenderRehearsal {
 public:
     RenderRehearsal() = default;
