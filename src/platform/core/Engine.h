@@ -35,6 +35,9 @@ struct FrameHooks {
     std::function<void()> draw;
     // Saves the next drawn frame to a file; unset without a window.
     std::function<void(const std::string&)> screenshot;
+    // The device's own work for a scene being loaded, asked once a frame while the services prepare
+    // it, until it answers true; unset without a window.
+    std::function<bool()> prepareScene;
 };
 
 // Where the time of the last frame went, for profiling.
