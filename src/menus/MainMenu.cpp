@@ -1,11 +1,15 @@
 #include "menus/MainMenu.h"
 
+#include "menus/DailyRewad.h"
+#include "menus/MenuLinks.h"
 #include "menus/MenuLoad.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
+#include "platform/packages/RewardClaims.h"
+#include "profile/BgMusic.h"
 #include "profile/Data.h"
 #include "profile/PlayerPrefManager.h"
 #include "profile/Saturating.h"
@@ -84,6 +88,12 @@ void MainMenu::onEnable() {
             if (MainMenu* menu = self.get()) menu->setPriceAndGold();
         });
     }
+    if (dailySubscription_ == 0) {
+        engine::Ref<MainMenu> self(this);
+        dailySubscription_ = engine::RewardClaims::subscribe(engine::RewardKind::Daily, [self](int day) {
+            if (MainMenu* menu = self.get()) menu->OnClaimPrizeDailyRewards(day);
+        });
+    }
     applySound();
 }
 
@@ -95,9 +105,10 @@ void MainMenu::onDestroy() {
 }
 
 void MainMenu::unsubscribe() {
-    if (valueSubscription_ == 0) return;
-    Data::UnsubscribeOnUpdateValue(valueSubscription_);
+    if (valueSubscription_ != 0) Data::UnsubscribeOnUpdateValue(valueSubscription_);
+    if (dailySubscription_ != 0) engine::RewardClaims::unsubscribe(dailySubscription_);
     valueSubscription_ = 0;
+    dailySubscription_ = 0;
 }
 
 void MainMenu::onStart() {
@@ -126,6 +137,7 @@ void MainMenu::applySound() {
     engine().service<engine::AudioSystem>().setVolume(on ? 1.0f : 0.0f);
     if (engine::GameObject* button = OnSound.get()) button->setActive(!on);
     if (engine::GameObject* button = OffSound.get()) button->setActive(on);
+    if (BgMusic* music = BgMusic::Instance()) music->Apply();
 }
 
 void MainMenu::Episod() {
@@ -191,7 +203,10 @@ void MainMenu::Clam1Fuel() {
 }
 
 // The daily-reward holder pays the prize on whichever screen it is claimed; the hub shows the result.
-void MainMenu::OnClaimPrizeDailyRewards(int /*day*/) { setPriceAndGold(); }
+void MainMenu::OnClaimPrizeDailyRewards(int /*day*/) {
+    setPriceAndGold();
+    DailyRewad::isRewarBoxActive = true;
+}
 
 void MainMenu::onRewardedVideoCompleted() {
     {
@@ -205,8 +220,15 @@ void MainMenu::onRewardedVideoCompleted() {
 
 void MainMenu::RewardedBtnClick() { sound_.playButton(); }
 void MainMenu::MoreFunBtn() { sound_.playButton(); }
-void MainMenu::RateUsBtn() { sound_.playButton(); }
-void MainMenu::PrivacyPolicyBtn() { sound_.playButton(); }
+void MainMenu::RateUsBtn() {
+    sound_.playButton();
+    menus::openLink(engine(), menus::Link::StoreListing);
+}
+
+void MainMenu::PrivacyPolicyBtn() {
+    sound_.playButton();
+    menus::openLink(engine(), menus::Link::PrivacyPolicy);
+}
 
 // The click goes first, while the sound is still on.
 void MainMenu::DisableSound() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "menus/DailyRewad.h"
 #include "menus/TaptoPlayScript.h"
 #include "platform/core/PrefStore.h"
 #include "platform/core/SceneLoader.h"
@@ -142,7 +143,7 @@ protected:
 TEST_F(RefusedLoadTest, ABrokenSceneSaysWhyOnTheOverlayAndTheHubComesBack) {
     for (const bool staged : {false, true}) {
         SCOPED_TRACE(staged ? "staged" : "immediate");
-        engine::ClassWideState::resetAll();
+        freshRun();
         engine.scenes().setStaged(staged);
         prefs().setInt("FirstTime", 1);
         prefs().setInt("savedFirstRun", 1);
