@@ -106,8 +106,8 @@ void LevelSelect::scrollToProgress() {
     for (engine::GameObject* at = list; at && !view; at = at->parent())
         view = at->getComponent<engine::ScrollView>();
     if (!view) return;
-    const float completed = static_cast<float>(PlayerPrefManager::GetCompletedLevel());
-    const float position = std::clamp((kScrollLevels - completed) / kScrollLevels, 0.0f, 1.0f);
+    const float done = static_cast<float>(PlayerPrefManager::GetCompletedLevel());
+    const float position = std::clamp((kScrollLevels - done) / kScrollLevels, 0.0f, 1.0f);
     view->setNormalizedPosition({view->normalizedPosition().x, position});
 }
 
@@ -215,7 +215,7 @@ RewardType LevelSelect::slotType(const Episods& episode, int slot) const {
 int LevelSelect::clampedStoredLevel(int ep, int levels) {
     const int stored = PlayerPrefManager::GetCurrentLevel(text(ep));
     int highest = levels - 1;
-    if (Locked) highest = std::min(highest, std::max(PlayerPrefManager::GetCompletedLevel(), 0));
+    if (Locked) highest = std::min(highest, completed());
     const int level = std::clamp(stored, 0, highest);
     if (level != stored) PlayerPrefManager::SetCurrentLevel(level, text(ep));
     return level;
@@ -227,7 +227,10 @@ Episods* LevelSelect::currentEpisode() {
     return &episods[static_cast<std::size_t>(ep)];
 }
 
-bool LevelSelect::levelOpen(int k) const { return !Locked || k <= PlayerPrefManager::GetCompletedLevel(); }
+// A damaged negative count reads as nothing completed, which still opens the first level.
+int LevelSelect::completed() { return std::max(PlayerPrefManager::GetCompletedLevel(), 0); }
+
+bool LevelSelect::levelOpen(int k) const { return !Locked || k <= completed(); }
 
 void LevelSelect::OnlevelClick(int x) {
     Episods* episode = currentEpisode();
@@ -337,8 +340,8 @@ void LevelSelect::CheckStar() {
     Episods* episode = currentEpisode();
     if (!episode) return;
     const std::string ep = text(PlayerPrefManager::GetEpisod());
-    const int completed = std::min(PlayerPrefManager::GetCompletedLevel(), count(episode->levels));
-    for (int k = 0; k < completed; ++k) {
+    const int done = std::min(completed(), count(episode->levels));
+    for (int k = 0; k < done; ++k) {
         engine::Button* button = episode->levels[static_cast<std::size_t>(k)].LevelButton.get();
         if (!button) continue;
         const int stars = PlayerPrefManager::GetLevelStar(ep, text(k));

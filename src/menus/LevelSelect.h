@@ -73,6 +73,7 @@ private:
     void playButton() const { buttonSound.playButton(); }
     // The episode "Episod" names, or nothing when it names no entry of the table.
     Episods* currentEpisode();
+    static int completed();
     bool levelOpen(int k) const;
     std::array<Images*, 3> slots() { return {&FirstReward, &SecondReward, &ThirdReward}; }
     RewardType slotType(const Episods& episode, int slot) const;
