@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "level/TextTyper.h"
+#include "menus/MenuLoad.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
-#include "platform/packages/LoadingScreenLoader.h"
-#include "platform/packages/PanelTransition.h"
 #include "platform/ui/ScrollView.h"
 #include "profile/Data.h"
 #include "profile/GameManager.h"
@@ -68,6 +67,8 @@ void LevelSelect::reflect(engine::FieldVisitor& v) {
     field(v, "Load_Screen", Load_Screen);
     field(v, "gold", gold);
     field(v, "money", money);
+    field(v, "OnSound", OnSound, Need::Optional);
+    field(v, "OffSound", OffSound, Need::Optional);
     v.operation("OnlevelClick", &LevelSelect::OnlevelClick);
     v.operation("PlayLevel", &LevelSelect::PlayLevel);
     v.operation("LevelLockedPanal", &LevelSelect::LevelLockedPanal);
@@ -98,6 +99,7 @@ void LevelSelect::onEnable() {
         if (label) label->text = playerName;
     setPriceAndGold();
     scrollToProgress();
+    showSoundButton();
 }
 
 void LevelSelect::scrollToProgress() {
@@ -251,7 +253,7 @@ void LevelSelect::OnlevelClick(int x) {
     if (episode->isCash && objectivePanal.cash) objectivePanal.cash->text = text(level.cash);
     if (episode->isGold && objectivePanal.Gold) objectivePanal.Gold->text = text(level.Gold);
     if (!episode->isMissionStatment) return;
-    showPanel(objectivePanal.objectivepanal.get());
+    menus::showPanel(*this, objectivePanal.objectivepanal.get());
     if (!level.missionStatment.empty())
         if (TextTyper* typer = TextTyper::instence.get()) typer->UpdateText(level.missionStatment);
 }
@@ -269,36 +271,28 @@ void LevelSelect::PlayLevel() {
     if (TextTyper* typer = TextTyper::instence.get()) typer->StopTyping();
 }
 
+// The session is written only for a load that is accepted, which shows the overlay; a refusal leaves
+// the screen usable.
 void LevelSelect::MoveToGamePlayer(const std::string& SceneName, int LevelNumber) {
-    if (!accepted(SceneName)) return;
+    if (engine().scenes().indexOf(SceneName) < 0) {
+        engine().log().write("Scene \"" + SceneName + "\" is not in the build order; staying on this screen");
+        return;
+    }
     GameManager& session = GameManager::Instance();
     session.CurrentLevel = LevelNumber;
     session.SessionStatus = 1;
-    leaveTo(SceneName);
-}
-
-bool LevelSelect::accepted(const std::string& sceneName) {
-    if (engine().scenes().indexOf(sceneName) >= 0) return true;
-    engine().log().write("Scene \"" + sceneName + "\" is not in the build order; staying here");
-    return false;
-}
-
-// The overlay goes up only for a load that is accepted, so a refusal leaves the screen usable.
-void LevelSelect::leaveTo(const std::string& sceneName) {
-    if (!accepted(sceneName)) return;
-    show(Load_Screen.get(), true);
-    engine::LoadingScreenLoader::LoadScene(sceneName);
+    menus::loadBehind(*this, Load_Screen.get(), SceneName);
 }
 
 void LevelSelect::LevelLockedPanal(engine::GameObject* Parent) {
     if (Parent)
         if (auto* animator = Parent->getComponent<engine::Animator>()) animator->SetTrigger("Play");
-    showPanel(Lockpanal.get());
+    menus::showPanel(*this, Lockpanal.get());
 }
 
 void LevelSelect::BackBtn() {
     playButton();
-    leaveTo(kMainMenu);
+    menus::loadBehind(*this, Load_Screen.get(), kMainMenu);
 }
 
 void LevelSelect::GameQuit() { engine().quit(); }
@@ -309,12 +303,21 @@ void LevelSelect::DisableSound() {
     playButton();
     PlayerPrefManager::SetBgMusic(1);
     engine().service<engine::AudioSystem>().setVolume(0.0f);
+    showSoundButton();
 }
 
 void LevelSelect::EnableSound() {
     playButton();
     PlayerPrefManager::SetBgMusic(0);
     engine().service<engine::AudioSystem>().setVolume(1.0f);
+    showSoundButton();
+}
+
+// Only the button that changes the switch shows.
+void LevelSelect::showSoundButton() {
+    const bool on = PlayerPrefManager::GetBgMusic() == 0;
+    show(OnSound.get(), !on);
+    show(OffSound.get(), on);
 }
 
 void LevelSelect::setPriceAndGold() {
@@ -351,16 +354,4 @@ void LevelSelect::CheckStar() {
                 if (auto* image = star->getComponent<engine::Image>())
                     image->setEnabled(child < 3 || stars == 3);
     }
-}
-
-// The transition that shows this panel, when the screen has one; else the panel just appears.
-void LevelSelect::showPanel(engine::GameObject* panel) {
-    if (!panel) return;
-    for (engine::PanelTransition* transition : engine().findObjectsOfType<engine::PanelTransition>())
-        if (transition->panel.get() == panel) {
-            transition->Show();
-            return;
-        }
-    playButton();
-    panel->setActive(true);
 }

@@ -34,6 +34,9 @@ public:
     engine::Ref<engine::GameObject> Load_Screen;
     std::vector<engine::Ref<engine::Text>> gold;
     std::vector<engine::Ref<engine::Text>> money;
+    // The sound buttons: the one that switches sound on, shown while it is off, and the other.
+    engine::Ref<engine::GameObject> OnSound;
+    engine::Ref<engine::GameObject> OffSound;
 
     // The skulls the three rewards ask for in an episode of `levels` levels, lowest first; the last is
     // the most its first completions earn (three for the first level, two for each after it).
@@ -67,9 +70,7 @@ private:
     void LevelStatus();
     void CheckStar();
     void MoveToGamePlayer(const std::string& SceneName, int LevelNumber);
-    bool accepted(const std::string& sceneName);
-    void leaveTo(const std::string& sceneName);
-    void showPanel(engine::GameObject* panel);
+    void showSoundButton();
     void playButton() const { buttonSound.playButton(); }
     // The episode "Episod" names, or nothing when it names no entry of the table.
     Episods* currentEpisode();

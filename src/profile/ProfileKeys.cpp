@@ -9,7 +9,8 @@ namespace {
 
 using engine::PrefValueType;
 
-constexpr std::array<std::string_view, 19> kIntKeys = {"AimSensitivity",
+constexpr std::array<std::string_view, 23> kIntKeys = {"AdConsent",
+                                                       "AimSensitivity",
                                                        "CompletedLevel",
                                                        "CurrentGun",
                                                        "CurrentLevelGold",
@@ -22,13 +23,16 @@ constexpr std::array<std::string_view, 19> kIntKeys = {"AimSensitivity",
                                                        "Gun",
                                                        "HeadShoot",
                                                        "MenDie",
+                                                       "NO_OF_TIMES_PLAYED",
                                                        "PlayerState",
+                                                       "RATING_RESPONSE",
                                                        "Rank",
                                                        "Vehicle",
                                                        "gold",
                                                        "money",
+                                                       "savedFirstRun",
                                                        "spin"};
-constexpr std::array<std::string_view, 2> kTextKeys = {"LastSpinClick", "LastBonusClick"};
+constexpr std::array<std::string_view, 3> kTextKeys = {"LastSpinClick", "LastBonusClick", "Name"};
 // Compound keys: a name with episode, level or gun indexes before or after it.
 constexpr std::array<std::string_view, 4> kIndexedPrefixes = {"CurrentLevelLength", "LevelStar",
                                                               "SkullCounting", "GunsLock"};

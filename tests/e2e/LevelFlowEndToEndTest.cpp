@@ -100,6 +100,15 @@ TEST_F(LevelFlowEndToEndTest, EachWinOpensTheNextLevelThroughTheSelectionAndPays
     ASSERT_EQ(scene(), "Save Woman Before Get Killed");
     EXPECT_TRUE(shown("Levels/Street"));
     EXPECT_EQ(GameManager::Instance().SessionStatus, 1);
+
+    play("wait 1\nkey Escape\nwait 0.3\nclick Canvas/PausePanel/MenuButton\nwait 1\n");
+    EXPECT_EQ(scene(), "2 - MainMenu");
+}
+
+TEST_F(LevelFlowEndToEndTest, BackLeavesForTheHubAndTheHubComesBack) {
+    play("click Canvas/BackButton\nwait 1\n");
+    ASSERT_EQ(scene(), "2 - MainMenu");
+    EXPECT_FALSE(shown("Loading")) << "the overlay leaves with the load";
 }
 
 TEST_F(LevelFlowEndToEndTest, RetryAfterALossReplaysTheSameLevelFromTheSelection) {
@@ -125,7 +134,7 @@ TEST_F(LevelFlowEndToEndTest, ALockedLevelOpensTheLockPanelAndNeverStarts) {
     prefs().setInt("0CurrentLevel", 2);
     play(kPlay);
     EXPECT_EQ(scene(), "3 - LevelSelect");
-    EXPECT_FALSE(shown("Canvas/Loading"));
+    EXPECT_FALSE(shown("Loading"));
 }
 
 }  // namespace

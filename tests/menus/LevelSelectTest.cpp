@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "menus/LevelSelect.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/PrefStore.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -317,7 +318,7 @@ TEST(LevelSelect, PlayStartsOnlyAnOpenLevelOfABuiltScene) {
         const bool loads = c.pendingScene >= 0;
         EXPECT_EQ(s.engine.scenes().hasPending(), loads);
         if (loads) EXPECT_EQ(s.engine.scenes().takePending(), c.pendingScene);
-        EXPECT_EQ(s.shown("Canvas/Loading"), loads) << "the overlay only goes up for a load that happens";
+        EXPECT_EQ(s.shown("Loading"), loads) << "the overlay only goes up for a load that happens";
         EXPECT_EQ(GameManager::Instance().SessionStatus, loads ? 1 : 0);
         EXPECT_EQ(GameManager::Instance().CurrentLevel, loads ? c.sceneLevel : 99);
     }
@@ -333,6 +334,26 @@ TEST(LevelSelect, AnEpisodeOutsideTheTableShowsNoLevelsAndStartsNothing) {
     EXPECT_FLOAT_EQ(s.component<engine::Slider>("Canvas/Skulls/Bar").value(), 0.0f);
     s.select->PlayLevel();
     EXPECT_FALSE(s.engine.scenes().hasPending());
+}
+
+TEST(LevelSelect, SoundButtonsSwitchTheSoundAtOnceAndQuitEndsTheGame) {
+    Screen s;
+    s.open();
+    EXPECT_TRUE(s.shown("Canvas/Options/SoundOn"));
+    EXPECT_FALSE(s.shown("Canvas/Options/SoundOff"));
+    s.select->DisableSound();
+    EXPECT_EQ(s.stored("PlayerState"), 1);
+    EXPECT_FLOAT_EQ(s.engine.service<engine::AudioSystem>().volume(), 0.0f);
+    EXPECT_TRUE(s.shown("Canvas/Options/SoundOff")) << "the button that switches it back shows";
+    EXPECT_FALSE(s.shown("Canvas/Options/SoundOn"));
+    s.select->EnableSound();
+    EXPECT_EQ(s.stored("PlayerState"), 0);
+    EXPECT_FLOAT_EQ(s.engine.service<engine::AudioSystem>().volume(), 1.0f);
+    EXPECT_TRUE(s.shown("Canvas/Options/SoundOn"));
+
+    EXPECT_FALSE(s.engine.quitRequested());
+    s.select->GameQuit();
+    EXPECT_TRUE(s.engine.quitRequested());
 }
 
 // Fails every write of one key, the way a full disk cuts a change short.
