@@ -129,7 +129,7 @@ TEST_F(LevelFlowEndToEndTest, RetryAfterALossReplaysTheSameLevelFromTheSelection
 TEST_F(LevelFlowEndToEndTest, ALockedLevelOpensTheLockPanelAndNeverStarts) {
     play("click Canvas/Missions/List/Episode1/Level3/Lock\nwait 0.5\n");
     EXPECT_TRUE(shown("Canvas/LockPanel"));
-    play("click Canvas/LockPanel/CloseButton\nwait 0.5\n");
+    play("click Canvas/LockPanel/Dialog/CloseButton\nwait 0.5\n");
     EXPECT_FALSE(shown("Canvas/LockPanel"));
     prefs().setInt("0CurrentLevel", 2);
     play(kPlay);
