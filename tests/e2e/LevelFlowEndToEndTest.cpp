@@ -58,9 +58,14 @@ TEST_F(LevelFlowEndToEndTest, EachWinOpensTheNextLevelThroughTheSelectionAndPays
     ASSERT_EQ(scene(), "Kill 2 Gangster On RoofTop");
     EXPECT_TRUE(shown("Levels/Level1"));
     EXPECT_EQ(LevelManager::_instance->Objectives, 2);
+    play("key H\nwait 0.3\n");
+    EXPECT_EQ(engine.time().timeScale(), 0.0f) << "the help holds a level entered from the selection too";
+    play("key H\nwait 0.3\n");
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
 
     play(headShots("Level1", 2));
     ASSERT_TRUE(shown("Canvas/CompleteButtons"));
+    EXPECT_EQ(stored("MenDie"), 2) << "kills are counted in a level entered from the selection";
     EXPECT_EQ(stored("LevelStar00"), 3);
     EXPECT_EQ(stored("SkullCounting0"), 3);
     EXPECT_EQ(stored("CompletedLevel"), 1);
