@@ -23,9 +23,14 @@ void LoadingScreen::onCreated() {
     });
 }
 
+// A screen that asked for a load on its first frame before this one started meant the overlay for it.
 void LoadingScreen::onStart() {
     started_ = true;
-    if (state_ == State::Hidden) gameObject().setActive(false);
+    if (state_ != State::Hidden) return;
+    if (engine().scenes().hasPending())
+        onEnable();
+    else
+        gameObject().setActive(false);
 }
 
 void LoadingScreen::onEnable() {

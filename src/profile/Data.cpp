@@ -7,11 +7,13 @@ int Data::AdType = 0;
 std::atomic<std::shared_ptr<const Data::SubscriberList>> Data::OnUpdateValue{
     std::make_shared<const SubscriberList>()};
 std::atomic<int> Data::nextToken{1};
+engine::Ref<Data> Data::instance;
 
 // Tokens keep counting, so a late unsubscribe from an earlier run never removes a new subscriber.
 void Data::resetClassWideState() {
     AdType = 0;
     OnUpdateValue.store(std::make_shared<const SubscriberList>());
+    instance = nullptr;
 }
 
 namespace {
@@ -50,4 +52,10 @@ void Data::RaiseOnUpdateValue() {
     for (const Subscriber& s : *subscribers) s.callback();
 }
 
-void Data::onStart() { engine().keepAcrossLoads(gameObject()); }
+void Data::onCreated() {
+    engine().keepAcrossLoads(gameObject());
+    if (!instance)
+        instance = this;
+    else
+        engine().destroy(gameObject());
+}

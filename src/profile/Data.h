@@ -25,7 +25,8 @@ public:
     static void UnsubscribeOnUpdateValue(int token);
     static void RaiseOnUpdateValue();
 
-    void onStart() override;
+    // The first one stays for the whole run; a later scene's copy removes its own object.
+    void onCreated() override;
 
 private:
     struct Subscriber {
@@ -38,4 +39,5 @@ private:
 
     static std::atomic<std::shared_ptr<const SubscriberList>> OnUpdateValue;
     static std::atomic<int> nextToken;
+    static engine::Ref<Data> instance;
 };

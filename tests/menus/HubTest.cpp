@@ -280,6 +280,18 @@ TEST_F(HubTest, EveryScreenButtonOpensItsSceneOrSaysItIsNotThereYet) {
     }
 }
 
+// Each screen brings its own click player and rewarded-video state; going back and forth keeps one of each.
+TEST_F(HubTest, ScreensVisitedInTurnKeepOneOfEachObjectThatLastsTheRun) {
+    openAnswered();
+    for (const char* scene : {"Kill 2 Gangster On RoofTop", kHub, "Kill 2 Gangster On RoofTop", kHub})
+        open(scene);
+    for (const char* lasting : {"ButtonSFX", "Data"}) {
+        int copies = 0;
+        for (engine::GameObject* root : engine.roots()) copies += root->name() == lasting ? 1 : 0;
+        EXPECT_EQ(copies, 1) << lasting;
+    }
+}
+
 TEST_F(HubTest, PlayChoosesTheFirstEpisodeAndShowsItsObjective) {
     auto order = engine.scenes().buildOrder();
     std::erase_if(order, [](const engine::SceneEntry& entry) { return entry.name == "3 - LevelSelect"; });
