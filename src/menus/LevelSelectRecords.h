@@ -13,19 +13,20 @@ enum class Rank { Brown = 0, Sliver = 1, Golden = 2 };
 // The currency a skull reward pays.
 enum class RewardType { Gold = 0, Money = 1 };
 
-// One level of an episode; its index in the episode is its number in every key and in the session.
+// One level of an episode; its index in the episode is its number in every progress key.
 struct Level {
     // Children 1, 2 and 3 carry the star images.
     engine::Ref<engine::Button> LevelButton;
     std::string LevelSceneName;
-    // The entry of that scene's own level table, as one scene may hold several levels.
+    // The entry of that scene's own level table, handed to it in the session: one scene may hold several
+    // levels.
     int LevelNumber = 0;
+    // A Rank: its badge on the objective panel.
     int rank = static_cast<int>(Rank::Brown);
     int cash = 0;
     int Gold = 0;
     std::string missionStatment;
 
-    Rank badge() const { return static_cast<Rank>(rank); }
     void reflect(engine::FieldVisitor& v);
 };
 
