@@ -7,6 +7,7 @@
 #include "platform/core/PrefStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "profile/GameManager.h"
 #include "support/GameFixture.h"
 
@@ -79,6 +80,10 @@ TEST_F(LevelFlowEndToEndTest, EachWinOpensTheNextLevelThroughTheSelectionAndPays
     EXPECT_FALSE(levelOpen(2));
     EXPECT_TRUE(component<engine::Image>("Canvas/Missions/List/Episode1/Level1/Star3").enabled());
     EXPECT_TRUE(badge("Sliver"));
+    play("wait 5\n");
+    EXPECT_NE(component<engine::Text>("Canvas/Objective/Statement").text.find("Three more gangsters"),
+              std::string::npos)
+        << "a second visit types its statement too";
     EXPECT_EQ(stored("SkullCounting01"), 1) << "three skulls claim the first reward";
     EXPECT_EQ(stored("gold"), 11);
 
