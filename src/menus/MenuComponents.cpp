@@ -6,6 +6,7 @@
 #include "menus/GettingName.h"
 #include "menus/IapPanel.h"
 #include "menus/IntegrationTimedRewards.h"
+#include "menus/LevelSelect.h"
 #include "menus/LoadingScreen.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuNotice.h"
@@ -32,6 +33,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<GettingName>();
     registry.add<IapPanel>();
     registry.add<IntegrationTimedRewards>();
+    registry.add<LevelSelect>();
     registry.add<LoadingScreen>();
     registry.add<MainMenu>();
     registry.add<MenuNotice>();

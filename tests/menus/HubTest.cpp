@@ -252,6 +252,7 @@ TEST_F(HubTest, EveryScreenButtonOpensItsSceneOrSaysItIsNotThereYet) {
             SCOPED_TRACE(std::string(c.button) + (built ? " built" : " not built"));
             freshRun();
             auto order = shipped;
+            std::erase_if(order, [&](const engine::SceneEntry& entry) { return entry.name == c.scene; });
             if (built) order.push_back({c.scene, "scenes/rooftop.json"});
             engine.scenes().setBuildOrder(order);
             openAnswered();
@@ -292,6 +293,9 @@ TEST_F(HubTest, ScreensVisitedInTurnKeepOneOfEachObjectThatLastsTheRun) {
 }
 
 TEST_F(HubTest, PlayChoosesTheFirstEpisodeAndShowsItsObjective) {
+    auto order = engine.scenes().buildOrder();
+    std::erase_if(order, [](const engine::SceneEntry& entry) { return entry.name == "3 - LevelSelect"; });
+    engine.scenes().setBuildOrder(order);
     prefs().setInt("Episod", 3);
     openAnswered();
     clickOn("Canvas/PlayButton");

@@ -66,6 +66,7 @@ TEST_F(LoadingScreenTest, EveryLoadShowsTheOverlayUntilTheNewScenePlays) {
     engine.scenes().setStaged(true);
     engine.addService<SlowToPrepare>();
     auto order = engine.scenes().buildOrder();
+    std::erase_if(order, [](const engine::SceneEntry& entry) { return entry.name == "3 - LevelSelect"; });
     order.push_back({"3 - LevelSelect", "scenes/street.json"});
     engine.scenes().setBuildOrder(order);
     prefs().setInt("FirstTime", 1);
