@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/CharacterController.h"
@@ -23,6 +24,21 @@ constexpr float kLongestRay = 1e6f;
 
 btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// True when the object is turned and scaled exactly as when its entry was last turned, bit for bit.
+bool sameTurn(const PhysicsEntry& e, const Transform::Placement& world) {
+    return sameBits(world.rotation, e.turn) && sameBits(glm::mat3(world.matrix), e.axes);
+}
+
+// Character capsules stand upright whatever their object's turn.
+glm::quat bodyRotation(const PhysicsEntry& e) {
+    return e.controller ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : e.turn;
+}
 
 PhysicsEntry& entryOf(const btCollisionObject* object) {
     return *static_cast<PhysicsEntry*>(object->getUserPointer());
@@ -113,8 +129,8 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     e.id = nextId_++;
     e.transform = &e.object->transform();
     e.objectLife = e.object->lifetime().watch();
-    const glm::mat4 world = e.transform->worldMatrix();
-    e.desc = e.collider ? e.collider->shape(axisScale(world))
+    const Transform::Placement& world = e.transform->worldPlacement();
+    e.desc = e.collider ? e.collider->shape(axisScale(world.matrix))
                         : capsuleDesc(e.controller->radius, e.controller->height);
     e.shape = makeShape(e.desc);
     e.rigid =
@@ -122,6 +138,7 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     e.rigid->setUserPointer(&e);
     e.mode = e.controller ? PhysicsEntry::Mode::Kinematic : PhysicsEntry::Mode::Static;
     configure(e);
+    turn(e, world);
     place(e, world);
     watch(e);
     entries_.emplace(e.id, std::move(entry));
@@ -274,33 +291,34 @@ void PhysicsWorld::Impl::setMode(PhysicsEntry& e, PhysicsEntry::Mode mode) {
     world_.updateSingleAabb(e.rigid.get());
 }
 
-void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world) {
-    place(e, world, shapePose(world, e.transform->rotation(), e.localCenter));
+void PhysicsWorld::Impl::turn(PhysicsEntry& e, const Transform::Placement& world) {
+    e.turn = world.rotation;
+    e.axes = glm::mat3(world.matrix);
+    e.scale = axisScale(world.matrix);
+    const glm::quat rotation = bodyRotation(e);
+    e.basis.setRotation(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
+    e.reach = shapeReach(e.desc, rotation);
 }
 
-void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world, const ShapePose& pose) {
-    const glm::quat rotation = e.controller ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : pose.rotation;
-    const btTransform t(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), toBt(pose.position));
+// Puts the shape where its object's placement has it, turned as the entry was last turned.
+void PhysicsWorld::Impl::place(PhysicsEntry& e, const Transform::Placement& world) {
+    const glm::vec3 position(world.matrix * glm::vec4(e.localCenter, 1.0f));
+    const btTransform t(e.basis, toBt(position));
     btRigidBody& r = *e.rigid;
     r.setWorldTransform(t);
     if (e.mode != PhysicsEntry::Mode::Kinematic) r.setInterpolationWorldTransform(t);
     if (e.mode != PhysicsEntry::Mode::Static) r.activate(true);
-    e.placed = world;
+    e.placed = world.matrix;
     // The step refreshes the bounds of whatever is awake by itself.
-    if (r.getBroadphaseHandle() && !(stepping_ && r.isActive())) refreshBounds(e, pose);
+    if (r.getBroadphaseHandle() && !(stepping_ && r.isActive())) refreshBounds(e, position);
 }
 
 // The shape's own bounds, as Bullet widens them for contacts; cheaper than asking the shape through its
 // transform.
-void PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const ShapePose& pose) {
-    glm::vec3 min;
-    glm::vec3 max;
-    ShapePose placed = pose;
-    if (e.controller) placed.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    shapeBounds(e.desc, placed, min, max);
-    const glm::vec3 reach(gContactBreakingThreshold);
-    const btVector3 low = toBt(min - reach);
-    const btVector3 high = toBt(max + reach);
+void PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const glm::vec3& position) {
+    const glm::vec3 contact(gContactBreakingThreshold);
+    const btVector3 low = toBt(position - e.reach - contact);
+    const btVector3 high = toBt(position + e.reach + contact);
     // Between steps only the tree has to hold the shape: one still inside its leaf's padded volume keeps
     // the leaf, and being awake, has its bounds refreshed by the next step.
     const auto* proxy = static_cast<const btDbvtProxy*>(e.rigid->getBroadphaseHandle());
@@ -310,15 +328,17 @@ void PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const ShapePose& pose) {
     broadphase_.setAabb(e.rigid->getBroadphaseHandle(), low, high, &dispatcher_);
 }
 
-// Brings an entry up to date with its object: shape size, trigger flag, body settings and placement.
+// Brings an entry up to date with its object: shape size, trigger flag, body settings and placement. An
+// object that only moved keeps the turn its entry worked out last.
 void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
-    const glm::mat4 world = e.transform->worldMatrix();
+    const Transform::Placement& world = e.transform->worldPlacement();
+    if (!sameTurn(e, world)) turn(e, world);
     const glm::vec3 center = e.collider ? e.collider->center : e.controller->center;
-    const ShapePose pose = shapePose(world, e.transform->rotation(), center);
     const ShapeDesc desc =
-        e.collider ? e.collider->shape(pose.scale) : capsuleDesc(e.controller->radius, e.controller->height);
-    if (!desc.sameAs(e.desc)) {
+        e.collider ? e.collider->shape(e.scale) : capsuleDesc(e.controller->radius, e.controller->height);
+    if (!sameBits(desc, e.desc) && !desc.sameAs(e.desc)) {
         e.desc = desc;
+        e.reach = shapeReach(desc, bodyRotation(e));
         e.shape = makeShape(desc);
         e.rigid->setCollisionShape(e.shape.get());
         setMode(e, e.mode);
@@ -328,10 +348,10 @@ void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
     const bool bodyChanged = e.body && (e.body->useGravity != e.gravity ||
                                         (e.mode == PhysicsEntry::Mode::Dynamic && e.body->mass != e.mass));
     if (triggerChanged || bodyChanged) setMode(e, e.mode);
-    if (world == e.placed && center == e.localCenter) return;
+    if (world.matrix == e.placed && center == e.localCenter) return;
     e.localCenter = center;
     if (e.mode == PhysicsEntry::Mode::Static) setMode(e, PhysicsEntry::Mode::Kinematic);
-    place(e, world, pose);
+    place(e, world);
 }
 
 void PhysicsWorld::Impl::syncChanged() {
@@ -466,7 +486,9 @@ bool PhysicsWorld::Impl::moveCharacter(ShapeId controller, const glm::vec3& moti
     const CharacterSweep::Result result = CharacterSweep(world_, *e).move(from, motion, stepOffset);
     Transform& transform = *e->transform;
     transform.setPosition(transform.position() + (result.position - from));
-    place(*e, transform.worldMatrix());
+    const Transform::Placement& world = transform.worldPlacement();
+    turn(*e, world);
+    place(*e, world);
     return result.grounded;
 }
 

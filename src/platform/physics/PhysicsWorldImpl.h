@@ -33,6 +33,14 @@ struct PhysicsEntry {
     ShapeDesc desc;
     glm::vec3 localCenter{0.0f};
     glm::mat4 placed{0.0f};  // the object's world matrix the pose was last taken from
+    // What follows from the placement's turn and scale, kept while the object only moves: the world
+    // rotation and matrix axes it came from, their lengths, the body's basis and the shape's half size in
+    // the world.
+    glm::quat turn{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::mat3 axes{0.0f};
+    glm::vec3 scale{1.0f};
+    btMatrix3x3 basis;
+    glm::vec3 reach{0.0f};
     float mass = 0.0f;
     bool gravity = true;
     std::unique_ptr<btCollisionShape> shape;
@@ -88,9 +96,9 @@ private:
     PhysicsEntry::Mode wantedMode(const PhysicsEntry& entry) const;
     void configure(PhysicsEntry& entry);
     void setMode(PhysicsEntry& entry, PhysicsEntry::Mode mode);
-    void place(PhysicsEntry& entry, const glm::mat4& world);
-    void place(PhysicsEntry& entry, const glm::mat4& world, const ShapePose& pose);
-    void refreshBounds(PhysicsEntry& entry, const ShapePose& pose);
+    void turn(PhysicsEntry& entry, const Transform::Placement& world);
+    void place(PhysicsEntry& entry, const Transform::Placement& world);
+    void refreshBounds(PhysicsEntry& entry, const glm::vec3& position);
     void sync(PhysicsEntry& entry);
     void watch(PhysicsEntry& entry);
     void unwatch(PhysicsEntry& entry);
