@@ -114,8 +114,9 @@ void Transform::markMoved() {
     for (GameObject* child : owner_.children()) child->transform_.markMoved();
 }
 
-void Transform::setWatcher(Watcher* watcher) {
+void Transform::setWatcher(Watcher* watcher, std::uint32_t tag) {
     watcher_ = watcher;
+    watchTag_ = tag;
     reported_ = false;
 }
 

@@ -61,9 +61,11 @@ public:
 
     // Reports a possible move of this transform and of everything below it.
     void markMoved();
-    // One watcher at a time; null stops the reports.
-    void setWatcher(Watcher* watcher);
+    // One watcher at a time, with a tag of its own to find what it keeps for this transform; null stops the
+    // reports.
+    void setWatcher(Watcher* watcher, std::uint32_t tag = 0);
     Watcher* watcher() const { return watcher_; }
+    std::uint32_t watchTag() const { return watchTag_; }
     void acknowledge() { reported_ = false; }
     GameObject& gameObject() const { return owner_; }
 
@@ -92,6 +94,7 @@ private:
     GameObject& owner_;
     mutable World world_;
     Watcher* watcher_ = nullptr;
+    std::uint32_t watchTag_ = 0;
     bool reported_ = false;
 };
 

@@ -108,19 +108,32 @@ PhysicsWorld::Impl::~Impl() {
     }
 }
 
-void PhysicsWorld::Impl::moved(Transform& transform) { moved_.push_back(&transform); }
+void PhysicsWorld::Impl::moved(Transform& transform) { moved_.push_back({&transform, transform.watchTag()}); }
 
+// A transform this world watches already carries the tag of its entries.
 void PhysicsWorld::Impl::watch(PhysicsEntry& e) {
-    e.transform->setWatcher(this);
-    watched_[e.transform].push_back(&e);
+    std::uint32_t tag = 0;
+    if (e.transform->watcher() == this) {
+        tag = e.transform->watchTag();
+    } else if (!freeTags_.empty()) {
+        tag = freeTags_.back();
+        freeTags_.pop_back();
+    } else {
+        tag = static_cast<std::uint32_t>(watched_.size());
+        watched_.emplace_back();
+    }
+    watched_[tag].transform = e.transform;
+    watched_[tag].entries.push_back(&e);
+    e.watchTag = tag;
+    e.transform->setWatcher(this, tag);
 }
 
 void PhysicsWorld::Impl::unwatch(PhysicsEntry& e) {
-    const auto it = watched_.find(e.transform);
-    if (it == watched_.end()) return;
-    std::erase(it->second, &e);
-    if (!it->second.empty()) return;
-    watched_.erase(it);
+    Watched& watched = watched_[e.watchTag];
+    std::erase(watched.entries, &e);
+    if (!watched.entries.empty()) return;
+    watched.transform = nullptr;
+    freeTags_.push_back(e.watchTag);
     e.transform->setWatcher(nullptr);
 }
 
@@ -356,13 +369,14 @@ void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
 
 void PhysicsWorld::Impl::syncChanged() {
     // The lists are taken first: a sync may remove or add entries through the components it reads.
-    std::vector<Transform*> moved;
+    std::vector<Moved> moved;
     moved.swap(moved_);
-    for (Transform* transform : moved) {
-        const auto it = watched_.find(transform);
-        if (it == watched_.end()) continue;
-        transform->acknowledge();
-        for (PhysicsEntry* entry : it->second) sync(*entry);
+    for (const Moved& report : moved) {
+        if (watched_[report.tag].transform != report.transform) continue;
+        report.transform->acknowledge();
+        // By index: a sync that adds entries may move the table.
+        for (std::size_t i = 0; i < watched_[report.tag].entries.size(); ++i)
+            sync(*watched_[report.tag].entries[i]);
     }
     std::vector<std::uint64_t> fresh;
     fresh.swap(fresh_);

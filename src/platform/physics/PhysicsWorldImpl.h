@@ -24,6 +24,7 @@ struct PhysicsEntry {
     std::uint64_t id = 0;
     GameObject* object = nullptr;
     Transform* transform = nullptr;  // the object's, read without counting as a move
+    std::uint32_t watchTag = 0;      // where the world keeps the entries of that transform
     std::weak_ptr<const void> objectLife;
     Collider* collider = nullptr;
     CharacterController* controller = nullptr;
@@ -83,6 +84,17 @@ private:
     // The two entry ids, lower one in the high half, so new pairs sort as plain numbers.
     using Pair = std::uint64_t;
 
+    // The entries of one watched transform, at the tag the transform carries.
+    struct Watched {
+        Transform* transform = nullptr;  // null while the tag is free
+        std::vector<PhysicsEntry*> entries;
+    };
+
+    struct Moved {
+        Transform* transform;
+        std::uint32_t tag;
+    };
+
     struct BodyRecord {
         Rigidbody* body = nullptr;
         std::uint64_t entry = 0;  // the shape it is bound to, 0 while its object has no free collider
@@ -128,8 +140,10 @@ private:
     std::vector<Pair> gathered_;  // the last step's, in manifold order
     std::vector<Pair> touchingNow_;
     std::vector<Pair> freshPairs_;
-    std::unordered_map<Transform*, std::vector<PhysicsEntry*>> watched_;
-    std::vector<Transform*> moved_;     // may name transforms no longer watched; checked before use
+    std::vector<Watched> watched_;
+    std::vector<std::uint32_t> freeTags_;
+    // May name transforms no longer watched, or tags given to another since; checked before use.
+    std::vector<Moved> moved_;
     std::vector<std::uint64_t> fresh_;  // registered or rebound since the last sync
     bool stepping_ = false;
     std::uint64_t nextId_ = 1;  // shapes and bodies; below 2^32 for any real session, as pairs pack two ids
