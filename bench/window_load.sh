@@ -2,7 +2,7 @@
 # Start of the program to its first played frame in a 1280x720 window under a virtual display, for each
 # level, with the load's own time and its longest frame, min and median over the runs in seconds, as the
 # game's --timings reports them; then the same on a first start's empty caches. Usage:
-# bench/window_load.sh [build dir] [runs]
+# bench/window_load.sh [build dir] [runs]; pinned for steady figures: taskset -c 6,7 bench/window_load.sh
 set -euo pipefail
 build=${1:-build}
 runs=${2:-5}
@@ -37,7 +37,8 @@ report() {
 }
 
 # A first start: every cache under XDG_CACHE_HOME empty (the game's and the GL driver's shaders), and
-# only the game's pictures missing from a cache that holds all the rest.
+# only the game's pictures missing from a cache that holds all the rest; "off" empties every cache
+# and keeps the driver from using one at all, as a driver without a shader cache runs.
 cold() {
     local scene=$1 kept=$2
     rm -rf "$scratch/warm"
@@ -53,7 +54,11 @@ cold() {
         else
             mkdir "$scratch/cache"
         fi
-        XDG_CACHE_HOME="$scratch/cache" run "$scene"
+        if [[ $kept == off ]]; then
+            MESA_SHADER_CACHE_DISABLE=true XDG_CACHE_HOME="$scratch/cache" run "$scene"
+        else
+            XDG_CACHE_HOME="$scratch/cache" run "$scene"
+        fi
     done
 }
 
@@ -63,6 +68,8 @@ for scene in "Kill 2 Gangster On RoofTop" "Save Woman Before Get Killed"; do
     report "$scene"
     cold "$scene" no
     report "$scene (empty cache)"
+    cold "$scene" off
+    report "$scene (empty cache, no shader cache)"
     cold "$scene" yes
     report "$scene (empty picture cache)"
 done

@@ -89,8 +89,9 @@ display --scene "${scenes[0]}" --seed 1 --input "$scratch/effects.input" ||
     echo "gallery: the effects run of \"${scenes[0]}\" failed" >&2
 cp -r assets "$scratch/assets"
 cp tests/gallery/effects.json "$scratch/assets/scenes/effects.json"
-cp tests/gallery/people-a.json tests/gallery/people-b.json "$scratch/assets/scenes/"
+cp tests/gallery/people-a.json tests/gallery/people-b.json tests/gallery/rewards.json "$scratch/assets/scenes/"
 echo '{"scenes": [{"name": "Effects", "file": "scenes/effects.json"},
+    {"name": "Rewards", "file": "scenes/rewards.json"},
     {"name": "People A", "file": "scenes/people-a.json"},
     {"name": "People B", "file": "scenes/people-b.json"}]}' >"$scratch/assets/build.json"
 display --assets "$scratch/assets" --scene Effects --seed 1 --quit-after 3.2 \
@@ -98,6 +99,40 @@ display --assets "$scratch/assets" --scene Effects --seed 1 --quit-after 3.2 \
     --screenshot "$out/effects-3s.png@3" || echo "gallery: the effects scene failed" >&2
 expected+=(effects-hole-scoped.png effects-fire-scoped.png effects-smoke-scoped.png effects-0.15s.png
     effects-0.5s.png effects-3s.png)
+
+# The house adverts and the reward panels (tests/gallery/rewards.json): the daily prize, claimed, a rewarded
+# video counting down, an interstitial while its close button sleeps and once it wakes.
+for size in 1280x720 1024x768; do
+    cat >"$scratch/rewards.input" <<SCRIPT
+wait 1.5
+screenshot $out/rewards-daily-$size.png
+click DailyRewards/Panel/Card/ClaimButton
+wait 0.5
+screenshot $out/rewards-daily-claimed-$size.png
+click DailyRewards/Panel/Card/CloseButton
+click Canvas/WatchButton
+wait 1.5
+screenshot $out/rewards-rewarded-$size.png
+wait 4.5
+click Canvas/AdvertButton
+wait 0.5
+screenshot $out/rewards-interstitial-locked-$size.png
+wait 2
+screenshot $out/rewards-interstitial-$size.png
+click AdInterstitial/Card/CloseButton
+click Canvas/TimedRewards/Reward0/ClaimButton
+wait 1.5
+screenshot $out/rewards-timed-$size.png
+quit
+SCRIPT
+    rm -f "$out"/rewards-*-"$size".png
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/sniper" --window "$size" --profile "$scratch/rewards-$size.db" \
+        --assets "$scratch/assets" --scene Rewards --input "$scratch/rewards.input" >/dev/null 2>&1 ||
+        echo "gallery: the rewards screen at $size failed" >&2
+done
+for shot in daily daily-claimed rewarded interstitial-locked interstitial timed; do
+    expected+=("rewards-$shot-1280x720.png" "rewards-$shot-1024x768.png")
+done
 
 # Every character template close up, five to a line-up (tests/gallery/people-*.json).
 for lineup in a b; do

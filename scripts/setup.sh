@@ -13,7 +13,8 @@ fi
 
 packages=(cmake ninja-build g++ pkg-config libsqlite3-dev nlohmann-json3-dev libglm-dev
           libgtest-dev libgmock-dev libbenchmark-dev libbullet-dev librecast-dev
-          libsdl2-dev libimgui-dev libstb-dev librsvg2-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth xdotool clang clang-format libclang-rt-14-dev jq)
+          libsdl2-dev libimgui-dev libstb-dev librsvg2-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth xdotool clang clang-format libclang-rt-14-dev jq
+          xdg-utils)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -17,6 +17,7 @@
 #include "app/ScriptedInput.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioVolumes.h"
 #include "platform/audio/ClipRecipeBook.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/desktop/Window.h"
@@ -29,6 +30,9 @@
 #include "platform/input/TouchInput.h"
 #include "platform/navigation/NavigationCheck.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/packages/DeviceServices.h"
+#include "platform/packages/GameLinks.h"
+#include "platform/packages/SystemBrowser.h"
 #include "platform/packages/TweenSystem.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -87,11 +91,16 @@ int runCheck(const std::filesystem::path& assets, std::ostream& out, std::ostrea
     registerGameComponents(engine.registry());
     std::vector<std::string> problems;
     try {
+        engine::GameLinks::load(assets);
+    } catch (const engine::LoadError& error) {
+        problems.push_back(error.what());
+    }
+    try {
         engine::ClipRecipeBook::load(assets, kClipFile, engine.service<engine::AudioSystem>());
         engine.setAssets(assets);
         std::set<std::string> asked;
         checkPictures(engine, &asked);
-        problems = engine.loader().checkAll();
+        for (std::string& problem : engine.loader().checkAll()) problems.push_back(std::move(problem));
         checkUnnamedPictures(engine, assets, asked, problems);
         for (std::string& problem : engine::AnimatorController::checkAll(assets))
             problems.push_back(std::move(problem));
@@ -174,6 +183,7 @@ int play(engine::Engine& engine, const Options& options, std::optional<engine::I
             desktop.frameDone = [&pick](double seconds) { pick->frameDone(seconds); };
         }
         window = std::make_unique<engine::DesktopBackend>(engine, std::move(desktop));
+        engine.service<engine::DeviceServices>().setOpener(&engine::SystemBrowser::open);
         engine.hooks().screenshot = [&window](const std::string& file) { window->requestScreenshot(file); };
     }
     std::unique_ptr<engine::ScriptedInput> input;
@@ -221,6 +231,7 @@ int runOptions(const Options& options, std::ostream& out, std::ostream& err) {
     engine.log().setEcho(true);
     prepareEngine(engine, assets);
     engine.setPrefs(openProfile(options.profile, err));
+    engine::AudioVolumes::applyStored(engine);
     if (options.seed) engine.random().seed(*options.seed);
     const bool pickQuality = applyQuality(engine, options);
     const int scene = firstScene(engine, options, err);
@@ -245,6 +256,7 @@ void prepareEngine(engine::Engine& engine, const std::filesystem::path& assets) 
     addServices(engine);
     registerGameComponents(engine.registry());
     engine::ClipRecipeBook::load(assets, kClipFile, engine.service<engine::AudioSystem>());
+    engine.service<engine::DeviceServices>().setLinks(engine::GameLinks::load(assets));
     engine.setAssets(assets);
     engine.service<engine::PictureShelf>().trustStatedSizes();
     checkPictures(engine);

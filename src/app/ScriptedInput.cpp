@@ -255,8 +255,10 @@ void ScriptedInput::click(const Command& command) {
                                       " would be a shot; free it first (key-down LeftAlt)");
     const glm::vec2 at{rect->x + rect->width / 2, rect->y + rect->height / 2};
     const CanvasHit hit = router.hitAt(at);
+    // Judged before the click: a button may switch itself off once it has done its work.
+    const bool refused = hit.control == object && !CanvasPointer::accepts(*object);
     clickAt(at);
-    if (hit.control == object && !CanvasPointer::accepts(*object))
+    if (refused)
         fail(command.line, "control " + path + " refused the click");
     else if (hit.control != object)
         fail(command.line, "the click on " + path + " at " + pixels(at) + " " + receiver(hit));

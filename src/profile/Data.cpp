@@ -2,16 +2,26 @@
 
 #include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
+#include "platform/core/PrefStore.h"
+#include "profile/PlayerPrefManager.h"
+#include "profile/Saturating.h"
+
+namespace {
+constexpr int kFlatBonusType = 2;
+constexpr int kFlatBonusMoney = 500;
+}  // namespace
 
 int Data::AdType = 0;
 std::atomic<std::shared_ptr<const Data::SubscriberList>> Data::OnUpdateValue{
     std::make_shared<const SubscriberList>()};
 std::atomic<int> Data::nextToken{1};
+engine::Ref<Data> Data::instance;
 
 // Tokens keep counting, so a late unsubscribe from an earlier run never removes a new subscriber.
 void Data::resetClassWideState() {
     AdType = 0;
     OnUpdateValue.store(std::make_shared<const SubscriberList>());
+    instance = nullptr;
 }
 
 namespace {
@@ -50,4 +60,19 @@ void Data::RaiseOnUpdateValue() {
     for (const Subscriber& s : *subscribers) s.callback();
 }
 
-void Data::onStart() { engine().keepAcrossLoads(gameObject()); }
+void Data::RewardedAdWatched(engine::Engine& engine, int type) {
+    engine.log().write("Reward Received");
+    if (type != kFlatBonusType) return;
+    engine::PrefTransaction bonus(engine.prefs(), engine::PrefDurability::Synced);
+    PlayerPrefManager::SetMoney(saturatingAdd(PlayerPrefManager::GetMoney(), kFlatBonusMoney));
+    bonus.commit();
+    RaiseOnUpdateValue();
+}
+
+void Data::onCreated() {
+    engine().keepAcrossLoads(gameObject());
+    if (!instance)
+        instance = this;
+    else
+        engine().destroy(gameObject());
+}

@@ -7,6 +7,10 @@
 
 #include "platform/core/Component.h"
 
+namespace engine {
+class Engine;
+}
+
 using UpdateValue = std::function<void()>;
 
 // Rewarded-video state shared by every scene, and the event currency labels
@@ -25,7 +29,13 @@ public:
     static void UnsubscribeOnUpdateValue(int token);
     static void RaiseOnUpdateValue();
 
-    void onStart() override;
+    // What a rewarded video watched to the end pays, by the type its request was made for: type 2 the
+    // flat money bonus, in one synced change and then the value-update event. Types 0 and 1 count towards
+    // the shop's offers, which no scene has yet, so they pay nothing.
+    static void RewardedAdWatched(engine::Engine& engine, int type);
+
+    // The first one stays for the whole run; a later scene's copy removes its own object.
+    void onCreated() override;
 
 private:
     struct Subscriber {
@@ -38,4 +48,5 @@ private:
 
     static std::atomic<std::shared_ptr<const SubscriberList>> OnUpdateValue;
     static std::atomic<int> nextToken;
+    static engine::Ref<Data> instance;
 };

@@ -73,6 +73,8 @@ int PlayerPrefManager::GetBgMusic() { return readInt("PlayerState"); }
 void PlayerPrefManager::SetBgMusic(int set) { writeInt("PlayerState", set); }
 int PlayerPrefManager::GetFirstTime() { return readInt("FirstTime"); }
 void PlayerPrefManager::SetFirstTime(int set) { writeInt("FirstTime", set); }
+std::string PlayerPrefManager::GetName() { return store().getString("Name"); }
+void PlayerPrefManager::SetName(const std::string& set) { store().setString("Name", set); }
 int PlayerPrefManager::GetSpin() { return readInt("spin"); }
 void PlayerPrefManager::SetSpin(int set) { writeInt("spin", set); }
 std::string PlayerPrefManager::GetLastSpinClick() { return store().getString("LastSpinClick"); }

@@ -52,6 +52,8 @@ public:
     static void SetBgMusic(int set);
     static int GetFirstTime();
     static void SetFirstTime(int set);
+    static std::string GetName();
+    static void SetName(const std::string& set);
     static int GetSpin();
     static void SetSpin(int set);
     static std::string GetLastSpinClick();

@@ -9,26 +9,37 @@ namespace {
 
 using engine::PrefValueType;
 
-constexpr std::array<std::string_view, 19> kIntKeys = {"AimSensitivity",
+constexpr std::array<std::string_view, 27> kIntKeys = {"AdConsent",
+                                                       "AimSensitivity",
                                                        "CompletedLevel",
                                                        "CurrentGun",
                                                        "CurrentLevelGold",
                                                        "CurrentLevelMoney",
+                                                       "DailyRewards.Day",
                                                        "EarnMoney",
+                                                       "EffectsVolume",
                                                        "Episod",
                                                        "EpisodLength",
                                                        "FirstTime",
                                                        "GraphicsQuality",
                                                        "Gun",
                                                        "HeadShoot",
+                                                       "MasterVolume",
                                                        "MenDie",
+                                                       "MusicVolume",
+                                                       "NO_OF_TIMES_PLAYED",
                                                        "PlayerState",
+                                                       "RATING_RESPONSE",
                                                        "Rank",
                                                        "Vehicle",
                                                        "gold",
                                                        "money",
+                                                       "savedFirstRun",
                                                        "spin"};
-constexpr std::array<std::string_view, 2> kTextKeys = {"LastSpinClick", "LastBonusClick"};
+constexpr std::array<std::string_view, 4> kTextKeys = {"LastSpinClick", "LastBonusClick", "Name",
+                                                       "DailyRewards.LastClaim"};
+// Text keys with a prize's index after the name.
+constexpr std::string_view kIndexedTextPrefix = "TimedRewards.LastClaim";
 // Compound keys: a name with episode, level or gun indexes before or after it.
 constexpr std::array<std::string_view, 4> kIndexedPrefixes = {"CurrentLevelLength", "LevelStar",
                                                               "SkullCounting", "GunsLock"};
@@ -54,6 +65,9 @@ bool indexed(std::string_view key) {
 
 std::optional<PrefValueType> ProfileKeys::TypeOf(const std::string& key) {
     if (listed(kTextKeys, key)) return PrefValueType::String;
+    if (key.starts_with(kIndexedTextPrefix) &&
+        allDigits(std::string_view(key).substr(kIndexedTextPrefix.size())))
+        return PrefValueType::String;
     if (listed(kIntKeys, key) || indexed(key)) return PrefValueType::Int;
     return std::nullopt;
 }

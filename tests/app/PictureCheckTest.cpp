@@ -34,6 +34,7 @@ public:
     PictureAssets() {
         fs::create_directories(root() / "audio");
         fs::copy_file(fs::path(SNIPER_TEST_ASSETS) / "audio" / "clips.json", root() / "audio" / "clips.json");
+        fs::copy_file(fs::path(SNIPER_TEST_ASSETS) / "links.json", root() / "links.json");
         write("build.json", R"({"scenes": [{"name": "Hud", "file": "scenes/hud.json"}]})");
         write("scenes/hud.json", R"({"objects": [{"name": "Hud", "children": [{"name": "Coin",
             "components": [{"type": "Image", "fields": {"sprite": "coin"}}]}]}]})");

@@ -92,7 +92,7 @@ KillFigures KillCampaign::run(std::ostream& out) {
     setup_.startState = freshStart.after;
     const fs::path veteran = seededHome("veteran", freshStart.leftHome, true);
     const fs::path beginner = seededHome("beginner", freshStart.leftHome, false);
-    reference({"start of an existing profile", kStart, {"EarnMoney"}}, veteran, out);
+    reference({"start of an existing profile", kStart, {}}, veteran, out);
     const std::vector<const KillTarget*> plays = levelPlays(beginner, veteran, out);
 
     std::vector<KillTrial> trials;

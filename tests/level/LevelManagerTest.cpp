@@ -91,7 +91,7 @@ TEST_F(LevelManagerTest, SceneOpenedByItselfPlaysItsStartLevel) {
     EXPECT_EQ(component<engine::Text>("Canvas/HUD/GoldText").text, "7");
     EXPECT_EQ(component<engine::Text>("Canvas/HUD/MoneyText").text, "1234");
     EXPECT_EQ(prefs().getInt("EarnMoney"), 0);
-    EXPECT_EQ(plays("background"), 1);
+    EXPECT_EQ(plays("cityAmbience"), 1);
     EXPECT_FALSE(LevelManager::LevelEnd);
 }
 
@@ -336,7 +336,7 @@ TEST_F(LevelManagerTest, SoundSwitchOffSilencesEveryGate) {
     click("Canvas/InputPanel/PauseButton");
     level->Objectives = 0;
     level->OnLevelCheck();
-    EXPECT_EQ(plays("background") + plays("click") + plays("complete"), 0);
+    EXPECT_EQ(plays("cityAmbience") + plays("click") + plays("complete"), 0);
     prefs().setInt("PlayerState", 0);
     click("Canvas/InputPanel/PauseButton");
     EXPECT_EQ(plays("click"), 1) << "switching back needs no re-registration";
@@ -423,11 +423,11 @@ TEST_F(LevelManagerTest, ALevelOutsideTheTableActivatesNothing) {
 }
 
 TEST_F(LevelManagerTest, ASecondSceneKeepsTheFirstClickPlayer) {
-    engine.scenes().load(0);
+    engine.scenes().load("Kill 2 Gangster On RoofTop");
     engine.stepFrames(2);
     engine::GameObject* first = engine.find("ButtonSFX");
     ASSERT_NE(first, nullptr);
-    engine.scenes().load(0);
+    engine.scenes().load("Kill 2 Gangster On RoofTop");
     engine.stepFrames(2);
     EXPECT_EQ(engine.find("ButtonSFX"), first);
     EXPECT_EQ(engine.findAllWithTag("GameController").size(), 1u);

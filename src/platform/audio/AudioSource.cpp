@@ -10,7 +10,11 @@ void AudioSource::reflect(FieldVisitor& v) {
     field(v, "volume", volume, kUnit);
     field(v, "loop", loop);
     field(v, "playOnAwake", playOnAwake);
+    field(v, "bus", bus);
+    if (bus != "effects" && bus != "music") v.refuse("bus", "must be effects or music");
 }
+
+AudioBus AudioSource::playsOn() const { return bus == "music" ? AudioBus::Music : AudioBus::Effects; }
 
 void AudioSource::onCreated() {
     if (playOnAwake) Play();
@@ -20,7 +24,7 @@ void AudioSource::Play() {
     playing_ = clip != nullptr;
     position_ = 0.0f;
     engine().service<engine::AudioSystem>().stopVoices(this, false);
-    engine().service<engine::AudioSystem>().startVoice({clip, 1.0f, volume, 0, loop, false, this});
+    engine().service<engine::AudioSystem>().startVoice({clip, 1.0f, volume, 0, loop, false, this, playsOn()});
     sentVolume_ = volume;
     engine().service<engine::AudioSystem>().record(
         {AudioEvent::Kind::Play, gameObject().path(), clip ? clip->name() : "", volume});
@@ -28,7 +32,8 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
     if (!shot) return;
-    engine().service<engine::AudioSystem>().startVoice({shot, volumeScale, volume, 0, false, true, this});
+    engine().service<engine::AudioSystem>().startVoice(
+        {shot, volumeScale, volume, 0, false, true, this, playsOn()});
     engine().service<engine::AudioSystem>().record(
         {AudioEvent::Kind::PlayOneShot, gameObject().path(), shot->name(), volume * volumeScale});
 }

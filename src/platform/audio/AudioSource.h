@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Component.h"
 
 namespace engine {
@@ -17,6 +19,8 @@ public:
     float volume = 1.0f;
     bool loop = false;
     bool playOnAwake = false;
+    // "effects" or "music": whose volume setting the source follows.
+    std::string bus = "effects";
 
     void reflect(FieldVisitor& v) override;
 
@@ -32,6 +36,8 @@ public:
     void onCreated() override;
     void onUpdate() override;
     void onDisable() override;
+
+    AudioBus playsOn() const;
 
 private:
     bool playing_ = false;

@@ -31,6 +31,26 @@ void AudioSystem::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
 }
 
+float AudioSystem::busVolume(AudioBus bus) const {
+    std::lock_guard lock(voicesMutex_);
+    return busVolumes_[static_cast<std::size_t>(bus)];
+}
+
+void AudioSystem::setBusVolume(AudioBus bus, float volume) {
+    std::lock_guard lock(voicesMutex_);
+    busVolumes_[static_cast<std::size_t>(bus)] = std::clamp(volume, 0.0f, 1.0f);
+}
+
+float AudioSystem::gain(const Voice& voice) const {
+    std::lock_guard lock(voicesMutex_);
+    return mixGain(voice);
+}
+
+float AudioSystem::mixGain(const Voice& voice) const {
+    const auto bus = [this](AudioBus b) { return busVolumes_[static_cast<std::size_t>(b)]; };
+    return voice.volumeScale * voice.sourceVolume * volume_ * bus(AudioBus::Master) * bus(voice.bus);
+}
+
 void AudioSystem::setPaused(bool paused) {
     std::lock_guard lock(voicesMutex_);
     paused_ = paused;
@@ -80,7 +100,7 @@ void AudioSystem::mix(float* out, std::size_t frames) {
     if (paused_) return;
     for (Voice& v : voices_) {
         const std::vector<float>& samples = v.clip->samples();
-        const float gain = v.volumeScale * v.sourceVolume * volume_;
+        const float gain = mixGain(v);
         for (std::size_t i = 0; i < frames && v.position < samples.size(); ++i) {
             out[i] += samples[v.position++] * gain;
             if (v.loop && v.position == samples.size()) v.position = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -14,6 +15,9 @@ namespace engine {
 
 class AudioSource;
 class Engine;
+
+// Every source plays on one bus; the master bus scales them all.
+enum class AudioBus { Master, Music, Effects };
 
 // What an audio source did, as tests and the headless backend see it.
 struct AudioEvent {
@@ -34,6 +38,7 @@ struct Voice {
     bool loop = false;
     bool oneShot = false;
     const AudioSource* source = nullptr;
+    AudioBus bus = AudioBus::Effects;
 };
 
 // Clips by name, the global volume and pause, the record of every play and stop,
@@ -48,8 +53,14 @@ public:
     // Null when no clip of that name exists.
     std::shared_ptr<AudioClip> clip(const std::string& name) const;
 
+    // The global volume, which the sound switch turns to 0 or 1.
     float volume() const { return volume_; }
     void setVolume(float volume);
+    // The player's volume of a bus, 0..1; a voice is heard at global x master x its own bus.
+    float busVolume(AudioBus bus) const;
+    void setBusVolume(AudioBus bus, float volume);
+    // What a voice's samples are multiplied by in the mix now.
+    float gain(const Voice& voice) const;
     bool paused() const { return paused_; }
     void setPaused(bool paused);
 
@@ -72,12 +83,16 @@ public:
     void mix(float* out, std::size_t frames);
 
 private:
+    // The voices' lock held.
+    float mixGain(const Voice& voice) const;
+
     Engine& engine_;
     mutable std::mutex voicesMutex_;
     std::vector<Voice> voices_;
     std::map<std::string, std::shared_ptr<AudioClip>> clips_;
     std::vector<AudioEvent> events_;
     float volume_ = 1.0f;
+    std::array<float, 3> busVolumes_{1.0f, 1.0f, 1.0f};
     bool paused_ = false;
     bool deviceMixing_ = false;
 };

@@ -12,8 +12,9 @@ namespace engine {
 
 class AudioSystem;
 
-// Synthesises the game's sounds from the small recipes of a JSON file:
-// each clip is a sum of tones (sine, square or noise) with a decay.
+// Synthesises the game's sounds from the small recipes of a JSON file: each clip is a sum of tones
+// (sine, square, triangle, noise, or rumble, a low noise) with a decay, and of melodies, rows of notes
+// ("A4", "C#5:2", rests "-") of one wave at a beat.
 class ClipRecipeBook {
 public:
     // Adds every clip of the file to the audio system; throws LoadError naming the file, clip and field.

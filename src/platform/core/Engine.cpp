@@ -297,6 +297,16 @@ void Engine::keepAcrossLoads(GameObject& object) {
     if (std::find(kept_.begin(), kept_.end(), root) == kept_.end()) kept_.push_back(root);
 }
 
+void Engine::carryIntoNextScene(GameObject& object, bool carry) {
+    std::erase_if(carried_, [&object](const Ref<GameObject>& c) { return !c || c.get() == &object; });
+    if (carry) carried_.emplace_back(&object);
+}
+
+bool Engine::carriedIntoNextScene(const GameObject& object) const {
+    return std::any_of(carried_.begin(), carried_.end(),
+                       [&object](const Ref<GameObject>& c) { return c.get() == &object; });
+}
+
 GameObject* Engine::find(std::string_view nameOrPath) const {
     const std::size_t slash = nameOrPath.find('/');
     if (slash == std::string_view::npos) {
@@ -449,8 +459,17 @@ void Engine::collectGarbage() {
 }
 
 void Engine::unloadScene() {
+    std::vector<GameObject*> carried;
+    for (const Ref<GameObject>& object : carried_)
+        if (GameObject* alive = object.get()) {
+            alive->setParent(nullptr, false);
+            carried.push_back(alive);
+        }
+    carried_.clear();
     for (GameObject* root : roots())
-        if (std::find(kept_.begin(), kept_.end(), root) == kept_.end()) destroy(*root);
+        if (std::find(kept_.begin(), kept_.end(), root) == kept_.end() &&
+            std::find(carried.begin(), carried.end(), root) == carried.end())
+            destroy(*root);
     collectGarbage();
 }
 
@@ -463,6 +482,12 @@ bool Engine::performPendingLoad() {
             started = load_->advance(std::chrono::steady_clock::now() + kLoadBudget);
         else
             load_->finish();
+    } catch (const LoadError& error) {
+        scenes_.setLoading(load_->progress());
+        load_.reset();
+        // Whoever takes the refusal plays on with what was kept across the load.
+        if (!scenes_.refuseLoad(error.what())) throw;
+        return true;
     } catch (...) {
         scenes_.setLoading(load_->progress());
         load_.reset();

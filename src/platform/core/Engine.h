@@ -35,6 +35,9 @@ struct FrameHooks {
     std::function<void()> draw;
     // Saves the next drawn frame to a file; unset without a window.
     std::function<void(const std::string&)> screenshot;
+    // The device's own work for a scene being loaded, asked once a frame while the services prepare
+    // it, until it answers true; unset without a window.
+    std::function<bool()> prepareScene;
 };
 
 // Where the time of the last frame went, for profiling.
@@ -115,6 +118,11 @@ public:
     void destroy(GameObject& object, float delay = 0.0f);
     void destroy(Component& component);
     void keepAcrossLoads(GameObject& object);
+    // Keeps the object and what lies below it through the next scene load only, from then on as a root of
+    // the new scene (a loading screen inside the screen it leaves); false takes the mark back.
+    void carryIntoNextScene(GameObject& object, bool carry = true);
+    // True while the object is marked and no load has begun since.
+    bool carriedIntoNextScene(const GameObject& object) const;
 
     // Among active objects: a plain name, or a slash-separated path from a root.
     GameObject* find(std::string_view nameOrPath) const;
@@ -243,6 +251,7 @@ private:
     bool joinedMidPass_ = false;
     std::uint64_t nextOrder_ = 1;
     std::vector<GameObject*> kept_;
+    std::vector<Ref<GameObject>> carried_;
     std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
     float physicsAccumulator_ = 0.0f;
     bool garbage_ = false;

@@ -87,9 +87,13 @@ bool SceneLoad::runStep(Clock::time_point until) {
     return true;
 }
 
-// Each service is asked until it answers ready, and no more.
+// Each service, and the device, is asked until it answers ready, and no more.
 bool SceneLoad::servicesReady() {
-    bool ready = true;
+    if (!deviceReady_) {
+        const auto& device = engine_.hooks().prepareScene;
+        deviceReady_ = !device || device();
+    }
+    bool ready = deviceReady_;
     const std::size_t count = engine_.services_.size();
     prepared_.resize(count, false);
     for (std::size_t i = 0; i < count; ++i) {

@@ -52,6 +52,7 @@ private:
     nlohmann::json document_;
     std::unique_ptr<SceneBuild> build_;
     std::vector<bool> prepared_;  // by service, whether it answered ready
+    bool deviceReady_ = false;
     bool waiting_ = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,12 +48,20 @@ public:
     const SceneLoading& loading() const { return loading_; }
     void setLoading(SceneLoading loading) { loading_ = std::move(loading); }
 
+    // Told the reason when a scene file fails to load (loading() names the scene); answering true takes
+    // the refusal, so the frame plays on with what was kept across the load. Without a taker, or when it
+    // answers false, the load error leaves the frame's step as before.
+    using LoadRefusal = std::function<bool(const std::string& reason)>;
+    void setLoadRefusal(LoadRefusal taker) { refusal_ = std::move(taker); }
+    bool refuseLoad(const std::string& reason) const { return refusal_ && refusal_(reason); }
+
 private:
     std::vector<SceneEntry> order_;
     std::optional<int> pending_;
     int active_ = -1;
     bool staged_ = false;
     SceneLoading loading_;
+    LoadRefusal refusal_;
 };
 
 }  // namespace engine

@@ -66,8 +66,20 @@ bool isWithin(const GameObject* object, const GameObject* root) {
     return false;
 }
 
-// Shapes of one object never meet, nor do shapes of an object and its parents or children: a rig's limbs
-// overlap at every joint, and working out those contacts each step would be most of the physics' time.
+bool carriesShape(const GameObject& object) {
+    return object.getComponent<Collider>() || object.getComponent<CharacterController>();
+}
+
+const GameObject* assemblyOf(const GameObject& object) {
+    const GameObject* top = &object;
+    for (const GameObject* above = object.parent(); above; above = above->parent())
+        if (carriesShape(*above)) top = above;
+    return top;
+}
+
+// Shapes of one assembly never meet, nor do shapes of an object and its parents or children: a rig's limbs
+// overlap at every joint and brush their siblings, and working out those contacts each step would be most of
+// the physics' time. Most candidates are limbs of one rig, told apart by the first comparison.
 class RelatedShapeFilter final : public btOverlapFilterCallback {
 public:
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
@@ -76,7 +88,7 @@ public:
             return false;
         const PhysicsEntry& a = entryOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
         const PhysicsEntry& b = entryOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
-        if (a.object == b.object) return false;
+        if (a.assembly == b.assembly) return false;
         return !isWithin(a.object, b.object) && !isWithin(b.object, a.object);
     }
 };
@@ -96,6 +108,9 @@ PhysicsWorld::Impl::Impl(Engine& engine) : engine_(engine) {
     world_.setGravity(toBt(gravity_));
     // Shapes that did not move keep their bounds; moved ones are refreshed as they are placed.
     world_.setForceUpdateAllAabbs(false);
+    // A moved shape's leaf in the tree reaches half the shape's size ahead along its motion, so a walking
+    // limb goes back into the tree, and is matched against the others, every few steps rather than every one.
+    broadphase_.setVelocityPrediction(1.0f);
     static RelatedShapeFilter filter;
     world_.getPairCache()->setOverlapFilterCallback(&filter);
 }
@@ -141,6 +156,7 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     PhysicsEntry& e = *entry;
     e.id = nextId_++;
     e.transform = &e.object->transform();
+    e.assembly = assemblyOf(*e.object);
     e.objectLife = e.object->lifetime().watch();
     const Transform::Placement& world = e.transform->worldPlacement();
     e.desc = e.collider ? e.collider->shape(axisScale(world.matrix))
@@ -149,6 +165,7 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     e.rigid =
         std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, e.shape.get()));
     e.rigid->setUserPointer(&e);
+    e.pose.body = e.rigid.get();
     e.mode = e.controller ? PhysicsEntry::Mode::Kinematic : PhysicsEntry::Mode::Static;
     configure(e);
     turn(e, world);
@@ -292,6 +309,9 @@ void PhysicsWorld::Impl::configure(PhysicsEntry& e) {
     const bool isStatic = e.mode == PhysicsEntry::Mode::Static;
     world_.addRigidBody(&r, isStatic ? kStaticGroup : kMovingGroup,
                         isStatic ? kAllGroups ^ kStaticGroup : kAllGroups);
+    // Its velocities were reset, so its pose is saved afresh; whoever added it sets its bounds next.
+    e.pose.mayBeReleased = e.body != nullptr;
+    world_.posed(e.pose, true);
     r.clearForces();
 }
 
@@ -322,13 +342,14 @@ void PhysicsWorld::Impl::place(PhysicsEntry& e, const Transform::Placement& worl
     if (e.mode != PhysicsEntry::Mode::Kinematic) r.setInterpolationWorldTransform(t);
     if (e.mode != PhysicsEntry::Mode::Static) r.activate(true);
     e.placed = world.matrix;
-    // The step refreshes the bounds of whatever is awake by itself.
-    if (r.getBroadphaseHandle() && !(stepping_ && r.isActive())) refreshBounds(e, position);
+    // The step refreshes the bounds of whatever was posed awake and left unbounded.
+    const bool bounded = r.getBroadphaseHandle() && !(stepping_ && r.isActive()) && refreshBounds(e, position);
+    world_.posed(e.pose, bounded);
 }
 
 // The shape's own bounds, as Bullet widens them for contacts; cheaper than asking the shape through its
-// transform.
-void PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const glm::vec3& position) {
+// transform. False when they are left to the next step.
+bool PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const glm::vec3& position) {
     const glm::vec3 contact(gContactBreakingThreshold);
     const btVector3 low = toBt(position - e.reach - contact);
     const btVector3 high = toBt(position + e.reach + contact);
@@ -337,8 +358,9 @@ void PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const glm::vec3& positio
     const auto* proxy = static_cast<const btDbvtProxy*>(e.rigid->getBroadphaseHandle());
     if (!stepping_ && e.rigid->isActive() && proxy->leaf &&
         proxy->leaf->volume.Contain(btDbvtVolume::FromMM(low, high)))
-        return;
+        return false;
     broadphase_.setAabb(e.rigid->getBroadphaseHandle(), low, high, &dispatcher_);
+    return true;
 }
 
 // Brings an entry up to date with its object: shape size, trigger flag, body settings and placement. An

@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PosedWorld.h"
 #include "platform/physics/TouchingPairs.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ struct PhysicsEntry {
 
     std::uint64_t id = 0;
     GameObject* object = nullptr;
+    // The topmost object at or above this one that carries a shape, taken when the entry is made: shapes of
+    // one assembly (a rig's limbs) never pair.
+    const GameObject* assembly = nullptr;
     Transform* transform = nullptr;  // the object's, read without counting as a move
     std::uint32_t watchTag = 0;      // where the world keeps the entries of that transform
     std::weak_ptr<const void> objectLife;
@@ -46,6 +50,7 @@ struct PhysicsEntry {
     bool gravity = true;
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btRigidBody> rigid;
+    PosedWorld::Record pose;
 
     bool isTrigger() const;
 };
@@ -110,7 +115,7 @@ private:
     void setMode(PhysicsEntry& entry, PhysicsEntry::Mode mode);
     void turn(PhysicsEntry& entry, const Transform::Placement& world);
     void place(PhysicsEntry& entry, const Transform::Placement& world);
-    void refreshBounds(PhysicsEntry& entry, const glm::vec3& position);
+    bool refreshBounds(PhysicsEntry& entry, const glm::vec3& position);
     void sync(PhysicsEntry& entry);
     void watch(PhysicsEntry& entry);
     void unwatch(PhysicsEntry& entry);
@@ -133,7 +138,7 @@ private:
     btCollisionDispatcher dispatcher_{&configuration_};
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    PosedWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
     std::unordered_map<std::uint64_t, std::unique_ptr<PhysicsEntry>> entries_;
     std::unordered_map<std::uint64_t, BodyRecord> bodies_;
     TouchingPairs touching_;

@@ -93,7 +93,7 @@ PressResult CanvasPointer::press(int pointer, const glm::vec2& at, const glm::ve
     if (field) field->focus();
     if (button) button->pressed = true;
     if (slider) drag(*slider, hit.rect, at.x);
-    if (events) events->pointerDown(pointer);
+    if (events) events->pointerDown(pointer, at);
     holds_[pointer] = {button, slider, scroll, events, hit.rect, at};
     return PressResult::Control;
 }
@@ -104,6 +104,8 @@ void CanvasPointer::move(int pointer, const glm::vec2& at) {
     Hold& hold = it->second;
     if (Slider* slider = hold.slider.get()) drag(*slider, hold.rect, at.x);
     if (ScrollView* scroll = hold.scroll.get()) scroll->drag(at - hold.last);
+    if (PointerEvents* events = hold.events.get(); events && at != hold.last)
+        events->pointerDrag(pointer, at);
     hold.last = at;
 }
 
@@ -113,7 +115,7 @@ void CanvasPointer::release(int pointer, const glm::vec2& at) {
     const Hold hold = it->second;
     holds_.erase(it);
     const bool over = hold.rect.contains(at);
-    if (PointerEvents* events = hold.events.get()) events->pointerUp(pointer, over);
+    if (PointerEvents* events = hold.events.get()) events->pointerUp(pointer, at, over);
     Button* button = hold.button.get();
     if (!button) return;
     button->pressed = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -56,6 +57,59 @@ TEST(ClipRecipeBookTest, RecipesBeyondAGameSoundAreRefusedNamingTheField) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(refusal([&] { ClipRecipeBook::synthesise("boom", c.recipe); }), c.message) << c.label;
+}
+
+json melody(json notes, double beat = 0.25) {
+    return {{"melodies", json::array({{{"wave", "triangle"}, {"beat", beat}, {"notes", std::move(notes)}}})}};
+}
+
+TEST(ClipRecipeBookTest, MelodiesBeyondAGameSoundAreRefusedNamingTheNote) {
+    const std::vector<json> manyNotes(257, "A4");
+    const struct {
+        const char* label;
+        json recipe;
+        const char* message;
+    } cases[] = {
+        {"no such note", melody({"A4", "H4"}),
+         "tune: -: melodies[0].notes[1]: expected a note such as \"A4\", \"C#5:2\" or a rest \"-\""},
+        {"octave out of range", melody({"C9"}),
+         "tune: -: melodies[0].notes[0]: expected a note such as \"A4\", \"C#5:2\" or a rest \"-\""},
+        {"a note held too long", melody({"A4:99"}),
+         "tune: -: melodies[0].notes[0]: expected a note such as \"A4\", \"C#5:2\" or a rest \"-\""},
+        {"a number for a note", melody({440}),
+         "tune: -: melodies[0].notes[0]: expected a note such as \"A4\", \"C#5:2\" or a rest \"-\""},
+        {"too many notes", melody(json(manyNotes)),
+         "tune: -: melodies[0].notes: a melody needs 1 to 256 notes"},
+        {"a beat too slow", melody({"A4"}, 10), "tune: -: melodies[0].beat: must lie between 0.05 and 4"},
+        {"a tune past the cap", melody(json(std::vector<json>(20, "A4:16")), 0.1),
+         "tune: -: melodies[0].notes[18]: the melody would end after 30 s"},
+        {"unknown melody key",
+         {{"melodies", json::array({{{"notes", {"A4"}}, {"tempo", 120}}})}},
+         "tune: -: melodies[0].tempo: unknown key"},
+        {"unknown wave",
+         {{"melodies", json::array({{{"wave", "saw"}, {"notes", {"A4"}}}})}},
+         "tune: -: melodies[0].wave: unknown wave \"saw\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(refusal([&] { ClipRecipeBook::synthesise("tune", c.recipe); }), c.message) << c.label;
+}
+
+TEST(ClipRecipeBookTest, AMelodyPlaysItsNotesInTurnAndEndsSilentSoItLoops) {
+    const auto clip = ClipRecipeBook::synthesise("tune", melody({"A4", "-", "A5:2"}));
+    const std::vector<float>& samples = clip->samples();
+    ASSERT_EQ(samples.size(), static_cast<std::size_t>(std::lround(1.0 * AudioClip::kSampleRate)));
+    const auto loudest = [&](double from, double to) {
+        float peak = 0.0f;
+        for (auto i = static_cast<std::size_t>(from * AudioClip::kSampleRate);
+             i < static_cast<std::size_t>(to * AudioClip::kSampleRate); ++i)
+            peak = std::max(peak, std::fabs(samples[i]));
+        return peak;
+    };
+    EXPECT_GT(loudest(0.05, 0.2), 0.3f) << "the first note sounds";
+    EXPECT_EQ(loudest(0.26, 0.49), 0.0f) << "the rest is silent";
+    EXPECT_GT(loudest(0.55, 0.9), 0.3f) << "the last note sounds";
+    EXPECT_LT(std::fabs(samples.front()) + std::fabs(samples.back()), 0.01f)
+        << "no click where the loop joins";
 }
 
 TEST(ClipRecipeBookTest, TheLongestClipIsSynthesisedInFull) {

@@ -62,6 +62,31 @@ TEST_F(AudioMix, ScalesEachVoiceBySourceShotAndGlobalVolume) {
     EXPECT_FLOAT_EQ(mix(1)[0], 0.5f * 0.4f * 0.5f * 1.5f);
 }
 
+TEST_F(AudioMix, EachBusVolumeScalesOnlyItsSourcesAndMasterScalesAll) {
+    struct Case {
+        float master, music, effects;
+    };
+    const Case cases[] = {{1, 1, 1}, {1, 0.5f, 1}, {1, 1, 0.25f}, {0.5f, 0.5f, 0.2f}, {0, 1, 1}};
+    const auto flat = std::make_shared<AudioClip>("flat", std::vector<float>(100, 0.5f));
+    AudioSource& song = source(flat, 1.0f, true);
+    song.bus = "music";
+    AudioSource& shot = source(flat, 1.0f, true);
+    AudioSystem& audio = engine.service<engine::AudioSystem>();
+    audio.setVolume(0.8f);
+    for (const Case& c : cases) {
+        audio.setBusVolume(AudioBus::Master, c.master);
+        audio.setBusVolume(AudioBus::Music, c.music);
+        audio.setBusVolume(AudioBus::Effects, c.effects);
+        song.Play();
+        EXPECT_FLOAT_EQ(mix(1)[0], 0.5f * 0.8f * c.master * c.music) << "music alone";
+        song.Stop();
+        shot.Play();
+        EXPECT_FLOAT_EQ(mix(1)[0], 0.5f * 0.8f * c.master * c.effects) << "effects alone";
+        EXPECT_FLOAT_EQ(audio.gain(audio.voices()[0]), 0.8f * c.master * c.effects);
+        shot.Stop();
+    }
+}
+
 TEST_F(AudioMix, VoicesEndWithTheirClipUnlessLoopingAndTheSumIsClamped) {
     const auto shortClip = std::make_shared<AudioClip>("short", std::vector<float>{0.9f, 0.9f, 0.9f});
     source(shortClip).Play();

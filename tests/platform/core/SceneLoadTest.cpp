@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -124,6 +125,27 @@ TEST_F(SceneLoadTest, StagedLoadHoldsTheSceneUntilEveryServiceIsReadyWithTheCloc
 
     engine.step(kFrame);
     EXPECT_EQ(preparer.calls, 3) << "a started scene is not prepared again";
+}
+
+// The window's own preparation (shaders built ahead) holds a load as a service does.
+TEST_F(SceneLoadTest, StagedLoadWaitsForTheDeviceAndAsksItOnceAFrameUntilReady) {
+    int asked = 0;
+    engine.hooks().prepareScene = [&asked] { return ++asked > 2; };
+    engine.scenes().setStaged(true);
+    for (const auto& [scene, root] : {std::pair{"Yard", "Gate"}, std::pair{"Hall", "Door"}}) {
+        asked = 0;
+        engine.scenes().load(scene);
+        for (int frame = 1; frame <= 2; ++frame) {
+            engine.step(kFrame);
+            EXPECT_EQ(asked, frame) << scene;
+            EXPECT_FALSE(engine.scenes().loading().done) << scene << ": held while the device is not ready";
+            EXPECT_EQ(engine.find(root), nullptr) << scene;
+        }
+        engine.step(kFrame);
+        EXPECT_NE(engine.find(root), nullptr) << scene;
+        engine.step(kFrame);
+        EXPECT_EQ(asked, 3) << scene << ": not asked once it answered ready";
+    }
 }
 
 TEST_F(SceneLoadTest, UnstagedLoadWaitsForTheServicesAndStartsInOneStep) {

@@ -1,3 +1,7 @@
+#include <map>
+#include <string>
+#include <vector>
+
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/PhysicsFixture.h"
 #include "platform/physics/Rigidbody.h"
@@ -67,6 +71,58 @@ TEST_F(PhysicsEventsTest, ArmMovedByCodeReportsContactWithStaticOrMovingLimb) {
         EXPECT_TRUE(log(arm).triggers.empty());
         engine.destroy(limb);
         engine.destroy(arm);
+    }
+}
+
+// Two rigs (a shapeless root, boxed hips, two arms beside each other and a hand hung from the hips through a
+// shapeless joint) over a static ground; one shape is walked onto another by code, as an animator would.
+TEST_F(PhysicsEventsTest, LimbsOfOneRigNeverMeetEachOtherButMeetOtherRigsAndTheGround) {
+    struct Case {
+        const char* what;
+        const char* mover;
+        const char* target;
+        bool meets;
+    };
+    const std::vector<Case> cases = {
+        {"sibling arms", "ArmL.A", "ArmR.A", false},
+        {"a hand below a shapeless joint and its hips", "Hand.A", "Hips.A", false},
+        {"arms of two rigs", "ArmL.A", "ArmL.B", true},
+        {"an arm and the ground", "ArmR.A", "Ground", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, GameObject*> named;
+        named["Ground"] = &box("Ground", {0.0f, -4.0f, 0.0f}, {40.0f, 1.0f, 40.0f});
+        for (const std::string rig : {"A", "B"}) {
+            GameObject& root = engine.createObject("Rig." + rig);
+            root.transform().localPosition = {rig == "A" ? -6.0f : 6.0f, 0.0f, 0.0f};
+            GameObject& hips = box("Hips." + rig, {}, glm::vec3(1.0f), false, &root);
+            GameObject& joint = engine.createObject("Joint." + rig, &hips);
+            joint.transform().localPosition = {0.0f, 2.0f, 0.0f};
+            named["Hips." + rig] = &hips;
+            named["ArmL." + rig] = &box("ArmL." + rig, {-2.0f, 0.0f, 0.0f}, glm::vec3(1.0f), false, &hips);
+            named["ArmR." + rig] = &box("ArmR." + rig, {2.0f, 0.0f, 0.0f}, glm::vec3(1.0f), false, &hips);
+            named["Hand." + rig] = &box("Hand." + rig, {}, glm::vec3(1.0f), false, &joint);
+        }
+        GameObject& mover = *named.at(c.mover);
+        const glm::vec3 from = mover.transform().position();
+        const glm::vec3 to = named.at(c.target)->transform().position() + glm::vec3(0.0f, 0.2f, 0.0f);
+        for (int i = 1; i <= 6; ++i) {
+            mover.transform().setPosition(glm::mix(from, to, static_cast<float>(i) / 6.0f));
+            fixedSteps(1);
+        }
+        fixedSteps(3);
+        const std::vector<std::string> met =
+            c.meets ? std::vector<std::string>{c.target} : std::vector<std::string>{};
+        EXPECT_EQ(log(mover).contacts, met);
+        for (auto& [name, object] : named)
+            if (object != &mover && name != c.target) {
+                EXPECT_TRUE(log(*object).contacts.empty()) << name;
+            }
+        engine.destroy(*named.at("Ground"));
+        engine.destroy(*engine.find("Rig.A"));
+        engine.destroy(*engine.find("Rig.B"));
+        fixedSteps(1);
     }
 }
 

@@ -39,6 +39,38 @@ TEST_F(RigidbodyTest, ChildShapesRideAlongWithoutPushingTheirBody) {
     EXPECT_EQ(log(crate).contacts, std::vector<std::string>{"Ground"});
 }
 
+// A shape moved by code hands its speed to the body it strikes, as Bullet reads it from its last two poses.
+TEST_F(RigidbodyTest, MovedShapeStrikesARestingBodyWithItsOwnSpeed) {
+    GameObject& crate = box("Crate", {0.0f, 0.5f, 0.0f});
+    crate.addComponent<Rigidbody>();
+    GameObject& paddle = box("Paddle", {-1.0f, 0.5f, 0.0f}, {0.4f, 1.0f, 1.0f});
+    fixedSteps(50);
+    ASSERT_NEAR(crate.transform().position().x, 0.0f, 1e-3f);
+    const float speed = 3.0f;
+    for (int i = 0; i < 10; ++i) {
+        paddle.transform().localPosition.x += speed * engine::Time::kFixedDeltaTime;
+        fixedSteps(1);
+    }
+    const float struck = crate.getComponent<Rigidbody>()->velocity().x;
+    EXPECT_GT(struck, 0.8f * speed);
+    EXPECT_LT(struck, 1.5f * speed);
+}
+
+TEST_F(RigidbodyTest, KinematicBodyReleasedMidSwingKeepsItsSpeed) {
+    GameObject& limb = box("Limb", {0.0f, 4.0f, 0.0f}, {0.2f, 0.6f, 0.2f});
+    auto* body = limb.addComponent<Rigidbody>();
+    body->setKinematic(true);
+    fixedSteps(5);
+    const float speed = 2.0f;
+    for (int i = 0; i < 5; ++i) {
+        limb.transform().localPosition.x += speed * engine::Time::kFixedDeltaTime;
+        fixedSteps(1);
+    }
+    body->setKinematic(false);
+    fixedSteps(1);
+    EXPECT_NEAR(body->velocity().x, speed, 0.05f * speed);
+}
+
 TEST_F(RigidbodyTest, ImpulseSetsVelocityByMass) {
     GameObject& puck = box("Puck", {0.0f, 5.0f, 0.0f});
     auto* body = puck.addComponent<Rigidbody>();

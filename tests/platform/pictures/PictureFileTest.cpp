@@ -85,8 +85,9 @@ TEST(PictureFile, AStatedSizeIsTheSizeTheDrawerMeasures) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PictureFile::statedSize(c.svg), c.stated) << c.svg;
-        if (c.stated)
+        if (c.stated) {
             EXPECT_EQ(PictureFile::decode(".svg", c.svg, Measure::Drawn)->size(), *c.stated) << c.svg;
+        }
     }
 }
 

@@ -109,15 +109,18 @@ TEST_F(WidgetsTest, PointerEventsReportThePointerAndClickOnlyWhenReleasedOver) {
     events.onPointerDown.addListener([&] { heard += "down "; });
     events.onPointerUp.addListener([&] { heard += "up "; });
     events.onPointerClick.addListener([&] { heard += "click "; });
-    events.pointerDown(4);
+    events.onDrag.addListener([&] { heard += "drag "; });
+    events.pointerDown(4, {10, 20});
     EXPECT_EQ(events.lastPointerId(), 4);
-    events.pointerUp(4, true);
-    events.pointerDown(9);
-    events.pointerUp(9, false);
-    EXPECT_EQ(heard, "down up click down up ");
+    events.pointerDrag(4, {30, 20});
+    EXPECT_EQ(events.lastPosition(), glm::vec2(30, 20));
+    events.pointerUp(4, {30, 20}, true);
+    events.pointerDown(9, {0, 0});
+    events.pointerUp(9, {0, 0}, false);
+    EXPECT_EQ(heard, "down drag up click down up ");
     EXPECT_EQ(events.lastPointerId(), 9);
     events.setEnabled(false);
-    events.pointerDown(2);
+    events.pointerDown(2, {0, 0});
     EXPECT_EQ(events.lastPointerId(), 9) << "a disabled component hears nothing";
 }
 

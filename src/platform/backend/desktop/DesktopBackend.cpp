@@ -7,6 +7,7 @@
 #include "platform/backend/desktop/CanvasRenderer.h"
 #include "platform/backend/desktop/GuiRenderer.h"
 #include "platform/backend/desktop/InputMapper.h"
+#include "platform/backend/desktop/RenderRehearsal.h"
 #include "platform/backend/desktop/Renderer.h"
 #include "platform/backend/desktop/Screenshot.h"
 #include "platform/backend/desktop/SpriteAtlas.h"
@@ -27,16 +28,23 @@ DesktopBackend::DesktopBackend(Engine& engine, DesktopOptions options)
     input_ = std::make_unique<InputMapper>(engine_, *window_);
     audio_ = std::make_unique<AudioOutput>(engine_.service<engine::AudioSystem>(), engine_.log());
     engine_.hooks().pollInput = [this] { input_->poll(); };
+    rehearsal_ = std::make_unique<RenderRehearsal>();
+    // An immediate load runs whole inside one step, before any frame is drawn.
+    engine_.hooks().prepareScene = [this] {
+        return !engine_.scenes().staged() || rehearsal_->step(*renderer_, engine_.graphicsQuality());
+    };
     const glm::ivec2 size = drawableSize();
     engine_.service<engine::Gui>().setScreenSize(size.x, size.y);
 }
 
 DesktopBackend::~DesktopBackend() {
     engine_.hooks().pollInput = nullptr;
+    engine_.hooks().prepareScene = nullptr;
     audio_.reset();
     input_.reset();
     canvases_.reset();
     sprites_.reset();
+    rehearsal_.reset();
     gui_.reset();
     renderer_.reset();
     window_.reset();
@@ -82,6 +90,7 @@ void DesktopBackend::draw() {
         canvases_->draw(engine_, glm::vec2(size));
         gui_->drawRecorded(engine_.service<engine::Gui>(), *sprites_);
     }
+    rehearsal_->drawGui(gui_->drawList(), gui_->fontTexture());
     sprites_->endFrame(!requested_.empty());
     gui_->endFrame();
 }

@@ -15,6 +15,7 @@ class CanvasRenderer;
 class Engine;
 class GuiRenderer;
 class InputMapper;
+class RenderRehearsal;
 class Renderer;
 class SpriteAtlas;
 class Window;
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<CanvasRenderer> canvases_;
     std::unique_ptr<InputMapper> input_;
     std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<RenderRehearsal> rehearsal_;
     std::vector<std::string> requested_;
     std::vector<std::string> failures_;
 };

@@ -33,6 +33,7 @@ public:
     void beginFrame();
     void endFrame();
     ImDrawList& drawList() const;
+    unsigned fontTexture() const { return fontTexture_; }
 
     // Wrapped to the rect's width; each line placed by the alignment. An outlined
     // text gets a rim of the contrasting shade so it reads on any background.

@@ -103,13 +103,7 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    std::unique_ptr<Programs>& programs = programs_[static_cast<std::size_t>(engine.graphicsQuality())];
-    if (!programs)
-        programs.reset(new Programs{
-            {shaders::meshVertex(settings_, false).c_str(), shaders::meshFragment(settings_).c_str()},
-            {shaders::meshVertex(settings_, true).c_str(), shaders::meshFragment(settings_).c_str()},
-            {shaders::kSkyVertex, shaders::skyFragment(settings_).c_str()}});
-    current_ = programs.get();
+    current_ = &compile(engine.graphicsQuality());
     const float aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
     const Light* light = Light::first(engine);
     const glm::mat4 lens = projection(*camera, aspect);
@@ -149,6 +143,17 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
                     {frame.viewProjection, &camera->transform(), frame.sky.horizon, fogDensity_, depth,
                      glm::vec2(viewport), camera->nearClip, camera->farClip, textures_.get("puff")});
     if (offscreen) target_.present(settings_.smoothEdges);
+}
+
+Renderer::Programs& Renderer::compile(GraphicsQuality quality) {
+    std::unique_ptr<Programs>& programs = programs_[static_cast<std::size_t>(quality)];
+    if (programs) return *programs;
+    const RenderSettings settings = RenderSettings::forQuality(quality);
+    programs.reset(
+        new Programs{{shaders::meshVertex(settings, false).c_str(), shaders::meshFragment(settings).c_str()},
+                     {shaders::meshVertex(settings, true).c_str(), shaders::meshFragment(settings).c_str()},
+                     {shaders::kSkyVertex, shaders::skyFragment(settings).c_str()}});
+    return *programs;
 }
 
 void Renderer::collect(Engine& engine, const Frame& frame) {

@@ -42,6 +42,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     void draw(Engine& engine, const glm::ivec2& viewport);
+    // Builds the programs of a quality level now rather than in the first frame drawn at it.
+    void prepare(GraphicsQuality quality) { compile(quality); }
     // Exponential-squared fog per metre; 0 turns fog off.
     void setFogDensity(float density) { fogDensity_ = density; }
     float fogDensity() const { return fogDensity_; }
@@ -96,6 +98,7 @@ private:
         glm::mat4 lightMatrix{1.0f};
     };
 
+    Programs& compile(GraphicsQuality quality);
     void collect(Engine& engine, const Frame& frame);
     void collectPrimitive(const MeshRenderer& renderer, const Frame& frame);
     void collectModel(const ModelRenderer& renderer, const Frame& frame);

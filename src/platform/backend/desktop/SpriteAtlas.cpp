@@ -21,8 +21,12 @@ ImTextureID textureId(unsigned texture) {
 
 unsigned format(int channels) { return channels == 2 ? GL_RG : GL_RGBA; }
 
+ImU32 colour(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
+
+}  // namespace
+
 // A grey page keeps grey and alpha and is read as grey in all three colours.
-unsigned createTexture(glm::ivec2 size, int channels) {
+unsigned SpriteAtlas::createPage(glm::ivec2 size, int channels) {
     unsigned texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -38,6 +42,8 @@ unsigned createTexture(glm::ivec2 size, int channels) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return texture;
 }
+
+namespace {
 
 void plainBox(ImDrawList& list, const CanvasRect& r, ImU32 color) {
     list.AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, color,
@@ -71,8 +77,6 @@ CanvasRect fitted(const CanvasRect& rect, const glm::vec2& size) {
     return onPixels(
         {rect.x + (rect.width - width) * 0.5f, rect.y + (rect.height - height) * 0.5f, width, height});
 }
-
-ImU32 colour(const glm::vec4& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 
 }  // namespace
 
@@ -196,7 +200,7 @@ std::pair<SpriteAtlas::Placed, glm::ivec2> SpriteAtlas::reserve(glm::ivec2 size,
     if (!page) {
         // A picture larger than a page has a page of its own size.
         const glm::ivec2 pageSize = size.x > kPageSide || size.y > kPageSide ? size : glm::ivec2(kPageSide);
-        pages_.push_back({createTexture(pageSize, channels), channels, AtlasPacker(pageSize)});
+        pages_.push_back({createPage(pageSize, channels), channels, AtlasPacker(pageSize)});
         page = &pages_.back();
         corner = page->packer.place(size.x, size.y);
     }

@@ -29,6 +29,9 @@ public:
     static constexpr int kPageSide = 256;
     static constexpr std::size_t kMaxPages = 16;
 
+    // An empty page texture: 4 channels, or 2 for grey pictures.
+    static unsigned createPage(glm::ivec2 size, int channels);
+
     explicit SpriteAtlas(PictureShelf& shelf) : shelf_(shelf) {}
     ~SpriteAtlas();
     SpriteAtlas(const SpriteAtlas&) = delete;

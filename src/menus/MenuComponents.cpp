@@ -1,0 +1,52 @@
+#include "menus/MenuComponents.h"
+
+#include "menus/AdsInitializer.h"
+#include "menus/DailyRewad.h"
+#include "menus/ExitDialog.h"
+#include "menus/GettingName.h"
+#include "menus/IapPanel.h"
+#include "menus/IntegrationTimedRewards.h"
+#include "menus/LoadingScreen.h"
+#include "menus/MainMenu.h"
+#include "menus/MenuNotice.h"
+#include "menus/PlayerState.h"
+#include "menus/PrivacyPolicyLink.h"
+#include "menus/RatingDialog.h"
+#include "menus/RotateCharacter.h"
+#include "menus/RotateObject.h"
+#include "menus/ShowBanner.h"
+#include "menus/ShowInterstitial.h"
+#include "menus/SimpleRotation.h"
+#include "menus/TaptoPlayScript.h"
+#include "menus/Tween_Ui.h"
+#include "menus/UpdateValues.h"
+#include "menus/tweenMoveAndRotate.h"
+#include "menus/tweenOnlyScale.h"
+#include "menus/tweenScalLoop.h"
+#include "platform/core/ComponentRegistry.h"
+
+void registerMenuComponents(engine::ComponentRegistry& registry) {
+    registry.add<AdsInitializer>();
+    registry.add<DailyRewad>();
+    registry.add<ExitDialog>();
+    registry.add<GettingName>();
+    registry.add<IapPanel>();
+    registry.add<IntegrationTimedRewards>();
+    registry.add<LoadingScreen>();
+    registry.add<MainMenu>();
+    registry.add<MenuNotice>();
+    registry.add<PlayerState>();
+    registry.add<PrivacyPolicyLink>();
+    registry.add<RatingDialog>();
+    registry.add<RotateCharacter>();
+    registry.add<RotateObject>();
+    registry.add<ShowBanner>();
+    registry.add<ShowInterstitial>();
+    registry.add<SimpleRotation>();
+    registry.add<TaptoPlayScript>();
+    registry.add<Tween_Ui>();
+    registry.add<UpdateValues>();
+    registry.add<tweenMoveAndRotate>();
+    registry.add<tweenOnlyScale>();
+    registry.add<tweenScalLoop>();
+}
