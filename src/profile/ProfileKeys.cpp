@@ -9,7 +9,7 @@ namespace {
 
 using engine::PrefValueType;
 
-constexpr std::array<std::string_view, 22> kIntKeys = {"AimSensitivity",
+constexpr std::array<std::string_view, 26> kIntKeys = {"AimSensitivity",
                                                        "CompletedLevel",
                                                        "CurrentGun",
                                                        "CurrentLevelGold",
@@ -19,19 +19,26 @@ constexpr std::array<std::string_view, 22> kIntKeys = {"AimSensitivity",
                                                        "Episod",
                                                        "EpisodLength",
                                                        "FirstTime",
+                                                       "Fullscreen",
                                                        "GraphicsQuality",
                                                        "Gun",
                                                        "HeadShoot",
+                                                       "InvertY",
                                                        "MasterVolume",
                                                        "MenDie",
                                                        "MusicVolume",
                                                        "PlayerState",
                                                        "Rank",
                                                        "Vehicle",
+                                                       "WindowHeight",
+                                                       "WindowWidth",
                                                        "gold",
                                                        "money",
                                                        "spin"};
-constexpr std::array<std::string_view, 2> kTextKeys = {"LastSpinClick", "LastBonusClick"};
+// The player's key bindings are text: the input's name.
+constexpr std::array<std::string_view, 10> kTextKeys = {
+    "LastSpinClick", "LastBonusClick", "FireKey",  "ScopeKey", "ReloadKey",
+    "ZoomInKey",     "ZoomOutKey",     "PauseKey", "HelpKey",  "FreeCursorKey"};
 // Compound keys: a name with episode, level or gun indexes before or after it.
 constexpr std::array<std::string_view, 4> kIndexedPrefixes = {"CurrentLevelLength", "LevelStar",
                                                               "SkullCounting", "GunsLock"};
