@@ -2,6 +2,7 @@
 
 #include "combat/CombatComponents.h"
 #include "level/LevelComponents.h"
+#include "menus/MenuComponents.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/navigation/NavigationComponents.h"
@@ -25,4 +26,5 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registerProfileComponents(registry);
     registerLevelComponents(registry);
     registerCombatComponents(registry);
+    registerMenuComponents(registry);
 }

@@ -10,6 +10,7 @@
 #include "app/GameComponents.h"
 #include "combat/CombatComponents.h"
 #include "level/LevelComponents.h"
+#include "menus/MenuComponents.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/ComponentRegistry.h"
@@ -66,6 +67,7 @@ const std::vector<Area> kAreas = {
     {"profile", registerProfileComponents, {}},
     {"level", registerLevelComponents, {}},
     {"combat", registerCombatComponents, {}},
+    {"menus", registerMenuComponents, {}},
 };
 
 TEST(GameComponentsTest, EachAreaRegistersExactlyTheComponentsOfItsOwnFolder) {

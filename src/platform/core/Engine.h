@@ -28,6 +28,7 @@ class PrefStore;
 class Prefab;
 class SceneLoad;
 class SceneLoader;
+struct WindowMode;
 
 // Device-facing work of a frame, supplied by the backend (headless or desktop).
 struct FrameHooks {
@@ -35,6 +36,8 @@ struct FrameHooks {
     std::function<void()> draw;
     // Saves the next drawn frame to a file; unset without a window.
     std::function<void(const std::string&)> screenshot;
+    // Puts the window in that mode at once; unset without a window.
+    std::function<void(const WindowMode&)> windowMode;
 };
 
 // Where the time of the last frame went, for profiling.

@@ -12,6 +12,7 @@
 #include "platform/backend/desktop/SpriteAtlas.h"
 #include "platform/backend/desktop/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/core/WindowMode.h"
 #include "platform/pictures/PictureShelf.h"
 #include "platform/ui/Gui.h"
 
@@ -27,12 +28,16 @@ DesktopBackend::DesktopBackend(Engine& engine, DesktopOptions options)
     input_ = std::make_unique<InputMapper>(engine_, *window_);
     audio_ = std::make_unique<AudioOutput>(engine_.service<engine::AudioSystem>(), engine_.log());
     engine_.hooks().pollInput = [this] { input_->poll(); };
+    engine_.hooks().windowMode = [this](const WindowMode& mode) {
+        window_->setMode(mode.fullscreen, mode.width, mode.height);
+    };
     const glm::ivec2 size = drawableSize();
     engine_.service<engine::Gui>().setScreenSize(size.x, size.y);
 }
 
 DesktopBackend::~DesktopBackend() {
     engine_.hooks().pollInput = nullptr;
+    engine_.hooks().windowMode = nullptr;
     audio_.reset();
     input_.reset();
     canvases_.reset();
