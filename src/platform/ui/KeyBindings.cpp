@@ -111,11 +111,13 @@ void KeyBindings::ensureLoaded() const {
     }
     // Two actions on one input is damage too: those off their default go back to it until none share,
     // which ends because the defaults are all different.
+    // Neither of two sharing one keeps it, as the profile does not say which was meant.
     for (bool changed = true; changed;) {
         changed = false;
+        const std::array<std::string, kActionCount> before = inputs_;
         for (Action action : kActions) {
             std::string& mine = inputs_[slot(action)];
-            const bool shared = std::count(inputs_.begin(), inputs_.end(), mine) > 1;
+            const bool shared = std::count(before.begin(), before.end(), mine) > 1;
             if (shared && mine != defaultInput(action)) {
                 mine = defaultInput(action);
                 changed = true;
