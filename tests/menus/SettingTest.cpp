@@ -24,6 +24,7 @@
 #include "profile/ProfileKeys.h"
 #include "support/DrawnControl.h"
 #include "support/GameFixture.h"
+#include "support/Refusal.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -215,6 +216,27 @@ TEST_F(SettingTest, EverySettingSurvivesARestartAndTheCommandLineStillWins) {
     for (const char* key : {"MasterVolume", "MusicVolume", "EffectsVolume", "InvertY", "Fullscreen",
                             "WindowWidth", "WindowHeight"})
         EXPECT_EQ(ProfileKeys::TypeOf(key), engine::PrefValueType::Int) << key << " is checked on open";
+}
+
+TEST_F(SettingTest, NonsenseIsRefusedAtLoadWithTheFieldNamed) {
+    struct Case {
+        const char* component;
+        const char* fields;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"KeyShortcut", R"({"action": "Jump"})",
+         "KeyShortcut: action: must be empty or one of " + engine::KeyBindings::namesList()},
+        {"AudioSource", R"({"bus": "voices"})", "AudioSource: bus: must be effects or music"},
+    };
+    for (const Case& c : cases) {
+        assets.write("scenes/bad.json",
+                     std::string(R"({"objects": [{"name": "Box", "components": [{"type": ")") + c.component +
+                         R"(", "fields": )" + c.fields + "}]}]}");
+        const std::string message =
+            testsupport::refusal([&] { engine.loader().loadScene("scenes/bad.json"); });
+        EXPECT_EQ(message.rfind("scenes/bad.json: Box: " + c.message, 0), 0u) << message;
+    }
 }
 
 TEST(WindowMode, ADamagedStoredWindowReadsAsTheDefaultPartByPart) {

@@ -70,6 +70,7 @@ public:
     SceneManager& scenes() { return scenes_; }
     ComponentRegistry& registry() { return registry_; }
     PrefStore& prefs();
+    bool hasPrefs() const { return prefs_ != nullptr; }
     void setPrefs(std::unique_ptr<PrefStore> store);
     FrameHooks& hooks() { return hooks_; }
     const FrameProfile& lastFrame() const { return profile_; }

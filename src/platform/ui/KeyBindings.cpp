@@ -101,12 +101,14 @@ bool KeyBindings::accepts(Action action, const std::string& input) {
     return action != Action::FreeCursor || (!worldButton(input) && !isWheel(input));
 }
 
+// An engine without a profile (a bare test of the window) plays on the defaults until it gets one.
 void KeyBindings::ensureLoaded() const {
     if (loaded_) return;
-    loaded_ = true;
-    const PrefStore& prefs = engine_.prefs();
+    loaded_ = engine_.hasPrefs();
     for (Action action : kActions) {
-        const std::string stored = prefs.getString(profileKey(action), defaultInput(action));
+        const std::string stored = loaded_
+                                       ? engine_.prefs().getString(profileKey(action), defaultInput(action))
+                                       : defaultInput(action);
         inputs_[slot(action)] = accepts(action, stored) ? stored : defaultInput(action);
     }
     // Two actions on one input is damage too: those off their default go back to it until none share,
@@ -191,6 +193,7 @@ KeyBindings::Change KeyBindings::bind(Action action, const std::string& text) {
 
 // Every binding in one write, so the profile never holds a half-made swap.
 void KeyBindings::store() const {
+    if (!loaded_) return;
     PrefStore& prefs = engine_.prefs();
     PrefTransaction transaction(prefs, PrefDurability::Normal);
     for (Action action : kActions) prefs.setString(profileKey(action), inputs_[slot(action)]);
