@@ -65,8 +65,9 @@ protected:
         engine.stepFrames(3);
     }
     // A press and release at a share of the control's width from its left, in one frame.
-    void click(const std::string& path, float across = 0.5f) {
-        const auto rect = engine::Canvas::drawnRect(engine, object(kPanel + path), kScreen);
+    void click(const std::string& path, float across = 0.5f) { clickObject(kPanel + path, across); }
+    void clickObject(const std::string& path, float across = 0.5f) {
+        const auto rect = engine::Canvas::drawnRect(engine, object(path), kScreen);
         ASSERT_TRUE(rect.has_value()) << path << " is drawn";
         const glm::vec2 at{rect->x + rect->width * across, rect->y + rect->height / 2};
         frame([at](engine::InputRouter& in) {
@@ -176,9 +177,13 @@ TEST_F(SettingTest, TheSoundSwitchClicksOnlyWhileSoundIsOnAndSwapsItsButtons) {
     component<Setting>("Canvas/SettingsPanel").Quality(3);
     EXPECT_EQ(prefs().getInt("GraphicsQuality"), 0) << "a level the engine lacks is ignored";
 
+    engine.time().setTimeScale(0.0f);
     key("Escape");
     engine.stepSeconds(0.3f);
-    EXPECT_FALSE(shown("Canvas/SettingsPanel")) << "Esc closes the panel";
+    EXPECT_FALSE(shown("Canvas/SettingsPanel")) << "Esc closes the panel, in a paused game too";
+    clickObject("Canvas/OpenSettings");
+    EXPECT_TRUE(shown("Canvas/SettingsPanel"));
+    EXPECT_TRUE(shown(std::string(kPanel) + "SoundSection")) << "it opens on its first page";
 }
 
 TEST_F(SettingTest, EverySettingSurvivesARestartAndTheCommandLineStillWins) {
