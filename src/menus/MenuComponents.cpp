@@ -15,6 +15,7 @@
 #include "menus/RatingDialog.h"
 #include "menus/RotateCharacter.h"
 #include "menus/RotateObject.h"
+#include "menus/Setting.h"
 #include "menus/ShowBanner.h"
 #include "menus/ShowInterstitial.h"
 #include "menus/SimpleRotation.h"
@@ -42,6 +43,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<RatingDialog>();
     registry.add<RotateCharacter>();
     registry.add<RotateObject>();
+    registry.add<Setting>();
     registry.add<ShowBanner>();
     registry.add<ShowInterstitial>();
     registry.add<SimpleRotation>();
