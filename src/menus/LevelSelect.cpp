@@ -3,16 +3,19 @@
 #include <algorithm>
 
 #include "level/TextTyper.h"
+#include "menus/MenuLinks.h"
 #include "menus/MenuLoad.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
+#include "platform/packages/AdService.h"
 #include "platform/ui/ScrollView.h"
 #include "profile/Data.h"
 #include "profile/GameManager.h"
 #include "profile/PlayerPrefManager.h"
 #include "profile/Saturating.h"
+#include "profile/SoundSwitch.h"
 
 using engine::field;
 using engine::Need;
@@ -100,6 +103,7 @@ void LevelSelect::onEnable() {
     setPriceAndGold();
     scrollToProgress();
     showSoundButton();
+    engine().service<engine::AdService>().showInterstitial();
 }
 
 void LevelSelect::scrollToProgress() {
@@ -297,19 +301,20 @@ void LevelSelect::BackBtn() {
 
 void LevelSelect::GameQuit() { engine().quit(); }
 
-void LevelSelect::PrivacyPolicyBtn() { playButton(); }
+void LevelSelect::PrivacyPolicyBtn() {
+    playButton();
+    menus::openLink(engine(), menus::Link::PrivacyPolicy);
+}
 
 void LevelSelect::DisableSound() {
     playButton();
-    PlayerPrefManager::SetBgMusic(1);
-    engine().service<engine::AudioSystem>().setVolume(0.0f);
+    setSoundSwitch(engine(), 1);
     showSoundButton();
 }
 
 void LevelSelect::EnableSound() {
     playButton();
-    PlayerPrefManager::SetBgMusic(0);
-    engine().service<engine::AudioSystem>().setVolume(1.0f);
+    setSoundSwitch(engine(), 0);
     showSoundButton();
 }
 

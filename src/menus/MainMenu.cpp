@@ -9,10 +9,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
 #include "platform/packages/RewardClaims.h"
-#include "profile/BgMusic.h"
 #include "profile/Data.h"
 #include "profile/PlayerPrefManager.h"
 #include "profile/Saturating.h"
+#include "profile/SoundSwitch.h"
 
 engine::Ref<MainMenu> MainMenu::instence;
 
@@ -133,11 +133,10 @@ void MainMenu::setPriceAndGold() {
 
 // The switch takes effect at once, on the volume and on which sound button shows.
 void MainMenu::applySound() {
+    applySoundSwitch(engine());
     const bool on = PlayerPrefManager::GetBgMusic() == 0;
-    engine().service<engine::AudioSystem>().setVolume(on ? 1.0f : 0.0f);
     if (engine::GameObject* button = OnSound.get()) button->setActive(!on);
     if (engine::GameObject* button = OffSound.get()) button->setActive(on);
-    if (BgMusic* music = BgMusic::Instance()) music->Apply();
 }
 
 void MainMenu::Episod() {
@@ -233,13 +232,13 @@ void MainMenu::PrivacyPolicyBtn() {
 // The click goes first, while the sound is still on.
 void MainMenu::DisableSound() {
     sound_.playButton();
-    PlayerPrefManager::SetBgMusic(1);
+    setSoundSwitch(engine(), 1);
     applySound();
 }
 
 void MainMenu::EnableSound() {
     sound_.playButton();
-    PlayerPrefManager::SetBgMusic(0);
+    setSoundSwitch(engine(), 0);
     applySound();
 }
 

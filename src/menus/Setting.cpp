@@ -12,6 +12,7 @@
 #include "platform/packages/PanelTransition.h"
 #include "platform/packages/ShooterInput.h"
 #include "profile/PlayerPrefManager.h"
+#include "profile/SoundSwitch.h"
 
 using engine::field;
 using Action = engine::KeyBindings::Action;
@@ -143,11 +144,9 @@ void Setting::showSoundButtons() {
     show(OnSound, off);
 }
 
-// The music player follows the switch once it is told; that call belongs to whoever places the panel.
 void Setting::applySoundSwitch(int flag) {
-    PlayerPrefManager::SetBgMusic(flag);
+    setSoundSwitch(engine(), flag);
     showSoundButtons();
-    engine().service<engine::AudioSystem>().setVolume(1.0f - static_cast<float>(flag));
 }
 
 void Setting::DisableSound() {

@@ -25,6 +25,8 @@ protected:
         GameFixture::SetUp();
         engine.scenes().load("3 - LevelSelect");
         engine.stepFrames(2);
+        // The selection's first visit of a run shows a house card, closed as a player closes it.
+        play("wait 2.2\nclick AdInterstitial/Card/CloseButton\nwait 0.3\n");
     }
 
     void play(const std::string& lines, float maxSeconds = 90.0f) {

@@ -203,6 +203,7 @@ TEST_F(LevelPanelsEndToEndTest, ScopeButtonDoesNothingWhilePausedOrAfterTheLevel
 TEST_F(LevelPanelsEndToEndTest, RooftopSecondLevelShowsTheWorldBehindItsResultsAndSaysWhatItAsks) {
     engine.scenes().load("3 - LevelSelect");
     engine.stepFrames(2);
+    play("wait 2.2\n" + clickOn("AdInterstitial/Card/CloseButton") + "wait 0.3\n");
     play(clickOn("Canvas/Objective/PlayButton") + "wait 1\n");
     EXPECT_EQ(label("Canvas/InputPanel/Objective"), "Kill 2 Gangster On RoofTop");
     play("wait 1\n" + headShot("Levels/Level1/Gangster1") + headShot("Levels/Level1/Gangster2") + "wait 5\n");
