@@ -343,7 +343,8 @@ void PhysicsWorld::Impl::place(PhysicsEntry& e, const Transform::Placement& worl
     if (e.mode != PhysicsEntry::Mode::Static) r.activate(true);
     e.placed = world.matrix;
     // The step refreshes the bounds of whatever was posed awake and left unbounded.
-    const bool bounded = r.getBroadphaseHandle() && !(stepping_ && r.isActive()) && refreshBounds(e, position);
+    const bool bounded =
+        r.getBroadphaseHandle() && !(stepping_ && r.isActive()) && refreshBounds(e, position);
     world_.posed(e.pose, bounded);
 }
 
