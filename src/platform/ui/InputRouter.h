@@ -49,8 +49,8 @@ public:
     void touch(int finger, TouchPhase phase, const glm::vec2& at);
     void text(const std::string& typed);
     void focus(bool focused);
-    // The back action (Esc; a gamepad's back button would call it too): closes
-    // the topmost modal. False when none is open.
+    // The back action (Esc, and a gamepad's B through it): closes the topmost
+    // modal. False when none is open.
     bool back();
 
     // A gamepad: tilts of -1..1 (y down) and pulls of 0..1 hold until changed.
