@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
@@ -59,23 +60,51 @@ void FocusNavigator::readingOrder(std::vector<Target>& targets) {
     }
 }
 
-// The nearest control on that side, a step sideways counting twice a step ahead,
-// so a column or a row is followed before a diagonal neighbour.
+// Along one axis: how far a target lies ahead of the focus, how far to the
+// side, and whether the two overlap across the axis (stand in one line).
+struct FocusNavigator::Step {
+    float ahead;
+    float sideways;
+    bool inLine;
+};
+
+FocusNavigator::Step FocusNavigator::stepTo(const Target& from, const Target& to, FocusMove move) {
+    const bool vertical = move == FocusMove::Up || move == FocusMove::Down;
+    const float sign = move == FocusMove::Up || move == FocusMove::Left ? -1.0f : 1.0f;
+    const glm::vec2 offset = to.middle() - from.middle();
+    const float fromLow = vertical ? from.rect.x : from.rect.y;
+    const float fromHigh = fromLow + (vertical ? from.rect.width : from.rect.height);
+    const float toLow = vertical ? to.rect.x : to.rect.y;
+    const float toHigh = toLow + (vertical ? to.rect.width : to.rect.height);
+    return {sign * (vertical ? offset.y : offset.x), std::abs(vertical ? offset.x : offset.y),
+            toLow < fromHigh && fromLow < toHigh};
+}
+
+// The nearest control in line that way; with none in line, the closest of the
+// nearest row (or column) that way, so a move never jumps over a whole row.
 const FocusNavigator::Target* FocusNavigator::toward(const std::vector<Target>& targets, const Target& from,
                                                      FocusMove move) {
-    const glm::vec2 axis = move == FocusMove::Up     ? glm::vec2(0, -1)
-                           : move == FocusMove::Down ? glm::vec2(0, 1)
-                           : move == FocusMove::Left ? glm::vec2(-1, 0)
-                                                     : glm::vec2(1, 0);
-    const Target* best = nullptr;
-    float bestScore = std::numeric_limits<float>::max();
+    const bool vertical = move == FocusMove::Up || move == FocusMove::Down;
+    const float rowSlack = (vertical ? from.rect.height : from.rect.width) / 2;
+    bool anyInLine = false;
+    float nearest = std::numeric_limits<float>::max();
     for (const Target& target : targets) {
-        const glm::vec2 offset = target.middle() - from.middle();
-        const float ahead = glm::dot(offset, axis);
-        if (target.control == from.control || ahead < 1.0f) continue;
-        const float score = ahead + 2.0f * std::abs(glm::dot(offset, glm::vec2(axis.y, axis.x)));
-        if (score < bestScore) {
-            bestScore = score;
+        const Step step = stepTo(from, target, move);
+        if (target.control == from.control || step.ahead < 1.0f) continue;
+        anyInLine = anyInLine || step.inLine;
+        nearest = std::min(nearest, step.ahead);
+    }
+    const Target* best = nullptr;
+    std::pair<float, float> bestKey{std::numeric_limits<float>::max(), 0.0f};
+    for (const Target& target : targets) {
+        const Step step = stepTo(from, target, move);
+        if (target.control == from.control || step.ahead < 1.0f) continue;
+        if (anyInLine ? !step.inLine : step.ahead > nearest + rowSlack) continue;
+        // In line the nearest wins; in the nearest row the one least to the side.
+        const std::pair<float, float> key =
+            anyInLine ? std::pair{step.ahead, step.sideways} : std::pair{step.sideways, step.ahead};
+        if (key < bestKey) {
+            bestKey = key;
             best = &target;
         }
     }

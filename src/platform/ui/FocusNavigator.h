@@ -19,8 +19,9 @@ enum class FocusMove { Next, Previous, Up, Down, Left, Right };
 // would reach it and it would accept the click, so hidden, covered and
 // non-interactable controls are skipped and an open modal keeps the focus
 // inside itself. Next and Previous walk the reading order (rows top to bottom,
-// each left to right) round and round; the directions go to the nearest control
-// that way and stay put at the edge. Pressing the focused control goes through
+// each left to right) round and round; a direction goes to the nearest control
+// in line that way (overlapping across the move), else to the closest one of
+// the nearest row that way, and stays put at the edge. Pressing the focused control goes through
 // the same pointer path as a click, so its press look and click sounds follow.
 class FocusNavigator {
 public:
@@ -49,6 +50,8 @@ private:
 
     std::vector<Target> targets(const glm::vec2& screen) const;
     static void readingOrder(std::vector<Target>& targets);
+    struct Step;
+    static Step stepTo(const Target& from, const Target& to, FocusMove move);
     static const Target* toward(const std::vector<Target>& targets, const Target& from, FocusMove move);
 
     Engine& engine_;

@@ -17,6 +17,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/Modal.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "support/PlacedWidget.h"
 
@@ -76,6 +77,7 @@ protected:
         const auto rect = engine.service<engine::InputRouter>().focusedRect();
         if (!rect) return "";
         for (const auto& [name, made] : buttons) {
+            if (!made->gameObject().activeInHierarchy()) continue;
             const auto drawn = Canvas::drawnRect(engine, made->gameObject(), kScreen);
             if (drawn && drawn->x == rect->x && drawn->y == rect->y) return name;
         }
@@ -124,6 +126,39 @@ TEST_F(FocusNavigationTest, KeysWalkTheReachableButtonsInReadingOrderAndByDirect
         EXPECT_EQ(focused(), c.focused);
     }
     EXPECT_TRUE(clicked.empty()) << "moving the focus presses nothing";
+}
+
+// The hub's shape: one wide button over a row of four over a row of five, the
+// middle of the five under the wide one.
+TEST_F(FocusNavigationTest, ArrowsGoToTheNextRowNeverOverItAndStayInTheirRow) {
+    canvas->setActive(false);
+    GameObject& hub = engine.createObject("Hub");
+    hub.addComponent<Canvas>();
+    button("Play", {640, 100}, hub)->gameObject().getComponent<RectTransform>()->sizeDelta = {360, 90};
+    const char* middle[] = {"Showroom", "Squad", "Inventory", "Shop"};
+    for (int i = 0; i < 4; ++i) button(middle[i], {265.0f + 250.0f * static_cast<float>(i), 250}, hub);
+    const char* bottom[] = {"Sound", "Rate", "Privacy", "Settings", "Exit"};
+    for (int i = 0; i < 5; ++i) button(bottom[i], {180.0f + 230.0f * static_cast<float>(i), 400}, hub);
+    engine.step(kFrame);
+    struct Case {
+        std::vector<std::string> keys;
+        std::string focused;
+    };
+    const Case cases[] = {
+        {{"Tab", "Down"}, "Squad"},
+        {{"Tab", "Down", "Down"}, "Rate"},
+        {{"Tab", "Down", "Down", "Right", "Right", "Right"}, "Exit"},
+        {{"Tab", "Down", "Down", "Right", "Right", "Right", "Up"}, "Shop"},
+        {{"Tab", "Down", "Left", "Up"}, "Play"},
+        {{"Tab", "Down", "Left", "Down", "Left"}, "Sound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys.size());
+        engine.service<engine::InputRouter>().mouseButton(MouseButton::Left, true, {1270, 710});
+        engine.service<engine::InputRouter>().mouseButton(MouseButton::Left, false, {1270, 710});
+        taps(c.keys);
+        EXPECT_EQ(focused(), c.focused);
+    }
 }
 
 TEST_F(FocusNavigationTest, EnterAndSpacePressTheFocusedButtonOnlyOnceTheFocusIsShown) {

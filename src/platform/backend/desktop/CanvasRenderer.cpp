@@ -123,7 +123,7 @@ void CanvasRenderer::drawFocus(Engine& engine, const glm::vec2& screen) const {
     const std::optional<CanvasRect> focused = engine.service<engine::InputRouter>().focusedRect();
     if (!focused) return;
     const float scale = std::min(screen.x / 1280.0f, screen.y / 720.0f);
-    const float margin = 6.0f * scale;
+    const float margin = 7.0f * scale;
     const CanvasRect frame{focused->x - margin, focused->y - margin, focused->width + 2 * margin,
                            focused->height + 2 * margin};
     sprites_.draw(gui_.drawList(), kFocusSprite, frame, glm::vec4(1.0f), scale);
