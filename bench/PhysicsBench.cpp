@@ -112,14 +112,16 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Each frame is stepped and range(0) rigs are moved by code, untimed; then the frame's first ray and the
-// next one are timed. `ratio` is the first ray's time over the next one's across the run.
-void BM_FirstRayAfterMovedRigs(benchmark::State& state) {
+// Each frame is stepped and range(0) rigs are changed by `change` (untimed, given the rigs' limbs in build
+// order and the frame's sway); then the frame's first ray and the next one are timed. `ratio` is the first
+// ray's time over the next one's across the run.
+template <typename Change>
+void firstRayAfter(benchmark::State& state, Change change) {
     engine::Engine world;
     const std::vector<engine::GameObject*> hips = buildCrowd(world);
     world.step(engine::Time::kFixedDeltaTime);
     const std::vector<Ray> rays = shots();
-    const auto moving = static_cast<std::size_t>(state.range(0));
+    const auto changing = static_cast<std::size_t>(state.range(0));
     std::size_t next = 0;
     int hits = 0;
     float sway = 0.01f;
@@ -128,7 +130,7 @@ void BM_FirstRayAfterMovedRigs(benchmark::State& state) {
     for (auto _ : state) {
         world.step(engine::Time::kFixedDeltaTime);
         sway = -sway;
-        for (std::size_t r = 0; r < moving; ++r) hips[r]->transform().localPosition.x += sway;
+        for (std::size_t r = 0; r < changing; ++r) change(*hips[r], sway);
         auto start = std::chrono::steady_clock::now();
         hits += cast(world, rays[next++ % rays.size()]);
         const double first = secondsSince(start);
@@ -145,10 +147,34 @@ void BM_FirstRayAfterMovedRigs(benchmark::State& state) {
     state.counters["next_ns"] = nextSeconds / frames * 1e9;
     state.counters["ratio"] = firstSeconds / nextSeconds;
 }
+
+// Rigs carried by their hips: every limb moves, none turns.
+void BM_FirstRayAfterMovedRigs(benchmark::State& state) {
+    firstRayAfter(state,
+                  [](engine::GameObject& hips, float sway) { hips.transform().localPosition.x += sway; });
+}
 BENCHMARK(BM_FirstRayAfterMovedRigs)
     ->Arg(0)
     ->Arg(1)
     ->Arg(10)
+    ->UseManualTime()
+    ->Repetitions(9)
+    ->ComputeStatistics("min", lowest)
+    ->ReportAggregatesOnly();
+
+// Rigs posed as an animation does: the hips step and the two rows of limbs below them turn about their
+// joints, so every limb but the hips turns in the world.
+void BM_FirstRayAfterPosedRigs(benchmark::State& state) {
+    firstRayAfter(state, [](engine::GameObject& hips, float sway) {
+        hips.transform().localPosition.x += sway;
+        const glm::quat bend = glm::angleAxis(sway * 10.0f, glm::vec3(1.0f, 0.0f, 0.0f));
+        for (engine::GameObject* limb : hips.children()) limb->transform().localRotation = bend;
+        for (engine::GameObject* limb : hips.children())
+            for (engine::GameObject* below : limb->children()) below->transform().localRotation = bend;
+    });
+}
+BENCHMARK(BM_FirstRayAfterPosedRigs)
+    ->Arg(1)
     ->UseManualTime()
     ->Repetitions(9)
     ->ComputeStatistics("min", lowest)

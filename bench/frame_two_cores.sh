@@ -2,6 +2,7 @@
 # Frame time of both levels at each graphics quality with the software
 # rasteriser held to two threads on two cores, then at high on every core, in
 # ms (min and median over repetitions). Usage: bench/frame_two_cores.sh [build dir] [repetitions]
+# TWO_CORES names the two cores to pin to (default 0,1), so that a shared machine can keep others free.
 set -euo pipefail
 build=${1:-build}
 reps=${2:-5}
@@ -12,6 +13,7 @@ command -v jq >/dev/null || { echo "jq is needed" >&2; exit 1; }
 command -v taskset >/dev/null || { echo "taskset is needed (Debian package: util-linux)" >&2; exit 1; }
 cores=$(nproc)
 ((cores >= 2)) || { echo "needs two cores, this machine has $cores" >&2; exit 1; }
+pinned=${TWO_CORES:-0,1}
 
 # Runs the frame benchmarks matching $1 and prints "level quality min median".
 frames() {
@@ -30,7 +32,7 @@ frames() {
         awk -F'\t' '{ printf "%-8s %-7s min %6.2f ms  median %6.2f ms\n", $1, $2, $3, $4 }'
 }
 
-echo "rasteriser on 2 threads, cores 0 and 1:"
-frames 'FrameAtQuality' env LP_NUM_THREADS=2 taskset -c 0,1
+echo "rasteriser on 2 threads, cores $pinned:"
+frames 'FrameAtQuality' env LP_NUM_THREADS=2 taskset -c "$pinned"
 echo "rasteriser on all $cores cores:"
 frames 'FrameAtQuality_1280x720/2/' env

@@ -176,8 +176,8 @@ int play(engine::Engine& engine, const Options& options, std::optional<engine::I
     std::unique_ptr<QualityPick> pick;
     std::unique_ptr<engine::DesktopBackend> window;
     if (!options.headless) {
-        engine::DesktopOptions desktop{
-            options.windowWidth, options.windowHeight, options.fullscreen, options.screenshots, {}};
+        const engine::WindowMode mode = startWindow(options, engine.prefs());
+        engine::DesktopOptions desktop{mode.width, mode.height, mode.fullscreen, options.screenshots, {}};
         if (pickQuality) {
             pick = std::make_unique<QualityPick>(engine);
             desktop.frameDone = [&pick](double seconds) { pick->frameDone(seconds); };
@@ -260,6 +260,14 @@ void prepareEngine(engine::Engine& engine, const std::filesystem::path& assets) 
     engine.setAssets(assets);
     engine.service<engine::PictureShelf>().trustStatedSizes();
     checkPictures(engine);
+}
+
+engine::WindowMode startWindow(const Options& options, const engine::PrefStore& prefs) {
+    engine::WindowMode mode = engine::WindowMode::stored(prefs);
+    // A size asked for is a window of that size, whatever the settings say.
+    if (options.windowGiven) mode = {false, options.windowWidth, options.windowHeight};
+    if (options.fullscreen) mode.fullscreen = true;
+    return mode;
 }
 
 int runGame(const Options& options, std::ostream& out, std::ostream& err) {

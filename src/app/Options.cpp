@@ -76,6 +76,7 @@ void parseWindow(const std::string& text, Options& options) {
         *height > kMaxSide)
         throw OptionError("--window wants WIDTHxHEIGHT from 160x120 to 16384x16384, such as 1280x720, not " +
                           quotedExcerpt(text));
+    options.windowGiven = true;
     options.windowWidth = static_cast<int>(*width);
     options.windowHeight = static_cast<int>(*height);
 }
@@ -174,8 +175,9 @@ std::string Options::usage() {
            "  --help               show this text\n"
            "  --check              validate every asset file and exit\n"
            "  --headless           run without a window or sound device\n"
-           "  --window WxH         window size in pixels (default 1280x720)\n"
-           "  --fullscreen         start in fullscreen (F11 toggles)\n"
+           "  --window WxH         window size in pixels for this run (default: the settings', else "
+           "1280x720)\n"
+           "  --fullscreen         start in fullscreen (F11 toggles; default: the settings')\n"
            "  --quality LEVEL      graphics quality for this run: low, medium or high (default: the "
            "profile's,\n"
            "                       which the first start with a window picks from its frames)\n"

@@ -27,6 +27,8 @@ struct Options {
     std::optional<std::uint32_t> seed;
     std::optional<double> quitAfter;
     bool timings = false;
+    // Without --window or --fullscreen the window is the one the profile's settings ask for.
+    bool windowGiven = false;
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;

@@ -54,7 +54,13 @@ QualityPick::QualityPick(engine::Engine& engine, QualityProbe::Rules rules) : en
 }
 
 void QualityPick::frameDone(double seconds) {
-    if (probe_.done()) return;
+    if (done()) return;
+    // The pick alone writes the key, once it is done: a level stored meanwhile is the player's choice on
+    // the settings screen, which stands.
+    if (stored(engine_.prefs())) {
+        overruled_ = true;
+        return;
+    }
     probe_.addFrame(seconds);
     // A load waiting now begins in the next frame, and a staged one goes on over several.
     if (engine_.scenes().hasPending() || !engine_.scenes().loading().done) probe_.restart();

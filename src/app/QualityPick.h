@@ -20,11 +20,13 @@ public:
 
     // One frame's work, the wait for the display left out.
     void frameDone(double seconds);
-    bool done() const { return probe_.done(); }
+    // Also once the player chose a level before the pick was made.
+    bool done() const { return probe_.done() || overruled_; }
 
 private:
     void store();
 
     engine::Engine& engine_;
     QualityProbe probe_;
+    bool overruled_ = false;
 };

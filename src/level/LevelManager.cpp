@@ -10,6 +10,7 @@
 #include "platform/core/PrefStore.h"
 #include "platform/packages/LoadingScreenLoader.h"
 #include "platform/packages/ShooterInput.h"
+#include "profile/Data.h"
 #include "profile/GameManager.h"
 #include "profile/PlayerPrefManager.h"
 #include "profile/Saturating.h"
@@ -250,15 +251,16 @@ Level_Data* LevelManager::entry(int index) {
     return &Levels[static_cast<std::size_t>(index)];
 }
 
+// An episode may span several scenes, so the episode's level number is not this table's index:
+// the selection hands the entry over in the session.
 int LevelManager::playedIndex() const {
-    if (GameManager::Instance().SessionStatus == 1)
-        return PlayerPrefManager::GetCurrentLevel(text(PlayerPrefManager::GetEpisod()));
+    if (GameManager::Instance().SessionStatus == 1) return Current;
     return StartLevel - 1;
 }
 
 void LevelManager::ActivateLevel() {
     const bool fromSelection = GameManager::Instance().SessionStatus == 1;
-    Level_Data* level = entry(fromSelection ? PlayerPrefManager::GetCurrentLevel("0") : StartLevel - 1);
+    Level_Data* level = entry(playedIndex());
     if (!level) {
         engine().log().write("Level index outside the level table; nothing activated");
         return;
@@ -381,6 +383,7 @@ void LevelManager::recordFirstCompletion() {
                                             ep);
         PlayerPrefManager::SetCompletedLevel(saturatingAdd(PlayerPrefManager::GetCompletedLevel(), 1));
         record.commit();
+        Data::RaiseOnUpdateValue();
     }
 }
 
@@ -407,6 +410,7 @@ void LevelManager::PlayLevelCompleteFx() {
     const int paidMoney = PlayerPrefManager::GetEarnMoney();
     PlayerPrefManager::SetMoney(saturatingAdd(PlayerPrefManager::GetMoney(), paidMoney));
     payout.commit();
+    Data::RaiseOnUpdateValue();
     setPriceAndGold();
     presentReward(levelGold, paidMoney);
 }
@@ -428,6 +432,7 @@ void LevelManager::PlayLevelFailedFx() {
     engine::PrefTransaction payout(engine().prefs(), engine::PrefDurability::Synced);
     PlayerPrefManager::SetMoney(saturatingAdd(PlayerPrefManager::GetMoney(), earned));
     payout.commit();
+    Data::RaiseOnUpdateValue();
     setPriceAndGold();
     for (const auto& label : earnedMoney)
         if (label) label->text = "+" + text(earned);
@@ -462,14 +467,9 @@ void LevelManager::RetryLevel() {
         reloadLevel();
         return;
     }
-    if (PlayerPrefManager::GetCurrentLevel(text(CurrentEpForNextlevel)) >= static_cast<int>(Levels.size()))
-        return;
-    const int episodes = PlayerPrefManager::GetEpisodLength();
-    for (int e = 0; e < episodes; ++e) {
-        if (e != PlayerPrefManager::GetEpisod()) continue;
-        show(Game_Elements.LoadingScreen, true);
-        engine::LoadingScreenLoader::LoadScene(kLevelSelect);
-    }
+    // The selection opens on the level just played, whatever the profile holds, so retrying never
+    // leaves the player on the result screen.
+    leaveTo(kLevelSelect);
 }
 
 void LevelManager::NextLevelNew() {
@@ -478,20 +478,14 @@ void LevelManager::NextLevelNew() {
         playNextInTable();
         return;
     }
-    const int n = PlayerPrefManager::GetCurrentLevel(text(CurrentEpForNextlevel));
-    const int count = static_cast<int>(Levels.size());
-    if (n < count) {
-        const int episodes = PlayerPrefManager::GetEpisodLength();
-        for (int e = 0; e < episodes; ++e) {
-            if (e != PlayerPrefManager::GetEpisod()) continue;
-            PlayerPrefManager::SetCurrentLevel(PlayerPrefManager::GetCurrentLevel(text(e)) + 1, text(e));
-            show(Game_Elements.LoadingScreen, true);
-            hideInputPanels();
-            engine::LoadingScreenLoader::LoadScene(kLevelSelect);
-        }
-    } else if (n == count) {
-        leaveTo(kMainMenu);
-    }
+    // The episode's own length counts, not this scene's table: after its last level the
+    // selection opens on that level again.
+    const int e = PlayerPrefManager::GetEpisod();
+    const int n = PlayerPrefManager::GetCurrentLevel(text(e));
+    if (e >= 0 && e < PlayerPrefManager::GetEpisodLength() && n >= 0 &&
+        n + 1 < PlayerPrefManager::GetCurrentEpLevelLength(text(e)))
+        PlayerPrefManager::SetCurrentLevel(n + 1, text(e));
+    leaveTo(kLevelSelect);
 }
 
 void LevelManager::LevelCompleteMianMenu() {

@@ -195,7 +195,6 @@ private:
     int Current = 0;
     bool ZoomButtonCheck = false;
     ButtonSoundLookup buttonSound;
-    int CurrentEpForNextlevel = 0;
     std::vector<engine::AudioSource*> allAudioSource;
     bool paused_ = false;
     // The instructions hold the time scale at 0 until closed.

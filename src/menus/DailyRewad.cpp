@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/packages/DailyRewards.h"
 #include "platform/packages/RewardClaims.h"
+#include "platform/ui/ModalStack.h"
 #include "profile/Data.h"
 #include "profile/PlayerPrefManager.h"
 #include "profile/Saturating.h"
@@ -55,12 +56,23 @@ void DailyRewad::onStart() {
     gatePanel();
 }
 
+// A question already on screen (the first run's consent and name) is answered before the prize opens over
+// it, so the prize waits for the screen to be free.
 void DailyRewad::gatePanel() {
     engine::DailyRewards* rewards = gameObject().getComponent<engine::DailyRewards>();
     engine::GameObject* panel = rewards ? rewards->canvas.get() : nullptr;
+    waiting_ = false;
     if (!panel) return;
+    if (!isRewarBoxActive && !engine().service<engine::ModalStack>().empty()) {
+        waiting_ = true;
+        return;
+    }
     panel->setActive(!isRewarBoxActive);
     isRewarBoxActive = true;
+}
+
+void DailyRewad::onUpdate() {
+    if (waiting_) gatePanel();
 }
 
 bool DailyRewad::credit(const engine::RewardRecord& prize) {

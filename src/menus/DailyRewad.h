@@ -20,6 +20,7 @@ public:
     void onCreated() override;
     void onStart() override;
     void onDestroy() override;
+    void onUpdate() override;
 
     // Credits a prize by its unit, or by its amount when it names none (under 10 gold, else money);
     // false for a prize of nothing, which is then not claimed.
@@ -29,4 +30,5 @@ private:
     void gatePanel();
 
     int claimTokens_[2] = {0, 0};
+    bool waiting_ = false;
 };

@@ -1,5 +1,6 @@
 #include "menus/ExitDialog.h"
 
+#include "menus/MenuLinks.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Limits.h"
 
@@ -25,4 +26,7 @@ void ExitDialog::onEnable() {
     if (random >= 0) picture->sprite = adsArray[static_cast<std::size_t>(random)]._image;
 }
 
-void ExitDialog::OnAdsButtonClick() {}
+void ExitDialog::OnAdsButtonClick() {
+    if (random >= 0 && random < static_cast<int>(adsArray.size()))
+        menus::openAddress(engine(), adsArray[static_cast<std::size_t>(random)]._url);
+}

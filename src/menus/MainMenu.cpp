@@ -1,14 +1,18 @@
 #include "menus/MainMenu.h"
 
+#include "menus/DailyRewad.h"
+#include "menus/MenuLinks.h"
 #include "menus/MenuLoad.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
+#include "platform/packages/RewardClaims.h"
 #include "profile/Data.h"
 #include "profile/PlayerPrefManager.h"
 #include "profile/Saturating.h"
+#include "profile/SoundSwitch.h"
 
 engine::Ref<MainMenu> MainMenu::instence;
 
@@ -84,6 +88,12 @@ void MainMenu::onEnable() {
             if (MainMenu* menu = self.get()) menu->setPriceAndGold();
         });
     }
+    if (dailySubscription_ == 0) {
+        engine::Ref<MainMenu> self(this);
+        dailySubscription_ = engine::RewardClaims::subscribe(engine::RewardKind::Daily, [self](int day) {
+            if (MainMenu* menu = self.get()) menu->OnClaimPrizeDailyRewards(day);
+        });
+    }
     applySound();
 }
 
@@ -95,9 +105,10 @@ void MainMenu::onDestroy() {
 }
 
 void MainMenu::unsubscribe() {
-    if (valueSubscription_ == 0) return;
-    Data::UnsubscribeOnUpdateValue(valueSubscription_);
+    if (valueSubscription_ != 0) Data::UnsubscribeOnUpdateValue(valueSubscription_);
+    if (dailySubscription_ != 0) engine::RewardClaims::unsubscribe(dailySubscription_);
     valueSubscription_ = 0;
+    dailySubscription_ = 0;
 }
 
 void MainMenu::onStart() {
@@ -122,8 +133,8 @@ void MainMenu::setPriceAndGold() {
 
 // The switch takes effect at once, on the volume and on which sound button shows.
 void MainMenu::applySound() {
+    applySoundSwitch(engine());
     const bool on = PlayerPrefManager::GetBgMusic() == 0;
-    engine().service<engine::AudioSystem>().setVolume(on ? 1.0f : 0.0f);
     if (engine::GameObject* button = OnSound.get()) button->setActive(!on);
     if (engine::GameObject* button = OffSound.get()) button->setActive(on);
 }
@@ -191,7 +202,10 @@ void MainMenu::Clam1Fuel() {
 }
 
 // The daily-reward holder pays the prize on whichever screen it is claimed; the hub shows the result.
-void MainMenu::OnClaimPrizeDailyRewards(int /*day*/) { setPriceAndGold(); }
+void MainMenu::OnClaimPrizeDailyRewards(int /*day*/) {
+    setPriceAndGold();
+    DailyRewad::isRewarBoxActive = true;
+}
 
 void MainMenu::onRewardedVideoCompleted() {
     {
@@ -205,19 +219,26 @@ void MainMenu::onRewardedVideoCompleted() {
 
 void MainMenu::RewardedBtnClick() { sound_.playButton(); }
 void MainMenu::MoreFunBtn() { sound_.playButton(); }
-void MainMenu::RateUsBtn() { sound_.playButton(); }
-void MainMenu::PrivacyPolicyBtn() { sound_.playButton(); }
+void MainMenu::RateUsBtn() {
+    sound_.playButton();
+    menus::openLink(engine(), menus::Link::StoreListing);
+}
+
+void MainMenu::PrivacyPolicyBtn() {
+    sound_.playButton();
+    menus::openLink(engine(), menus::Link::PrivacyPolicy);
+}
 
 // The click goes first, while the sound is still on.
 void MainMenu::DisableSound() {
     sound_.playButton();
-    PlayerPrefManager::SetBgMusic(1);
+    setSoundSwitch(engine(), 1);
     applySound();
 }
 
 void MainMenu::EnableSound() {
     sound_.playButton();
-    PlayerPrefManager::SetBgMusic(0);
+    setSoundSwitch(engine(), 0);
     applySound();
 }
 

@@ -79,4 +79,5 @@ private:
 
     ButtonSoundLookup sound_;
     int valueSubscription_ = 0;
+    int dailySubscription_ = 0;
 };

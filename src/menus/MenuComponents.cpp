@@ -6,6 +6,7 @@
 #include "menus/GettingName.h"
 #include "menus/IapPanel.h"
 #include "menus/IntegrationTimedRewards.h"
+#include "menus/LevelSelect.h"
 #include "menus/LoadingScreen.h"
 #include "menus/MainMenu.h"
 #include "menus/MenuNotice.h"
@@ -14,6 +15,7 @@
 #include "menus/RatingDialog.h"
 #include "menus/RotateCharacter.h"
 #include "menus/RotateObject.h"
+#include "menus/Setting.h"
 #include "menus/ShowBanner.h"
 #include "menus/ShowInterstitial.h"
 #include "menus/SimpleRotation.h"
@@ -32,6 +34,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<GettingName>();
     registry.add<IapPanel>();
     registry.add<IntegrationTimedRewards>();
+    registry.add<LevelSelect>();
     registry.add<LoadingScreen>();
     registry.add<MainMenu>();
     registry.add<MenuNotice>();
@@ -40,6 +43,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<RatingDialog>();
     registry.add<RotateCharacter>();
     registry.add<RotateObject>();
+    registry.add<Setting>();
     registry.add<ShowBanner>();
     registry.add<ShowInterstitial>();
     registry.add<SimpleRotation>();

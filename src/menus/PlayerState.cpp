@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "menus/MenuLinks.h"
 #include "profile/PlayerPrefManager.h"
 
 void PlayerState::reflect(engine::FieldVisitor& v) {
@@ -22,6 +23,10 @@ float PlayerState::progress(int completed) {
     return std::clamp(kShareOfALevel * static_cast<float>(completed), 0.0f, 1.0f);
 }
 
-void PlayerState::RateUsBtn() { sound_.playButton(); }
-void PlayerState::PrivacyPolicyBtn() {}
+void PlayerState::RateUsBtn() {
+    sound_.playButton();
+    menus::openLink(engine(), menus::Link::StoreListing);
+}
+
+void PlayerState::PrivacyPolicyBtn() { menus::openLink(engine(), menus::Link::PrivacyPolicy); }
 void PlayerState::RewardedBtnClick() { sound_.playButton(); }

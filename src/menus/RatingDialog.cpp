@@ -1,5 +1,6 @@
 #include "menus/RatingDialog.h"
 
+#include "menus/MenuLinks.h"
 #include "menus/MenuLoad.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
@@ -36,5 +37,6 @@ void RatingDialog::eventHandler(const std::string& btnTag) {
     else
         return;
     engine().prefs().setInt(PREF_RATING_RESPONSE, answer);
+    if (answer == RATING_RESPONSE_RATEUS) menus::openLink(engine(), menus::Link::StoreListing);
     menus::hidePanel(*this, RateUsDilog.get());
 }

@@ -1,5 +1,6 @@
 #include "menus/TaptoPlayScript.h"
 
+#include "menus/MenuLinks.h"
 #include "menus/MenuLoad.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
@@ -43,4 +44,4 @@ void TaptoPlayScript::LoadMenuScene() {
     menus::loadBehind(*this, loading.get(), scene);
 }
 
-void TaptoPlayScript::PrivacyPolicyBtn() {}
+void TaptoPlayScript::PrivacyPolicyBtn() { menus::openLink(engine(), menus::Link::StartPrivacyPolicy); }

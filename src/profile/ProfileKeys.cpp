@@ -9,7 +9,7 @@ namespace {
 
 using engine::PrefValueType;
 
-constexpr std::array<std::string_view, 27> kIntKeys = {"AdConsent",
+constexpr std::array<std::string_view, 31> kIntKeys = {"AdConsent",
                                                        "AimSensitivity",
                                                        "CompletedLevel",
                                                        "CurrentGun",
@@ -21,9 +21,11 @@ constexpr std::array<std::string_view, 27> kIntKeys = {"AdConsent",
                                                        "Episod",
                                                        "EpisodLength",
                                                        "FirstTime",
+                                                       "Fullscreen",
                                                        "GraphicsQuality",
                                                        "Gun",
                                                        "HeadShoot",
+                                                       "InvertY",
                                                        "MasterVolume",
                                                        "MenDie",
                                                        "MusicVolume",
@@ -32,12 +34,17 @@ constexpr std::array<std::string_view, 27> kIntKeys = {"AdConsent",
                                                        "RATING_RESPONSE",
                                                        "Rank",
                                                        "Vehicle",
+                                                       "WindowHeight",
+                                                       "WindowWidth",
                                                        "gold",
                                                        "money",
                                                        "savedFirstRun",
                                                        "spin"};
-constexpr std::array<std::string_view, 4> kTextKeys = {"LastSpinClick", "LastBonusClick", "Name",
-                                                       "DailyRewards.LastClaim"};
+// The player's key bindings are text: the input's name.
+constexpr std::array<std::string_view, 12> kTextKeys = {
+    "LastSpinClick", "LastBonusClick", "Name",      "DailyRewards.LastClaim",
+    "FireKey",       "ScopeKey",       "ReloadKey", "ZoomInKey",
+    "ZoomOutKey",    "PauseKey",       "HelpKey",   "FreeCursorKey"};
 // Text keys with a prize's index after the name.
 constexpr std::string_view kIndexedTextPrefix = "TimedRewards.LastClaim";
 // Compound keys: a name with episode, level or gun indexes before or after it.

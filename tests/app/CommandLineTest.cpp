@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -310,6 +311,27 @@ TEST_F(CommandLineTest, CheckPassesShippedAssetsAndNamesTheBrokenField) {
         run.output.find(
             "scenes/rooftop.json: GameController (LevelController): .: LevelManager: Levels[1].LevelObject:"),
         std::string::npos)
+        << run.output;
+}
+
+TEST_F(CommandLineTest, CheckRefusesALevelWhoseSceneIsMissingFromTheBuildOrder) {
+    const fs::path assets = dir / "assets";
+    fs::copy(SNIPER_TEST_ASSETS, assets, fs::copy_options::recursive);
+    const fs::path build = assets / "build.json";
+    nlohmann::json order = nlohmann::json::parse(std::ifstream(build));
+    auto& scenes = order["scenes"];
+    scenes.erase(
+        std::remove_if(scenes.begin(), scenes.end(),
+                       [](const nlohmann::json& s) { return s["name"] == "Save Woman Before Get Killed"; }),
+        scenes.end());
+    std::ofstream(build) << order.dump(1);
+
+    const GameRun run = runGame({"--check", "--assets", assets.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find(
+                  "scenes/levelselect.json: LevelSelect: LevelSelect: episods[0].levels[2].LevelSceneName: "
+                  "no scene 'Save Woman Before Get Killed' in the build order"),
+              std::string::npos)
         << run.output;
 }
 

@@ -139,6 +139,18 @@ TEST_F(QualityPickTest, StoresAndLogsThePickAndDrawsEachLevelItTimes) {
     EXPECT_EQ(engine.prefs().getInt(QualityPick::kProfileKey), 2);
 }
 
+TEST_F(QualityPickTest, ALevelThePlayerChoosesDuringThePickStands) {
+    QualityPick pick(engine, kQuick);
+    pick.frameDone(0.030);
+    engine.setGraphicsQuality(Q::Low);
+    engine.prefs().setInt(QualityPick::kProfileKey, 0);
+    for (int i = 0; i < 50; ++i) pick.frameDone(0.030);
+    EXPECT_TRUE(pick.done());
+    EXPECT_EQ(engine.graphicsQuality(), Q::Low);
+    EXPECT_EQ(engine.prefs().getInt(QualityPick::kProfileKey, -1), 0);
+    EXPECT_TRUE(engine.log().lines().empty()) << "no pick is announced";
+}
+
 TEST_F(QualityPickTest, TheFramesOfALoadAndBeforeItAreNotTimed) {
     QualityPick pick(engine, kQuick);
     for (int i = 0; i < 5; ++i) pick.frameDone(0.100);

@@ -20,6 +20,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/KeyBindings.h"
 #include "platform/ui/RectTransform.h"
 #include "support/DrawnControl.h"
 #include "support/GameFixture.h"
@@ -176,6 +177,26 @@ TEST_F(RealXEventsTest, HelpOpenedByItsKeyFreesTheCursorAndItsCloseNeverFires) {
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
     EXPECT_EQ(gun().clip(), clip) << "the click on Close was a shot";
     EXPECT_EQ(hp(), full);
+}
+
+// The keys a player chose reach the level under the window's own names for them, and the ones they
+// replaced do nothing there any more.
+TEST_F(RealXEventsTest, ReboundKeysFireAndOpenTheHelpAndTheOldInputsDoNot) {
+    prefs().setString("FireKey", "F");
+    prefs().setString("HelpKey", "J");
+    engine.service<engine::KeyBindings>().reload();
+    bringUnderTheCrossHair();
+    const int clip = gun().clip();
+    x("click 1");
+    x("key h");
+    frames(10);
+    EXPECT_EQ(gun().clip(), clip) << "the left button fired";
+    EXPECT_FALSE(shown("Canvas/Instructions")) << "H opened the help";
+    x("key f");
+    frames(10);
+    EXPECT_EQ(gun().clip(), clip - 1) << "F is the trigger";
+    x("key j");
+    EXPECT_TRUE(shown("Canvas/Instructions")) << "J opens the help";
 }
 
 // Counts the frames in which the world took a press ("Fire1" went down).

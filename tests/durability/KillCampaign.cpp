@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kStart = {"--headless", "--quit-after", "0.1", "--seed", "1"};
+// A start that opens a level, whatever screen the build order puts first.
+const std::vector<std::string> kStart = {
+    "--headless", "--scene", "Kill 2 Gangster On RoofTop", "--quit-after", "0.1", "--seed", "1"};
 
 // Keys the game only raises during play, the one it zeroes when a level starts, and the changes a level
 // end makes together: the payout of a win, and the star, skulls and count of a first completion.

@@ -201,12 +201,16 @@ TEST_F(LevelPanelsEndToEndTest, ScopeButtonDoesNothingWhilePausedOrAfterTheLevel
 }
 
 TEST_F(LevelPanelsEndToEndTest, RooftopSecondLevelShowsTheWorldBehindItsResultsAndSaysWhatItAsks) {
-    open(kRooftop);
+    engine.scenes().load("3 - LevelSelect");
+    engine.stepFrames(2);
+    play("wait 2.2\n" + clickOn("AdInterstitial/Card/CloseButton") + "wait 0.3\n");
+    play(clickOn("Canvas/Objective/PlayButton") + "wait 1\n");
     EXPECT_EQ(label("Canvas/InputPanel/Objective"), "Kill 2 Gangster On RoofTop");
     play("wait 1\n" + headShot("Levels/Level1/Gangster1") + headShot("Levels/Level1/Gangster2") + "wait 5\n");
     ASSERT_TRUE(shown("Canvas/CompleteButtons"));
 
     play(clickOn("Canvas/CompleteButtons/NextButton") + "wait 1\n");
+    play(clickOn("Canvas/Objective/PlayButton") + "wait 1\n");
     ASSERT_TRUE(shown("Levels/Level2"));
     EXPECT_EQ(level->Objectives, 3);
     EXPECT_EQ(label("Canvas/InputPanel/Objective"), "Kill 3 Gangsters On RoofTop");

@@ -161,6 +161,29 @@ TEST_F(LevelManagerTest, WinFromSelectionRecordsStarsOnceAndPaysTheChosenLevel) 
     EXPECT_EQ(prefs().getInt("money"), 3 * 30 + 70);
 }
 
+// The episode's third level is the street scene's first entry: the session says which entry, the
+// profile which level of the episode is being completed.
+TEST_F(LevelManagerTest, AnEpisodesLevelInAnotherScenePlaysTheEntryHandedOverAndRecordsTheEpisodesLevel) {
+    enterFromSelection(2, 30, 150);
+    GameManager::Instance().CurrentLevel = 0;
+    prefs().setInt("CurrentLevelLength0", 3);
+    prefs().setInt("CompletedLevel", 2);
+    engine.loader().loadScene("scenes/street.json");
+    engine.stepFrames(1);
+    level = LevelManager::_instance.get();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(shown("Levels/Street"));
+    EXPECT_EQ(level->Objectives, 3);
+
+    level->Objectives = 0;
+    level->OnLevelCheck();
+    engine.stepSeconds(3.1f);
+    EXPECT_EQ(prefs().getInt("LevelStar02"), 2);
+    EXPECT_EQ(prefs().getInt("CompletedLevel"), 3);
+    EXPECT_EQ(prefs().getInt("gold"), 30);
+    EXPECT_EQ(prefs().getInt("money"), 150);
+}
+
 TEST_F(LevelManagerTest, FirstCompletionStarsDependOnTheLevelAndReplaysChangeNothing) {
     struct Case {
         int levelIndex;
@@ -365,31 +388,34 @@ TEST_F(LevelManagerTest, ScopePressesToggleTheDisplayAndBringTheZoomBack) {
     EXPECT_FALSE(input.gun->scoped());
 }
 
-TEST_F(LevelManagerTest, ResultButtonsLeaveForTheRightScenes) {
+TEST_F(LevelManagerTest, ResultButtonsLeaveThroughTheLevelSelectionOrForTheHub) {
     engine.scenes().setBuildOrder({{"Kill 2 Gangster On RoofTop", "scenes/rooftop.json"},
                                    {"3 - LevelSelect", "scenes/rooftop.json"},
                                    {"2 - MainMenu", "scenes/rooftop.json"}});
     enterFromSelection(1, 0, 0);
+    prefs().setInt("CurrentLevelLength0", 3);
     open();
     object("Canvas/CompleteButtons").setActive(true);
 
     click("Canvas/CompleteButtons/NextButton");
-    EXPECT_EQ(prefs().getInt("0CurrentLevel"), 2);
+    EXPECT_EQ(prefs().getInt("0CurrentLevel"), 2) << "the episode's next level, which lies in another scene";
     EXPECT_TRUE(shown("Canvas/Loading"));
     EXPECT_FALSE(shown("Canvas/InputPanel"));
     EXPECT_EQ(engine.scenes().takePending(), 1);
 
     click("Canvas/CompleteButtons/NextButton");
-    EXPECT_EQ(prefs().getInt("0CurrentLevel"), 2) << "past the table's end the next press opens the menu";
-    EXPECT_EQ(engine.scenes().takePending(), 2);
+    EXPECT_EQ(prefs().getInt("0CurrentLevel"), 2)
+        << "after the episode's last level the selection opens on it";
+    EXPECT_EQ(engine.scenes().takePending(), 1);
 
     object("Canvas/FailedButtons").setActive(true);
     click("Canvas/FailedButtons/RetryButton");
-    EXPECT_FALSE(engine.scenes().hasPending()) << "retry does nothing past the table's end";
-
-    prefs().setInt("0CurrentLevel", 0);
-    click("Canvas/FailedButtons/RetryButton");
+    EXPECT_EQ(prefs().getInt("0CurrentLevel"), 2) << "retry keeps the level chosen";
     EXPECT_EQ(engine.scenes().takePending(), 1);
+    prefs().setInt("Episod", 9);
+    click("Canvas/FailedButtons/RetryButton");
+    EXPECT_EQ(engine.scenes().takePending(), 1)
+        << "a profile naming no episode still leaves the result screen";
 
     GameManager::Instance().SessionStatus = 0;
     click("Canvas/CompleteButtons/MenuButton");

@@ -35,4 +35,21 @@ TEST_F(FirstRunTest, ANewPlayerReachesTheHubAnswersItsQuestionsAndLeaves) {
     EXPECT_FALSE(shown("Canvas/ConsentPanel"));
 }
 
+// The prize opens by itself once a run, but not over the questions a new player is answering.
+TEST_F(FirstRunTest, TheDailyPrizeWaitsForTheFirstRunQuestionsToBeAnswered) {
+    DailyRewad::isRewarBoxActive = false;
+    open(kHub);
+    EXPECT_TRUE(shown("Canvas/ConsentPanel"));
+    EXPECT_FALSE(shown("DailyRewards/Panel"));
+    clickOn("Canvas/ConsentPanel/Dialog/Choices/First");
+    engine.stepSeconds(0.5f);
+    EXPECT_FALSE(shown("DailyRewards/Panel")) << "the name is still asked";
+    clickOn("Canvas/NamePanel/Dialog/Entry");
+    frame([](engine::InputRouter& in) { in.text("Ann"); });
+    key("Return");
+    engine.stepSeconds(0.5f);
+    EXPECT_FALSE(shown("Canvas/NamePanel"));
+    EXPECT_TRUE(shown("DailyRewards/Panel"));
+}
+
 }  // namespace

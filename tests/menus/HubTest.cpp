@@ -120,7 +120,7 @@ TEST_F(HubTest, TheNameEntryKeepsOnlyANameWorthShowing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed \"" + c.typed + "\"");
-        engine::ClassWideState::resetAll();
+        freshRun();
         prefs().deleteAll();
         prefs().setInt("FirstTime", 1);
         open(kHub);
@@ -139,7 +139,7 @@ TEST_F(HubTest, TheNameEntryKeepsOnlyANameWorthShowing) {
 TEST_F(HubTest, ALaterStartKeepsTheNamePanelAwayOnlyOnceANameWasKept) {
     for (const bool named : {false, true}) {
         SCOPED_TRACE(named ? "named" : "not named");
-        engine::ClassWideState::resetAll();
+        freshRun();
         prefs().deleteAll();
         prefs().setInt("FirstTime", 1);
         if (named) {
@@ -185,7 +185,7 @@ TEST_F(HubTest, TheProgressBarIsTheShareOfTwentyLevelsAtAnyCount) {
     for (const Case& c : {Case{0, 0.0f}, Case{1, 0.05f}, Case{10, 0.5f}, Case{20, 1.0f}, Case{25, 1.0f},
                           Case{INT_MAX, 1.0f}, Case{-4, 0.0f}}) {
         SCOPED_TRACE(c.completed);
-        engine::ClassWideState::resetAll();
+        freshRun();
         prefs().setInt("CompletedLevel", c.completed);
         openAnswered();
         EXPECT_NEAR(component<engine::Image>("Canvas/Player/Progress/Fill").fillAmount, c.fill, 1e-6f);
@@ -207,7 +207,7 @@ TEST_F(HubTest, TheSoundButtonsSwitchTheVolumeAtOnce) {
     EXPECT_TRUE(shown("Canvas/SoundOnButton"));
 
     prefs().setInt("PlayerState", 1);
-    engine::ClassWideState::resetAll();
+    freshRun();
     open(kHub);
     EXPECT_FLOAT_EQ(volume(), 0.0f) << "a start with sound off opens silent";
     EXPECT_TRUE(shown("Canvas/SoundOffButton"));
@@ -250,8 +250,9 @@ TEST_F(HubTest, EveryScreenButtonOpensItsSceneOrSaysItIsNotThereYet) {
     for (const Case& c : cases) {
         for (const bool built : {false, true}) {
             SCOPED_TRACE(std::string(c.button) + (built ? " built" : " not built"));
-            engine::ClassWideState::resetAll();
+            freshRun();
             auto order = shipped;
+            std::erase_if(order, [&](const engine::SceneEntry& entry) { return entry.name == c.scene; });
             if (built) order.push_back({c.scene, "scenes/rooftop.json"});
             engine.scenes().setBuildOrder(order);
             openAnswered();
@@ -292,6 +293,9 @@ TEST_F(HubTest, ScreensVisitedInTurnKeepOneOfEachObjectThatLastsTheRun) {
 }
 
 TEST_F(HubTest, PlayChoosesTheFirstEpisodeAndShowsItsObjective) {
+    auto order = engine.scenes().buildOrder();
+    std::erase_if(order, [](const engine::SceneEntry& entry) { return entry.name == "3 - LevelSelect"; });
+    engine.scenes().setBuildOrder(order);
     prefs().setInt("Episod", 3);
     openAnswered();
     clickOn("Canvas/PlayButton");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MenuFixture.h"
+#include "menus/DailyRewad.h"
 #include "menus/TaptoPlayScript.h"
 #include "platform/core/PrefStore.h"
 #include "platform/core/SceneLoader.h"
@@ -65,6 +66,7 @@ TEST_F(LoadingScreenTest, EveryLoadShowsTheOverlayUntilTheNewScenePlays) {
     engine.scenes().setStaged(true);
     engine.addService<SlowToPrepare>();
     auto order = engine.scenes().buildOrder();
+    std::erase_if(order, [](const engine::SceneEntry& entry) { return entry.name == "3 - LevelSelect"; });
     order.push_back({"3 - LevelSelect", "scenes/street.json"});
     engine.scenes().setBuildOrder(order);
     prefs().setInt("FirstTime", 1);
@@ -142,7 +144,7 @@ protected:
 TEST_F(RefusedLoadTest, ABrokenSceneSaysWhyOnTheOverlayAndTheHubComesBack) {
     for (const bool staged : {false, true}) {
         SCOPED_TRACE(staged ? "staged" : "immediate");
-        engine::ClassWideState::resetAll();
+        freshRun();
         engine.scenes().setStaged(staged);
         prefs().setInt("FirstTime", 1);
         prefs().setInt("savedFirstRun", 1);

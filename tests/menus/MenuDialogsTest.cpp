@@ -45,13 +45,13 @@ TEST_F(MenuDialogsTest, TheRatingQuestionComesOnItsVisitOfTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.answer) + " " + c.visits);
-        engine::ClassWideState::resetAll();
+        freshRun();
         prefs().deleteAll();
         if (c.answer != 0) prefs().setInt(RatingDialog::PREF_RATING_RESPONSE, c.answer);
         std::string seen;
         for (const char step : c.visits) {
             if (step == '|') {
-                engine::ClassWideState::resetAll();
+                freshRun();
                 seen += '|';
                 continue;
             }
@@ -70,7 +70,7 @@ TEST_F(MenuDialogsTest, TheRatingAnswerIsKeptAndOnlyTheThreeTagsCount) {
                           Case{"later", RatingDialog::RATING_RESPONSE_LATER},
                           Case{"no", RatingDialog::RATING_RESPONSE_NO}, Case{"Yes", 0}, Case{"", 0}}) {
         SCOPED_TRACE("tag \"" + c.tag + "\"");
-        engine::ClassWideState::resetAll();
+        freshRun();
         prefs().deleteAll();
         engine::GameObject& panel = engine.createObject("RateUs");
         RatingDialog& dialog = *engine.createObject("Screen").addComponent<RatingDialog>();

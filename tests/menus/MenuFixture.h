@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "menus/DailyRewad.h"
+#include "platform/core/ClassWideState.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/InputRouter.h"
 #include "support/DrawnControl.h"
@@ -20,7 +22,16 @@ protected:
     void SetUp() override {
         GameFixture::SetUp();
         engine.service<engine::Gui>().setScreenSize(1280, 720);
+        seenDailyPrize();
     }
+
+    // A new run of the game whose daily prize was already seen, so its panel does not cover the controls
+    // a test presses.
+    static void freshRun() {
+        engine::ClassWideState::resetAll();
+        seenDailyPrize();
+    }
+    static void seenDailyPrize() { DailyRewad::isRewarBoxActive = true; }
 
     void open(const std::string& scene) {
         engine.scenes().load(scene);

@@ -28,6 +28,7 @@ class PrefStore;
 class Prefab;
 class SceneLoad;
 class SceneLoader;
+struct WindowMode;
 
 // Device-facing work of a frame, supplied by the backend (headless or desktop).
 struct FrameHooks {
@@ -38,6 +39,8 @@ struct FrameHooks {
     // The device's own work for a scene being loaded, asked once a frame while the services prepare
     // it, until it answers true; unset without a window.
     std::function<bool()> prepareScene;
+    // Puts the window in that mode at once; unset without a window.
+    std::function<void(const WindowMode&)> windowMode;
 };
 
 // Where the time of the last frame went, for profiling.
@@ -70,6 +73,7 @@ public:
     SceneManager& scenes() { return scenes_; }
     ComponentRegistry& registry() { return registry_; }
     PrefStore& prefs();
+    bool hasPrefs() const { return prefs_ != nullptr; }
     void setPrefs(std::unique_ptr<PrefStore> store);
     FrameHooks& hooks() { return hooks_; }
     const FrameProfile& lastFrame() const { return profile_; }

@@ -64,8 +64,15 @@ void AdService::showBanner() {
 
 void AdService::hideBanner() { end(AdKind::Banner); }
 
+// A card over every screen change would stand between the player and every level, so one shown stays the
+// last for a while.
 void AdService::showInterstitial() {
-    if (!open(AdKind::Interstitial)) begin(AdKind::Interstitial, "AdInterstitial");
+    if (open(AdKind::Interstitial)) return;
+    if (counts_[static_cast<int>(AdKind::Interstitial)] > 0 &&
+        now() - lastInterstitial_ < kInterstitialSpacingSeconds)
+        return;
+    lastInterstitial_ = now();
+    begin(AdKind::Interstitial, "AdInterstitial");
 }
 
 void AdService::showRewarded(Completion done) {

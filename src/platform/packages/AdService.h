@@ -26,6 +26,8 @@ class AdService : public Service {
 public:
     using Completion = std::function<void(bool completed, const std::string& advertiser)>;
     static constexpr float kInterstitialLockSeconds = 2.0f;
+    // Requests within this many seconds of the last interstitial shown are let go.
+    static constexpr float kInterstitialSpacingSeconds = 180.0f;
     static constexpr float kRewardedSeconds = 5.0f;
     static constexpr const char* kAdvertiser = "House";
 
@@ -78,6 +80,7 @@ private:
     AdConsent consent_ = AdConsent::NotAsked;
     Showing showing_[3];
     int counts_[3] = {0, 0, 0};
+    double lastInterstitial_ = 0.0;
     Completion rewardedDone_;
 };
 

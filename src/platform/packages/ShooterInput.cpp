@@ -6,11 +6,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
-#include "platform/input/TouchInput.h"
 #include "platform/packages/ActionCamera.h"
 #include "platform/packages/ScopeControls.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/KeyBindings.h"
 #include "platform/ui/Slider.h"
 
 namespace engine {
@@ -32,6 +32,7 @@ void ShooterInput::reflect(FieldVisitor& v) {
     field(v, "zoomSlider", zoomSlider, Need::Optional);
     field(v, "sensitivity", sensitivity, above(0).atMost(100));
     field(v, "sensitivityKey", sensitivityKey);
+    field(v, "invertKey", invertKey);
     field(v, "lookYawRange", lookYawRange, within(0, 180));
     field(v, "lookPitchUp", lookPitchUp, within(0, 90));
     field(v, "lookPitchDown", lookPitchDown, within(0, 90));
@@ -75,12 +76,13 @@ void ShooterInput::onLateUpdate() {
 }
 
 void ShooterInput::readFire() {
-    TouchInput& input = engine().service<engine::TouchInput>();
+    using Action = KeyBindings::Action;
+    const KeyBindings& keys = engine().service<engine::KeyBindings>();
     ScopeGun* rifle = gun.get();
     // A click shorter than a frame is pressed and released before anyone looks.
-    if (input.GetButton("Fire1") || input.GetButtonDown("Fire1")) Fire();
-    if (input.GetButtonDown("Fire2") && !(rifle && rifle->reloading())) ScopeButton();
-    if (input.GetKeyDown("R")) Reload();
+    if (keys.held(Action::Fire) || keys.pressed(Action::Fire)) Fire();
+    if (keys.pressed(Action::Scope) && !(rifle && rifle->reloading())) ScopeButton();
+    if (keys.pressed(Action::Reload)) Reload();
 }
 
 void ShooterInput::Fire() {
@@ -93,7 +95,9 @@ void ShooterInput::Reload() {
 
 void ShooterInput::readZoom() {
     ScopeGun* rifle = gun.get();
-    const int notches = engine().service<engine::InputRouter>().zoomNotches();
+    const KeyBindings& keys = engine().service<engine::KeyBindings>();
+    const int notches =
+        keys.presses(KeyBindings::Action::ZoomIn) - keys.presses(KeyBindings::Action::ZoomOut);
     if (notches == 0 || !rifle) return;
     ZoomSlider(std::clamp(zoomIndex_ + notches, 0, std::max(0, rifle->highestZoomLevel())));
 }
@@ -116,8 +120,9 @@ void ShooterInput::readLook() {
     const glm::vec2 counts = engine().service<engine::InputRouter>().look();
     if (counts == glm::vec2(0.0f)) return;
     const float degrees = degreesPerCount();
-    // Screen rows grow downwards, and so does the pitch.
-    turn(counts.x * degrees, counts.y * degrees);
+    // Screen rows grow downwards, and so does the pitch, unless the player turned that round.
+    const float rows = engine().prefs().getInt(invertKey, 0) == 1 ? -1.0f : 1.0f;
+    turn(counts.x * degrees, rows * counts.y * degrees);
 }
 
 void ShooterInput::turn(float yawDegrees, float pitchDegrees) {

@@ -12,11 +12,12 @@ class ScopeControls;
 class Slider;
 
 // The shooting kit's input controller on the player rig. Each frame it takes
-// aim it asks the input router for the mouse and reads what the router made of
-// the devices: a press on the world ("Fire1", held or pressed and released
-// within the frame) fires, "Fire2" pressed toggles the scope, each wheel notch
-// is one zoom step, "R" reloads, and look motion turns the rig (yaw about the
-// world up, pitch about its own right) within its look range. It remembers the
+// aim it asks the input router for the mouse and reads the player's key
+// bindings: the fire input held (or pressed and released within the frame)
+// fires, the scope input toggles the scope, each zoom-in or zoom-out press
+// (a wheel notch by default) is one zoom step, the reload input reloads, and
+// look motion turns the rig (yaw about the world up, pitch about its own right)
+// within its look range. It remembers the
 // zoom index the slider last asked for, walks the gun there one level at a
 // time, and keeps the slider showing the gun's zoom.
 class ShooterInput : public Component {
@@ -30,6 +31,8 @@ public:
     float sensitivity = 0.07f;
     // Profile int: the player's sensitivity in percent of the above.
     std::string sensitivityKey = "AimSensitivity";
+    // Profile int: 1 turns the view up for a mouse moved down; any other value does not.
+    std::string invertKey = "InvertY";
     // How far the view may turn from the heading and pitch the scene gave the
     // rig, in degrees: left/right, up and down.
     float lookYawRange = 60.0f;

@@ -74,16 +74,21 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& desc) {
     return box;
 }
 
-void shapeBounds(const ShapeDesc& desc, const ShapePose& pose, glm::vec3& min, glm::vec3& max) {
-    glm::vec3 reach(desc.radius);
+glm::vec3 shapeReach(const ShapeDesc& desc, const glm::quat& rotation) {
     if (desc.kind == ShapeDesc::Kind::Box) {
-        const glm::mat3 basis = glm::mat3_cast(pose.rotation);
-        reach = glm::abs(basis[0]) * desc.halfExtents.x + glm::abs(basis[1]) * desc.halfExtents.y +
-                glm::abs(basis[2]) * desc.halfExtents.z;
-    } else if (desc.kind == ShapeDesc::Kind::Capsule) {
-        const glm::vec3 axis = pose.rotation * glm::vec3(0.0f, desc.height * 0.5f - desc.radius, 0.0f);
-        reach = glm::abs(axis) + glm::vec3(desc.radius);
+        const glm::mat3 basis = glm::mat3_cast(rotation);
+        return glm::abs(basis[0]) * desc.halfExtents.x + glm::abs(basis[1]) * desc.halfExtents.y +
+               glm::abs(basis[2]) * desc.halfExtents.z;
     }
+    if (desc.kind == ShapeDesc::Kind::Capsule) {
+        const glm::vec3 axis = rotation * glm::vec3(0.0f, desc.height * 0.5f - desc.radius, 0.0f);
+        return glm::abs(axis) + glm::vec3(desc.radius);
+    }
+    return glm::vec3(desc.radius);
+}
+
+void shapeBounds(const ShapeDesc& desc, const ShapePose& pose, glm::vec3& min, glm::vec3& max) {
+    const glm::vec3 reach = shapeReach(desc, pose.rotation);
     min = pose.position - reach;
     max = pose.position + reach;
 }

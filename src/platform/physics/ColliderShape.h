@@ -34,6 +34,8 @@ ShapeDesc boxDesc(const glm::vec3& halfExtents);
 ShapeDesc sphereDesc(float radius);
 ShapeDesc capsuleDesc(float radius, float height);
 std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& desc);
+// Half the size of the shape's world bounds, turned as given.
+glm::vec3 shapeReach(const ShapeDesc& desc, const glm::quat& rotation);
 void shapeBounds(const ShapeDesc& desc, const ShapePose& pose, glm::vec3& min, glm::vec3& max);
 
 }  // namespace engine

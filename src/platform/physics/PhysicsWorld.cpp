@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/CharacterController.h"
@@ -23,6 +24,21 @@ constexpr float kLongestRay = 1e6f;
 
 btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// True when the object is turned and scaled exactly as when its entry was last turned, bit for bit.
+bool sameTurn(const PhysicsEntry& e, const Transform::Placement& world) {
+    return sameBits(world.rotation, e.turn) && sameBits(glm::mat3(world.matrix), e.axes);
+}
+
+// Character capsules stand upright whatever their object's turn.
+glm::quat bodyRotation(const PhysicsEntry& e) {
+    return e.controller ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : e.turn;
+}
 
 PhysicsEntry& entryOf(const btCollisionObject* object) {
     return *static_cast<PhysicsEntry*>(object->getUserPointer());
@@ -107,19 +123,32 @@ PhysicsWorld::Impl::~Impl() {
     }
 }
 
-void PhysicsWorld::Impl::moved(Transform& transform) { moved_.push_back(&transform); }
+void PhysicsWorld::Impl::moved(Transform& transform) { moved_.push_back({&transform, transform.watchTag()}); }
 
+// A transform this world watches already carries the tag of its entries.
 void PhysicsWorld::Impl::watch(PhysicsEntry& e) {
-    e.transform->setWatcher(this);
-    watched_[e.transform].push_back(&e);
+    std::uint32_t tag = 0;
+    if (e.transform->watcher() == this) {
+        tag = e.transform->watchTag();
+    } else if (!freeTags_.empty()) {
+        tag = freeTags_.back();
+        freeTags_.pop_back();
+    } else {
+        tag = static_cast<std::uint32_t>(watched_.size());
+        watched_.emplace_back();
+    }
+    watched_[tag].transform = e.transform;
+    watched_[tag].entries.push_back(&e);
+    e.watchTag = tag;
+    e.transform->setWatcher(this, tag);
 }
 
 void PhysicsWorld::Impl::unwatch(PhysicsEntry& e) {
-    const auto it = watched_.find(e.transform);
-    if (it == watched_.end()) return;
-    std::erase(it->second, &e);
-    if (!it->second.empty()) return;
-    watched_.erase(it);
+    Watched& watched = watched_[e.watchTag];
+    std::erase(watched.entries, &e);
+    if (!watched.entries.empty()) return;
+    watched.transform = nullptr;
+    freeTags_.push_back(e.watchTag);
     e.transform->setWatcher(nullptr);
 }
 
@@ -129,8 +158,8 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     e.transform = &e.object->transform();
     e.assembly = assemblyOf(*e.object);
     e.objectLife = e.object->lifetime().watch();
-    const glm::mat4 world = e.transform->worldMatrix();
-    e.desc = e.collider ? e.collider->shape(axisScale(world))
+    const Transform::Placement& world = e.transform->worldPlacement();
+    e.desc = e.collider ? e.collider->shape(axisScale(world.matrix))
                         : capsuleDesc(e.controller->radius, e.controller->height);
     e.shape = makeShape(e.desc);
     e.rigid =
@@ -139,6 +168,7 @@ PhysicsEntry& PhysicsWorld::Impl::insert(std::unique_ptr<PhysicsEntry> entry) {
     e.pose.body = e.rigid.get();
     e.mode = e.controller ? PhysicsEntry::Mode::Kinematic : PhysicsEntry::Mode::Static;
     configure(e);
+    turn(e, world);
     place(e, world);
     watch(e);
     entries_.emplace(e.id, std::move(entry));
@@ -294,34 +324,36 @@ void PhysicsWorld::Impl::setMode(PhysicsEntry& e, PhysicsEntry::Mode mode) {
     world_.updateSingleAabb(e.rigid.get());
 }
 
-void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world) {
-    place(e, world, shapePose(world, e.transform->rotation(), e.localCenter));
+void PhysicsWorld::Impl::turn(PhysicsEntry& e, const Transform::Placement& world) {
+    e.turn = world.rotation;
+    e.axes = glm::mat3(world.matrix);
+    e.scale = axisScale(world.matrix);
+    const glm::quat rotation = bodyRotation(e);
+    e.basis.setRotation(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w));
+    e.reach = shapeReach(e.desc, rotation);
 }
 
-void PhysicsWorld::Impl::place(PhysicsEntry& e, const glm::mat4& world, const ShapePose& pose) {
-    const glm::quat rotation = e.controller ? glm::quat(1.0f, 0.0f, 0.0f, 0.0f) : pose.rotation;
-    const btTransform t(btQuaternion(rotation.x, rotation.y, rotation.z, rotation.w), toBt(pose.position));
+// Puts the shape where its object's placement has it, turned as the entry was last turned.
+void PhysicsWorld::Impl::place(PhysicsEntry& e, const Transform::Placement& world) {
+    const glm::vec3 position(world.matrix * glm::vec4(e.localCenter, 1.0f));
+    const btTransform t(e.basis, toBt(position));
     btRigidBody& r = *e.rigid;
     r.setWorldTransform(t);
     if (e.mode != PhysicsEntry::Mode::Kinematic) r.setInterpolationWorldTransform(t);
     if (e.mode != PhysicsEntry::Mode::Static) r.activate(true);
-    e.placed = world;
+    e.placed = world.matrix;
     // The step refreshes the bounds of whatever was posed awake and left unbounded.
-    const bool bounded = r.getBroadphaseHandle() && !(stepping_ && r.isActive()) && refreshBounds(e, pose);
+    const bool bounded =
+        r.getBroadphaseHandle() && !(stepping_ && r.isActive()) && refreshBounds(e, position);
     world_.posed(e.pose, bounded);
 }
 
 // The shape's own bounds, as Bullet widens them for contacts; cheaper than asking the shape through its
 // transform. False when they are left to the next step.
-bool PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const ShapePose& pose) {
-    glm::vec3 min;
-    glm::vec3 max;
-    ShapePose placed = pose;
-    if (e.controller) placed.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
-    shapeBounds(e.desc, placed, min, max);
-    const glm::vec3 reach(gContactBreakingThreshold);
-    const btVector3 low = toBt(min - reach);
-    const btVector3 high = toBt(max + reach);
+bool PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const glm::vec3& position) {
+    const glm::vec3 contact(gContactBreakingThreshold);
+    const btVector3 low = toBt(position - e.reach - contact);
+    const btVector3 high = toBt(position + e.reach + contact);
     // Between steps only the tree has to hold the shape: one still inside its leaf's padded volume keeps
     // the leaf, and being awake, has its bounds refreshed by the next step.
     const auto* proxy = static_cast<const btDbvtProxy*>(e.rigid->getBroadphaseHandle());
@@ -332,15 +364,17 @@ bool PhysicsWorld::Impl::refreshBounds(PhysicsEntry& e, const ShapePose& pose) {
     return true;
 }
 
-// Brings an entry up to date with its object: shape size, trigger flag, body settings and placement.
+// Brings an entry up to date with its object: shape size, trigger flag, body settings and placement. An
+// object that only moved keeps the turn its entry worked out last.
 void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
-    const glm::mat4 world = e.transform->worldMatrix();
+    const Transform::Placement& world = e.transform->worldPlacement();
+    if (!sameTurn(e, world)) turn(e, world);
     const glm::vec3 center = e.collider ? e.collider->center : e.controller->center;
-    const ShapePose pose = shapePose(world, e.transform->rotation(), center);
     const ShapeDesc desc =
-        e.collider ? e.collider->shape(pose.scale) : capsuleDesc(e.controller->radius, e.controller->height);
-    if (!desc.sameAs(e.desc)) {
+        e.collider ? e.collider->shape(e.scale) : capsuleDesc(e.controller->radius, e.controller->height);
+    if (!sameBits(desc, e.desc) && !desc.sameAs(e.desc)) {
         e.desc = desc;
+        e.reach = shapeReach(desc, bodyRotation(e));
         e.shape = makeShape(desc);
         e.rigid->setCollisionShape(e.shape.get());
         setMode(e, e.mode);
@@ -350,21 +384,22 @@ void PhysicsWorld::Impl::sync(PhysicsEntry& e) {
     const bool bodyChanged = e.body && (e.body->useGravity != e.gravity ||
                                         (e.mode == PhysicsEntry::Mode::Dynamic && e.body->mass != e.mass));
     if (triggerChanged || bodyChanged) setMode(e, e.mode);
-    if (world == e.placed && center == e.localCenter) return;
+    if (world.matrix == e.placed && center == e.localCenter) return;
     e.localCenter = center;
     if (e.mode == PhysicsEntry::Mode::Static) setMode(e, PhysicsEntry::Mode::Kinematic);
-    place(e, world, pose);
+    place(e, world);
 }
 
 void PhysicsWorld::Impl::syncChanged() {
     // The lists are taken first: a sync may remove or add entries through the components it reads.
-    std::vector<Transform*> moved;
+    std::vector<Moved> moved;
     moved.swap(moved_);
-    for (Transform* transform : moved) {
-        const auto it = watched_.find(transform);
-        if (it == watched_.end()) continue;
-        transform->acknowledge();
-        for (PhysicsEntry* entry : it->second) sync(*entry);
+    for (const Moved& report : moved) {
+        if (watched_[report.tag].transform != report.transform) continue;
+        report.transform->acknowledge();
+        // By index: a sync that adds entries may move the table.
+        for (std::size_t i = 0; i < watched_[report.tag].entries.size(); ++i)
+            sync(*watched_[report.tag].entries[i]);
     }
     std::vector<std::uint64_t> fresh;
     fresh.swap(fresh_);
@@ -488,7 +523,9 @@ bool PhysicsWorld::Impl::moveCharacter(ShapeId controller, const glm::vec3& moti
     const CharacterSweep::Result result = CharacterSweep(world_, *e).move(from, motion, stepOffset);
     Transform& transform = *e->transform;
     transform.setPosition(transform.position() + (result.position - from));
-    place(*e, transform.worldMatrix());
+    const Transform::Placement& world = transform.worldPlacement();
+    turn(*e, world);
+    place(*e, world);
     return result.grounded;
 }
 

@@ -28,6 +28,7 @@ struct PhysicsEntry {
     // one assembly (a rig's limbs) never pair.
     const GameObject* assembly = nullptr;
     Transform* transform = nullptr;  // the object's, read without counting as a move
+    std::uint32_t watchTag = 0;      // where the world keeps the entries of that transform
     std::weak_ptr<const void> objectLife;
     Collider* collider = nullptr;
     CharacterController* controller = nullptr;
@@ -37,6 +38,14 @@ struct PhysicsEntry {
     ShapeDesc desc;
     glm::vec3 localCenter{0.0f};
     glm::mat4 placed{0.0f};  // the object's world matrix the pose was last taken from
+    // What follows from the placement's turn and scale, kept while the object only moves: the world
+    // rotation and matrix axes it came from, their lengths, the body's basis and the shape's half size in
+    // the world.
+    glm::quat turn{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::mat3 axes{0.0f};
+    glm::vec3 scale{1.0f};
+    btMatrix3x3 basis;
+    glm::vec3 reach{0.0f};
     float mass = 0.0f;
     bool gravity = true;
     std::unique_ptr<btCollisionShape> shape;
@@ -80,6 +89,17 @@ private:
     // The two entry ids, lower one in the high half, so new pairs sort as plain numbers.
     using Pair = std::uint64_t;
 
+    // The entries of one watched transform, at the tag the transform carries.
+    struct Watched {
+        Transform* transform = nullptr;  // null while the tag is free
+        std::vector<PhysicsEntry*> entries;
+    };
+
+    struct Moved {
+        Transform* transform;
+        std::uint32_t tag;
+    };
+
     struct BodyRecord {
         Rigidbody* body = nullptr;
         std::uint64_t entry = 0;  // the shape it is bound to, 0 while its object has no free collider
@@ -93,9 +113,9 @@ private:
     PhysicsEntry::Mode wantedMode(const PhysicsEntry& entry) const;
     void configure(PhysicsEntry& entry);
     void setMode(PhysicsEntry& entry, PhysicsEntry::Mode mode);
-    void place(PhysicsEntry& entry, const glm::mat4& world);
-    void place(PhysicsEntry& entry, const glm::mat4& world, const ShapePose& pose);
-    bool refreshBounds(PhysicsEntry& entry, const ShapePose& pose);
+    void turn(PhysicsEntry& entry, const Transform::Placement& world);
+    void place(PhysicsEntry& entry, const Transform::Placement& world);
+    bool refreshBounds(PhysicsEntry& entry, const glm::vec3& position);
     void sync(PhysicsEntry& entry);
     void watch(PhysicsEntry& entry);
     void unwatch(PhysicsEntry& entry);
@@ -125,8 +145,10 @@ private:
     std::vector<Pair> gathered_;  // the last step's, in manifold order
     std::vector<Pair> touchingNow_;
     std::vector<Pair> freshPairs_;
-    std::unordered_map<Transform*, std::vector<PhysicsEntry*>> watched_;
-    std::vector<Transform*> moved_;     // may name transforms no longer watched; checked before use
+    std::vector<Watched> watched_;
+    std::vector<std::uint32_t> freeTags_;
+    // May name transforms no longer watched, or tags given to another since; checked before use.
+    std::vector<Moved> moved_;
     std::vector<std::uint64_t> fresh_;  // registered or rebound since the last sync
     bool stepping_ = false;
     std::uint64_t nextId_ = 1;  // shapes and bodies; below 2^32 for any real session, as pairs pack two ids

@@ -7,18 +7,31 @@
 #include "platform/input/TouchInput.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/KeyBindings.h"
 #include "platform/ui/ModalStack.h"
 
 namespace engine {
 
 namespace {
 constexpr int kMousePointer = -1;
+
+const char* inputName(MouseButton button) {
+    switch (button) {
+        case MouseButton::Left:
+            return "Mouse Left";
+        case MouseButton::Right:
+            return "Mouse Right";
+        case MouseButton::Middle:
+            break;
+    }
+    return "Mouse Middle";
 }
+}  // namespace
 
 void InputRouter::beginFrame() {
     aimWanted_ = aimRequested_;
     aimRequested_ = false;
-    captured_ = aimWanted_ && focused_ && altsHeld_ == 0;
+    captured_ = aimWanted_ && focused_ && !freeHeld_;
     look_ = glm::vec2(0.0f);
     notches_ = 0;
 }
@@ -63,17 +76,23 @@ void InputRouter::mouseButton(MouseButton button, bool down, const glm::vec2& at
         cursor_ = glm::clamp(at, glm::vec2(0.0f), screen());
         engine_.service<engine::TouchInput>().setMousePosition(fromLowerLeft(cursor_));
     }
+    if (down && engine_.service<engine::KeyBindings>().offer(inputName(button))) return;
     switch (button) {
         case MouseButton::Left:
             leftButton(down, cursor_);
             break;
         case MouseButton::Right:
-            // Under a modal the world takes no press; a release still ends a held one.
-            if (!down || !modalOpen()) engine_.service<engine::TouchInput>().setButton("Fire2", down);
+            otherButton("Fire2", down);
             break;
         case MouseButton::Middle:
+            otherButton("Fire3", down);
             break;
     }
+}
+
+// Under a modal the world takes no press; a release still ends a held one.
+void InputRouter::otherButton(const char* name, bool down) {
+    if (!down || !modalOpen()) engine_.service<engine::TouchInput>().setButton(name, down);
 }
 
 // The release goes wherever its press went, so a press on a control that is
@@ -98,20 +117,22 @@ void InputRouter::wheel(float notches) {
     wheelCarry_ += notches;
     const float whole = std::trunc(wheelCarry_);
     wheelCarry_ -= whole;
+    if (whole != 0.0f && engine_.service<engine::KeyBindings>().offer(whole > 0 ? "Wheel Up" : "Wheel Down"))
+        return;
     if (!modalOpen()) notches_ += static_cast<int>(whole);
 }
 
-bool InputRouter::isAlt(const std::string& name) { return name == "Left Alt" || name == "Right Alt"; }
-
 void InputRouter::key(const std::string& name, bool down) {
-    TouchInput& input = engine_.service<engine::TouchInput>();
+    KeyBindings& bindings = engine_.service<engine::KeyBindings>();
+    // A key chosen for an action on the settings screen is that choice and nothing else.
+    if (down && bindings.offer(name)) return;
     // Esc is the back action: an open modal takes it and the game never sees it.
     if (name == "Escape" && down && back()) return;
     if (navigationKey(name, down)) return;
-    if (isAlt(name) && down != input.GetKey(name)) altsHeld_ = std::max(0, altsHeld_ + (down ? 1 : -1));
-    input.setKey(name, down);
-    // Alt frees the cursor at once, so the very next motion reaches the controls.
-    if (altsHeld_ > 0) captured_ = false;
+    if (name == bindings.input(KeyBindings::Action::FreeCursor)) freeHeld_ = down;
+    engine_.service<engine::TouchInput>().setKey(name, down);
+    // Freeing the cursor is at once, so the very next motion reaches the controls.
+    if (freeHeld_) captured_ = false;
 }
 
 void InputRouter::touch(int finger, TouchPhase phase, const glm::vec2& at) {
@@ -243,8 +264,9 @@ void InputRouter::focus(bool focused) {
 void InputRouter::releaseAll() {
     if (!leftOnCanvas_) engine_.service<engine::TouchInput>().setButton("Fire1", false);
     engine_.service<engine::TouchInput>().setButton("Fire2", false);
+    engine_.service<engine::TouchInput>().setButton("Fire3", false);
     engine_.service<engine::TouchInput>().releaseKeys();
-    altsHeld_ = 0;
+    freeHeld_ = false;
     worldTouches_.clear();
 }
 

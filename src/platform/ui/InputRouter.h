@@ -20,15 +20,18 @@ enum class TouchPhase { Down, Move, Up };
 // input script's device commands arrive here in window pixels from the top left
 // and relative mouse counts. Per press it decides who gets it: a press on an
 // interactable canvas control goes to the canvas; one on anything else drawn
-// stops there; only a press on the world is "Fire1". While a rig aims with the
-// mouse, the cursor is captured: relative motion turns the view and every left
-// press is a shot. Alt held, a lost focus, an open modal or no rig asking to
-// aim frees the cursor for the controls. While a modal is open no press, wheel
-// notch or touch reaches the world, and Esc closes the topmost modal instead of
-// reaching the game. While the cursor is free, arrows and Tab move a focus
-// among the controls and Enter or Space presses the focused one; a gamepad's
-// d-pad and A do the same, B and Start are Esc, the right stick aims, the
-// triggers fire and scope and the shoulders zoom.
+// stops there; only a press on the world is "Fire1" (the right and middle
+// buttons are "Fire2" and "Fire3"). While a rig aims with the mouse, the cursor
+// is captured: relative motion turns the view and every left press goes to the
+// world. The free-cursor key held (Left Alt unless rebound), a lost focus, an
+// open modal or no rig asking to aim frees the cursor for the controls. While a
+// modal is open no press, wheel notch or touch reaches the world, and Esc closes
+// the topmost modal instead of reaching the game. While the key bindings listen
+// for a new input, the next key, button or wheel notch goes to them alone.
+// While the cursor is free, arrows and Tab move a focus among the controls and
+// Enter or Space presses the focused one; a gamepad's d-pad and A do the same,
+// B and Start are Esc, the right stick aims, the triggers fire and scope and
+// the shoulders zoom.
 class InputRouter : public Service {
 public:
     // Axis units per mouse count and per wheel notch, for readers of the raw axes.
@@ -82,8 +85,8 @@ private:
     bool modalOpen() const;
     glm::vec2 fromLowerLeft(const glm::vec2& topLeft) const;
     void leftButton(bool down, const glm::vec2& at);
+    void otherButton(const char* name, bool down);
     void releaseAll();
-    static bool isAlt(const std::string& name);
     bool navigationKey(const std::string& name, bool down);
     bool navigate(FocusMove move);
     bool navigating() const;
@@ -98,7 +101,7 @@ private:
     glm::vec2 look_{0.0f};
     float wheelCarry_ = 0.0f;
     int notches_ = 0;
-    int altsHeld_ = 0;
+    bool freeHeld_ = false;
     bool focused_ = true;
     bool aimRequested_ = false;
     bool aimWanted_ = false;

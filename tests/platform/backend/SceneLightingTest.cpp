@@ -256,6 +256,38 @@ TEST_F(SceneLightingTest, AModelAndAPrimitiveOfOneColourLookAlike) {
     }
 }
 
+// Low takes the haze from the depth test's value rather than the distance to
+// the eye; straight ahead the two are one, so a wall there fades alike at low
+// and at medium, and more the further it stands.
+TEST_F(SceneLightingTest, AWallStraightAheadIsHazedAlikeAtLowAndMedium) {
+    backend->renderer().setFogDensity(0.01f);
+    MeshRenderer& wall = box({0, 0, 5}, {400, 400, 1}, {0.1f, 0.1f, 0.1f, 1});
+    const auto centre = [&](GraphicsQuality quality, float distance) {
+        engine.setGraphicsQuality(quality);
+        wall.transform().localPosition = {0, 0, distance};
+        return luminance(picture()[180 * 640 + 320]);
+    };
+    float nearer = -1.0f;
+    for (float distance : {5.0f, 60.0f, 150.0f}) {
+        const float low = centre(GraphicsQuality::Low, distance);
+        EXPECT_NEAR(low, centre(GraphicsQuality::Medium, distance), 0.03f) << distance;
+        EXPECT_GT(low, nearer + 0.1f) << distance;
+        nearer = low;
+    }
+}
+
+TEST(HazeDepth, TurnsTheDepthBufferValueIntoDensityTimesDistance) {
+    Engine engine;
+    Camera& camera = *engine.createObject("Eye").addComponent<Camera>();
+    const glm::mat4 lens = Renderer::projection(camera, 16.0f / 9.0f);
+    const glm::vec2 haze = Renderer::hazeDepth(camera, 0.02f);
+    for (float distance : {0.5f, 10.0f, 300.0f, 2500.0f}) {
+        const glm::vec4 clip = lens * glm::vec4(0, 0, -distance, 1);
+        const float depth = clip.z / clip.w * 0.5f + 0.5f;
+        EXPECT_NEAR(haze.x / (haze.y - depth), 0.02f * distance, 0.02f * distance * 1e-2f) << distance;
+    }
+}
+
 // The shadow map's projection must hold all the camera sees, and a narrow
 // view (the scope) must get finer texels than a wide one.
 TEST(ShadowMapFit, HoldsTheWholeViewAndSharpensAsTheViewNarrows) {

@@ -134,8 +134,8 @@ TEST_F(RaycastTest, SeesAShapeCarriedThereByItsAncestorsInTheSameFrame) {
 }
 
 // A rig of hips and a forearm, animated limb by limb between the rays of one frame; each ray sees where the
-// limb is now, turned and scaled as it is, and its bounds in the world follow it (a ray at its old place
-// misses).
+// limb is now, turned and scaled as it is, also when only carried after a turn, and its bounds in the world
+// follow it (a ray at its old place misses).
 TEST_F(RaycastTest, HitsALimbWhereItWasMovedBetweenRaysOfTheSameFrame) {
     GameObject& hips = box("Hips", {0.0f, 0.0f, 10.0f}, {0.4f, 0.4f, 0.4f});
     GameObject& forearm = box("Forearm", {0.0f, 0.0f, 0.0f}, {0.2f, 0.2f, 1.0f}, false, &hips);
@@ -182,6 +182,11 @@ TEST_F(RaycastTest, HitsALimbWhereItWasMovedBetweenRaysOfTheSameFrame) {
          {3.2f, 1.0f, 0.0f},
          9.87f,
          {}},
+        {"hips stepped back, carrying it turned",
+         [&] { hips.transform().localPosition.x = 0.0f; },
+         {1.2f, 1.0f, 0.0f},
+         9.87f,
+         {3.2f, 1.0f, 0.0f}},
     };
     for (const Pose& pose : poses) {
         SCOPED_TRACE(pose.how);

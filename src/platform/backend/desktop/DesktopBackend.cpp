@@ -13,6 +13,7 @@
 #include "platform/backend/desktop/SpriteAtlas.h"
 #include "platform/backend/desktop/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/core/WindowMode.h"
 #include "platform/pictures/PictureShelf.h"
 #include "platform/ui/Gui.h"
 
@@ -33,6 +34,9 @@ DesktopBackend::DesktopBackend(Engine& engine, DesktopOptions options)
     engine_.hooks().prepareScene = [this] {
         return !engine_.scenes().staged() || rehearsal_->step(*renderer_, engine_.graphicsQuality());
     };
+    engine_.hooks().windowMode = [this](const WindowMode& mode) {
+        window_->setMode(mode.fullscreen, mode.width, mode.height);
+    };
     const glm::ivec2 size = drawableSize();
     engine_.service<engine::Gui>().setScreenSize(size.x, size.y);
 }
@@ -40,6 +44,7 @@ DesktopBackend::DesktopBackend(Engine& engine, DesktopOptions options)
 DesktopBackend::~DesktopBackend() {
     engine_.hooks().pollInput = nullptr;
     engine_.hooks().prepareScene = nullptr;
+    engine_.hooks().windowMode = nullptr;
     audio_.reset();
     input_.reset();
     canvases_.reset();

@@ -182,12 +182,13 @@ void GuiRenderer::drawText(const GuiRect& rect, const std::string& text, float p
     for (const Line& line : lines) {
         const ImVec2 at(std::round(centred ? rect.x + (rect.width - line.width) * 0.5f : rect.x),
                         std::round(y));
+        // Four diagonal copies close the rim on every side as the eight around would, at half
+        // the blended glyphs the rasteriser pays for.
         if (outlined)
-            for (int dx = -1; dx <= 1; ++dx)
-                for (int dy = -1; dy <= 1; ++dy)
-                    if (dx || dy)
-                        drawList().AddText(&chosen, pixelSize, ImVec2(at.x + dx * rim, at.y + dy * rim), edge,
-                                           line.begin, line.end);
+            for (const float dx : {-rim, rim})
+                for (const float dy : {-rim, rim})
+                    drawList().AddText(&chosen, pixelSize, ImVec2(at.x + dx, at.y + dy), edge, line.begin,
+                                       line.end);
         drawList().AddText(&chosen, pixelSize, at, fill, line.begin, line.end);
         y += lineHeight;
     }

@@ -22,6 +22,9 @@ struct RenderSettings {
     bool exactGamma = false;  // the true 2.2 curve rather than a square
     TextureFilter filter = TextureFilter::Nearest;
     bool vertexLighting = false;  // light worked out per vertex; shadows stay per pixel
+    // Haze from the pixel's depth along the view, which the depth test has at hand, rather than
+    // from its distance to the eye: a little thinner toward the picture's edges.
+    bool depthHaze = false;
 
     // The exponent that turns an sRGB colour into linear light.
     float gamma() const { return exactGamma ? 2.2f : 2.0f; }

@@ -78,6 +78,11 @@ float Renderer::shadowDistance(const Camera& camera) {
     return std::clamp(45.0f / std::tan(halfAngle), std::min(30.0f, camera.farClip), camera.farClip);
 }
 
+glm::vec2 Renderer::hazeDepth(const Camera& camera, float density) {
+    const float n = camera.nearClip, f = camera.farClip;
+    return {density * f * n / (f - n), f / (f - n)};
+}
+
 bool Renderer::visible(const glm::mat4& clip, const glm::vec3& centre, float radius) {
     const glm::mat4 rows = glm::transpose(clip);
     const glm::vec4 point(centre, 1.0f);
@@ -113,6 +118,7 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
                 skyColors(camera->clearColor),
                 {glm::normalize(light ? light->transform().forward() : kDefaultSunDirection),
                  light ? linear(glm::vec3(light->color)) * light->intensity : linear(kDefaultSunColor)}};
+    frame.hazeDepth = hazeDepth(*camera, fogDensity_);
     collect(engine, frame);
     drawShadows(*camera, aspect, frame);
     const bool offscreen = settings_.softParticles || settings_.smoothEdges;
@@ -316,6 +322,7 @@ void Renderer::setFrame(const ShaderProgram& mesh, const Frame& frame) const {
     const glm::vec3 horizon = linear(frame.sky.horizon);
     mesh.set("uFogColor", horizon);
     mesh.set("uFogDensity", fogDensity_);
+    mesh.set("uHazeDepth", frame.hazeDepth);
     mesh.set("uTexture", 0);
     mesh.set("uShadowMap", 1);
     mesh.set("uLightDirection", frame.sun.direction);

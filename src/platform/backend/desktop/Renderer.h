@@ -58,6 +58,9 @@ public:
     // How far from the camera shadows reach: further when the view is narrow,
     // as through the scope, so what it sees keeps its shadows.
     static float shadowDistance(const Camera& camera);
+    // (a, b) such that a / (b - depth) is the density times the distance along
+    // the view of a pixel whose depth buffer value is `depth`.
+    static glm::vec2 hazeDepth(const Camera& camera, float density);
     // Whether any of the sphere at `centre` of `radius` may fall inside the
     // clip volume of `clip`; drawing skips what cannot.
     static bool visible(const glm::mat4& clip, const glm::vec3& centre, float radius);
@@ -96,6 +99,7 @@ private:
         SkyColors sky;
         Sun sun;
         glm::mat4 lightMatrix{1.0f};
+        glm::vec2 hazeDepth{0.0f};  // what turns the depth buffer's value into haze
     };
 
     Programs& compile(GraphicsQuality quality);

@@ -7,7 +7,8 @@ std::string variant(const RenderSettings& settings, const char* body) {
     return std::string("#version 330 core\n") + "#define SHADOW_TAPS " + std::to_string(settings.shadowTaps) +
            "\n#define SPECULAR " + (settings.specular ? "1" : "0") + "\n#define EXACT_GAMMA " +
            (settings.exactGamma ? "1" : "0") + "\n#define CLOUDS " + (settings.clouds ? "1" : "0") +
-           "\n#define VERTEX_LIGHT " + (settings.vertexLighting ? "1" : "0") + "\n" + body;
+           "\n#define VERTEX_LIGHT " + (settings.vertexLighting ? "1" : "0") + "\n#define DEPTH_HAZE " +
+           (settings.depthHaze ? "1" : "0") + "\n" + body;
 }
 
 // A square and a square root stand in for the 2.2 gamma curve where pow is too
@@ -41,6 +42,7 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
+uniform vec2 uHazeDepth;
 out vec4 fragColor;
 
 // Each tap is filtered 2x2 by the hardware comparison, so four taps spread a
@@ -65,6 +67,17 @@ vec4 toLinear(vec4 c) {
     return pow(c, vec4(2.2, 2.2, 2.2, 1.0));
 #else
     return vec4(c.rgb * c.rgb, c.a);
+#endif
+}
+
+// The haze's exponent: density times distance, squared.
+float hazeDepth() {
+#if DEPTH_HAZE
+    // The depth buffer's value is a reciprocal of the depth along the view.
+    float along = uHazeDepth.x / (uHazeDepth.y - gl_FragCoord.z);
+    return along * along;
+#else
+    return uFogDensity * uFogDensity * dot(vToEye, vToEye);
 #endif
 }
 
@@ -94,8 +107,7 @@ void main() {
 #endif
 #endif
     // Haze stays per pixel: across a large face it is far from linear.
-    float fog = uFogDensity * uFogDensity * dot(vToEye, vToEye);
-    vec3 color = mix(uFogColor, lit, exp(-fog));
+    vec3 color = mix(uFogColor, lit, exp(-hazeDepth()));
     fragColor = vec4(toDisplay(color), base.a);
 }
 )";

@@ -27,6 +27,8 @@ public:
     // Drawable size in pixels.
     glm::ivec2 size() const;
     void toggleFullscreen();
+    // Fullscreen at the desktop's size, or a window of that size in the middle of the display.
+    void setMode(bool fullscreen, int width, int height);
     void swap();
     // Frames per second of the display, or 60 when unknown.
     int refreshRate() const;
