@@ -91,6 +91,17 @@ TEST_F(GamepadTest, TheRightStickTurnsTheViewThroughItsCurveAndThePlayersSensiti
     }
 }
 
+TEST_F(GamepadTest, PushingTheStickUpLooksUpUnlessThePlayerInvertsIt) {
+    for (const int inverted : {0, 1}) {
+        SCOPED_TRACE(inverted);
+        engine.prefs().setInt("InvertY", inverted);
+        const float before = rig_->pitch();
+        play("pad-stick right 0 -0.8\nwait 0.2\npad-stick right 0 0");
+        // Positive pitch looks down.
+        EXPECT_LT((rig_->pitch() - before) * (inverted ? -1.0f : 1.0f), -0.5f);
+    }
+}
+
 TEST_F(GamepadTest, TriggersFireAndScopeAndShouldersZoom) {
     play("pad-trigger right 0.4\nwait 0.1");
     EXPECT_EQ(gun->clip(), 5) << "a light touch short of the press point does not fire";
