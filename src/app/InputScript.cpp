@@ -8,12 +8,24 @@
 #include <sstream>
 
 #include "app/QuotedExcerpt.h"
+#include "platform/input/Gamepad.h"
 
 namespace engine {
 
 namespace {
 
-enum class Shape { Bare, Rest, KeyName, KeySeconds, Numbers, Seconds, KeyValue, ButtonName };
+enum class Shape {
+    Bare,
+    Rest,
+    KeyName,
+    KeySeconds,
+    Numbers,
+    Seconds,
+    KeyValue,
+    ButtonName,
+    PadButtonName,
+    PadSideNumbers
+};
 
 struct Grammar {
     std::string_view word;
@@ -44,6 +56,11 @@ constexpr std::array kGrammar{
     Grammar{"aim", Kind::Aim, Shape::Rest, "aim PATH"},
     Grammar{"fire", Kind::Fire, Shape::Bare, "fire"},
     Grammar{"scope", Kind::Scope, Shape::Bare, "scope"},
+    Grammar{"pad-button", Kind::PadButton, Shape::PadButtonName, "pad-button NAME"},
+    Grammar{"pad-button-down", Kind::PadButtonDown, Shape::PadButtonName, "pad-button-down NAME"},
+    Grammar{"pad-button-up", Kind::PadButtonUp, Shape::PadButtonName, "pad-button-up NAME"},
+    Grammar{"pad-stick", Kind::PadStick, Shape::PadSideNumbers, "pad-stick left|right X Y", 2},
+    Grammar{"pad-trigger", Kind::PadTrigger, Shape::PadSideNumbers, "pad-trigger left|right PULL", 1},
     Grammar{"type", Kind::Type, Shape::Rest, "type TEXT"},
     Grammar{"expect-pref", Kind::ExpectPref, Shape::KeyValue, "expect-pref KEY VALUE"},
     Grammar{"screenshot", Kind::Screenshot, Shape::Rest, "screenshot FILE"},
@@ -114,12 +131,25 @@ float finger(std::string_view word) {
 std::string keyName(std::string_view word) {
     if (word.size() == 1 && std::isalpha(static_cast<unsigned char>(word[0])))
         return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(word[0]))));
-    for (std::string_view known : {"Escape", "Space", "Return", "Fire1", "Fire2"})
+    for (std::string_view known :
+         {"Escape", "Space", "Return", "Tab", "Up", "Down", "Left", "Right", "Fire1", "Fire2"})
         if (word == known) return std::string(word);
     // Key names with a space are written without it.
     if (word == "Alt" || word == "LeftAlt") return "Left Alt";
     if (word == "RightAlt") return "Right Alt";
+    if (word == "LeftShift") return "Left Shift";
+    if (word == "RightShift") return "Right Shift";
     throw LineError{"unknown key " + quotedExcerpt(word)};
+}
+
+// A stick tilts and a trigger pulls no further than the device can.
+float padValue(Kind kind, std::string_view word) {
+    const double value = parsed(word);
+    const double low = kind == Kind::PadTrigger ? 0.0 : -1.0;
+    if (!within(value, low, 1.0))
+        throw LineError{quotedExcerpt(word) + (kind == Kind::PadTrigger ? " is not a pull from 0 to 1"
+                                                                        : " is not a tilt from -1 to 1")};
+    return static_cast<float>(value);
 }
 
 // A touch names its finger first; a drag ends with its duration.
@@ -167,6 +197,18 @@ void readArguments(const Grammar& grammar, std::string_view rest, InputScript::C
             if (args.size() != 1) throw usage();
             if (args[0] != "left" && args[0] != "right" && args[0] != "middle") throw usage();
             command.text = args[0];
+            return;
+        case Shape::PadButtonName:
+            if (args.size() != 1) throw usage();
+            if (!padButtonNamed(args[0])) throw LineError{"unknown gamepad button " + quotedExcerpt(args[0])};
+            command.text = args[0];
+            return;
+        case Shape::PadSideNumbers:
+            if (args.size() != grammar.numbers + 1 || (args[0] != "left" && args[0] != "right"))
+                throw usage();
+            command.text = args[0];
+            for (std::size_t i = 1; i < args.size(); ++i)
+                command.numbers.push_back(padValue(grammar.kind, args[i]));
             return;
         case Shape::KeyValue: {
             if (args.size() < 2) throw usage();

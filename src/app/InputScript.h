@@ -34,14 +34,20 @@ public:
 //   aim PATH                     turn the view onto that object's position (unit tests only)
 //   fire                         left button down for one frame
 //   scope                        right button down for one frame
+//   pad-button NAME              a gamepad button pressed and released (down one frame, up the
+//                                next): a, b, start, leftshoulder, rightshoulder, dpup, dpdown,
+//                                dpleft, dpright
+//   pad-button-down NAME / pad-button-up NAME   one edge of a gamepad button
+//   pad-stick left|right X Y     a stick's tilt, -1 to 1 each (Y down), kept until changed
+//   pad-trigger left|right PULL  a trigger's pull, 0 to 1, kept until changed
 //   type TEXT                    the rest of the line into the focused text sink
 //   expect-pref KEY VALUE        fail unless the profile holds VALUE under KEY
 //   screenshot FILE              save the next drawn frame as a PNG (skipped without a window)
 //   quit                         end the game
 // SECONDS run from 0 to 3600, FINGER is a whole number from 0 to 9 and every other number lies within
-// +-100000. NAME is a letter, Escape, Space, Return, Alt (LeftAlt, RightAlt), or a
-// button: Fire1, Fire2. Everything but aim and type enters through the engine's
-// input router, the same path as the window's events.
+// +-100000. NAME is a letter, Escape, Space, Return, Tab, Up, Down, Left, Right,
+// Alt (LeftAlt, RightAlt), LeftShift, RightShift, or a button: Fire1, Fire2. Everything but aim and
+// type enters through the engine's input router, the same path as the window's events.
 class InputScript {
 public:
     enum class Kind {
@@ -64,6 +70,11 @@ public:
         Aim,
         Fire,
         Scope,
+        PadButton,
+        PadButtonDown,
+        PadButtonUp,
+        PadStick,
+        PadTrigger,
         Type,
         ExpectPref,
         Screenshot,
@@ -73,7 +84,7 @@ public:
     struct Command {
         Kind kind;
         int line;
-        std::string text;            // path, key name, typed text or pref key
+        std::string text;            // path, key, pad button or side name, typed text or pref key
         std::string value;           // expected pref value
         std::vector<float> numbers;  // durations, coordinates and steps in the order written
     };

@@ -60,8 +60,8 @@ ScriptedInput::ScriptedInput(Engine& engine, InputScript script, AtEnd atEnd)
 ScriptedInput::~ScriptedInput() { engine_.hooks().pollInput = previousPoll_; }
 
 bool ScriptedInput::finished() const {
-    return failed_ ||
-           (next_ >= script_.commands().size() && activity_ == Activity::None && releases_.empty());
+    return failed_ || (next_ >= script_.commands().size() && activity_ == Activity::None &&
+                       releases_.empty() && padReleases_.empty());
 }
 
 double ScriptedInput::now() const { return engine_.time().unscaledTime(); }
@@ -79,6 +79,8 @@ void ScriptedInput::poll() {
 void ScriptedInput::releaseEdges() {
     for (const std::string& name : releases_) press(name, false);
     releases_.clear();
+    for (PadButton button : padReleases_) engine_.service<engine::InputRouter>().padButton(button, false);
+    padReleases_.clear();
 }
 
 bool ScriptedInput::busy() {
@@ -173,6 +175,12 @@ bool ScriptedInput::run(const Command& command) {
             return tap("Fire1");
         case Kind::Scope:
             return tap("Fire2");
+        case Kind::PadButton:
+        case Kind::PadButtonDown:
+        case Kind::PadButtonUp:
+        case Kind::PadStick:
+        case Kind::PadTrigger:
+            return pad(command);
         case Kind::Type:
             router.text(command.text);
             return false;
@@ -196,6 +204,27 @@ bool ScriptedInput::run(const Command& command) {
 bool ScriptedInput::tap(const std::string& name) {
     press(name, true);
     releases_.push_back(name);
+    return true;
+}
+
+// The virtual gamepad enters the router where the window's controller events do.
+bool ScriptedInput::pad(const Command& command) {
+    using Kind = InputScript::Kind;
+    InputRouter& router = engine_.service<engine::InputRouter>();
+    const PadSide side = command.text == "left" ? PadSide::Left : PadSide::Right;
+    switch (command.kind) {
+        case Kind::PadStick:
+            router.padStick(side, {command.numbers[0], command.numbers[1]});
+            break;
+        case Kind::PadTrigger:
+            router.padTrigger(side, command.numbers[0]);
+            break;
+        default: {
+            const PadButton button = *padButtonNamed(command.text);
+            router.padButton(button, command.kind != Kind::PadButtonUp);
+            if (command.kind == Kind::PadButton) padReleases_.push_back(button);
+        }
+    }
     return true;
 }
 

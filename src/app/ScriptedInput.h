@@ -49,6 +49,7 @@ private:
     // True when the command used up this frame.
     bool run(const Command& command);
     bool tap(const std::string& name);
+    bool pad(const Command& command);
     bool startDrag(const Command& command);
     void click(const Command& command);
     static std::string pixels(const glm::vec2& at);
@@ -68,6 +69,7 @@ private:
     std::function<void()> previousPoll_;
     std::size_t next_ = 0;
     std::vector<std::string> releases_;
+    std::vector<PadButton> padReleases_;
     Activity activity_ = Activity::None;
     const Command* current_ = nullptr;
     double started_ = 0.0;

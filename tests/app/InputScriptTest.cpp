@@ -47,6 +47,12 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"fire", Kind::Fire, "", "", {}}, GoodLine{"scope  # zoom in", Kind::Scope, "", "", {}},
         GoodLine{"type  Agent  Smith  ", Kind::Type, "Agent  Smith", "", {}},
         GoodLine{"expect-pref PlayerName Agent Smith", Kind::ExpectPref, "PlayerName", "Agent Smith", {}},
+        GoodLine{"key LeftShift", Kind::Key, "Left Shift", "", {}},
+        GoodLine{"key Tab", Kind::Key, "Tab", "", {}},
+        GoodLine{"pad-button dpdown", Kind::PadButton, "dpdown", "", {}},
+        GoodLine{"pad-button-up a", Kind::PadButtonUp, "a", "", {}},
+        GoodLine{"pad-stick right -1 0.5", Kind::PadStick, "right", "", {-1.0f, 0.5f}},
+        GoodLine{"pad-trigger left 1", Kind::PadTrigger, "left", "", {1.0f}},
         GoodLine{"\tquit\r", Kind::Quit, "", "", {}}));
 
 struct BadLine {
@@ -94,7 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"key \x1b[2J", "input/rooftop.txt:1: unknown key \"\\x1b[2J\""},
         BadLine{"click   # nothing", "input/rooftop.txt:1: usage: click PATH"},
         BadLine{"fire twice", "input/rooftop.txt:1: usage: fire"},
-        BadLine{"expect-pref Gold", "input/rooftop.txt:1: usage: expect-pref KEY VALUE"}));
+        BadLine{"expect-pref Gold", "input/rooftop.txt:1: usage: expect-pref KEY VALUE"},
+        BadLine{"pad-button x", "input/rooftop.txt:1: unknown gamepad button \"x\""},
+        BadLine{"pad-stick up 0 0", "input/rooftop.txt:1: usage: pad-stick left|right X Y"},
+        BadLine{"pad-stick right 1.5 0", "input/rooftop.txt:1: \"1.5\" is not a tilt from -1 to 1"},
+        BadLine{"pad-trigger right -0.1", "input/rooftop.txt:1: \"-0.1\" is not a pull from 0 to 1"},
+        BadLine{"pad-trigger right nan", "input/rooftop.txt:1: \"nan\" is not a pull from 0 to 1"}));
 
 TEST(InputScript, AScriptOverTheSizeLimitIsRefusedWithItsFileAndSize) {
     std::string source;

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/ModalStack.h"
 
@@ -33,6 +34,11 @@ void InputRouter::beginFrame() {
     captured_ = aimWanted_ && focused_ && !freeHeld_;
     look_ = glm::vec2(0.0f);
     notches_ = 0;
+}
+
+glm::vec2 InputRouter::look() const {
+    if (!aimWanted_ || modalOpen()) return look_;
+    return look_ + StickCurve::lookRate(rightStick_) * engine_.time().unscaledDeltaTime();
 }
 
 bool InputRouter::captured() const { return captured_ && !modalOpen(); }
@@ -64,6 +70,8 @@ void InputRouter::mouseMotion(const glm::vec2& counts, const glm::vec2& at) {
 }
 
 void InputRouter::mouseButton(MouseButton button, bool down, const glm::vec2& at) {
+    // A mouse player never sees a focus left from the keyboard.
+    if (down) focus_.clear();
     if (!captured()) {
         cursor_ = glm::clamp(at, glm::vec2(0.0f), screen());
         engine_.service<engine::TouchInput>().setMousePosition(fromLowerLeft(cursor_));
@@ -120,6 +128,7 @@ void InputRouter::key(const std::string& name, bool down) {
     if (down && bindings.offer(name)) return;
     // Esc is the back action: an open modal takes it and the game never sees it.
     if (name == "Escape" && down && back()) return;
+    if (navigationKey(name, down)) return;
     if (name == bindings.input(KeyBindings::Action::FreeCursor)) freeHeld_ = down;
     engine_.service<engine::TouchInput>().setKey(name, down);
     // Freeing the cursor is at once, so the very next motion reaches the controls.
@@ -131,6 +140,7 @@ void InputRouter::touch(int finger, TouchPhase phase, const glm::vec2& at) {
     auto world = worldTouches_.find(finger);
     switch (phase) {
         case TouchPhase::Down:
+            focus_.clear();
             if (canvas_.press(finger, at, screen()) == PressResult::World) worldTouches_[finger] = at;
             break;
         case TouchPhase::Move:
@@ -149,6 +159,93 @@ void InputRouter::touch(int finger, TouchPhase phase, const glm::vec2& at) {
                 worldTouches_.erase(world);
             break;
     }
+}
+
+// Text being typed keeps its arrows, spaces and Return, and an aiming rig its keys.
+bool InputRouter::navigating() const {
+    if (captured()) return false;
+    for (const InputField* field : engine_.findObjectsOfType<InputField>())
+        if (field->focused()) return false;
+    return true;
+}
+
+bool InputRouter::shiftHeld() const {
+    const TouchInput& input = engine_.service<engine::TouchInput>();
+    return input.GetKey("Left Shift") || input.GetKey("Right Shift");
+}
+
+// A key the focus takes never reaches the game; with nothing to focus it does.
+bool InputRouter::navigationKey(const std::string& name, bool down) {
+    if (!navigating()) return false;
+    if (name == "Return" || name == "Space" || name == "Keypad Enter") return focus_.press(down, screen());
+    if (!down) return false;
+    if (name == "Tab") return navigate(shiftHeld() ? FocusMove::Previous : FocusMove::Next);
+    if (name == "Up") return navigate(FocusMove::Up);
+    if (name == "Down") return navigate(FocusMove::Down);
+    if (name == "Left") return navigate(FocusMove::Left);
+    if (name == "Right") return navigate(FocusMove::Right);
+    return false;
+}
+
+// Left and right move a focused slider's value instead of the focus.
+bool InputRouter::navigate(FocusMove move) {
+    if ((move == FocusMove::Left || move == FocusMove::Right) &&
+        focus_.stepSlider(move == FocusMove::Left ? -1 : 1, screen()))
+        return true;
+    return focus_.move(move, screen());
+}
+
+void InputRouter::padButton(PadButton button, bool down) {
+    switch (button) {
+        case PadButton::A:
+            // The first press shows where the focus is before anything is pressed.
+            if (navigating() && !focus_.press(down, screen()) && down) focus_.move(FocusMove::Next, screen());
+            break;
+        case PadButton::B:
+        case PadButton::Start:
+            key("Escape", down);
+            break;
+        case PadButton::LeftShoulder:
+        case PadButton::RightShoulder:
+            if (down && !modalOpen()) notches_ += button == PadButton::RightShoulder ? 1 : -1;
+            break;
+        case PadButton::DpadUp:
+        case PadButton::DpadDown:
+        case PadButton::DpadLeft:
+        case PadButton::DpadRight:
+            if (down && navigating())
+                navigate(button == PadButton::DpadUp     ? FocusMove::Up
+                         : button == PadButton::DpadDown ? FocusMove::Down
+                         : button == PadButton::DpadLeft ? FocusMove::Left
+                                                         : FocusMove::Right);
+            break;
+    }
+}
+
+void InputRouter::padStick(PadSide side, const glm::vec2& tilt) {
+    if (side == PadSide::Right) rightStick_ = tilt;
+}
+
+void InputRouter::padTrigger(PadSide side, float pull) {
+    if (side == PadSide::Right)
+        padTriggerButton("Fire1", fireTriggerHeld_, pull);
+    else
+        padTriggerButton("Fire2", scopeTriggerHeld_, pull);
+}
+
+// Triggers act on the world only, and only while a rig takes aim; a release always ends a held one.
+void InputRouter::padTriggerButton(const char* name, bool& held, float pull) {
+    const bool now = TriggerThreshold::held(pull, held);
+    if (now == held) return;
+    held = now;
+    if (!now || (aimWanted_ && !modalOpen())) engine_.service<engine::TouchInput>().setButton(name, now);
+}
+
+void InputRouter::padRemoved() {
+    rightStick_ = glm::vec2(0.0f);
+    padTrigger(PadSide::Right, 0.0f);
+    padTrigger(PadSide::Left, 0.0f);
+    focus_.press(false, screen());
 }
 
 bool InputRouter::back() { return engine_.service<engine::ModalStack>().back(); }

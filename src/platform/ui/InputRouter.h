@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/core/Service.h"
+#include "platform/input/Gamepad.h"
 #include "platform/ui/CanvasPointer.h"
+#include "platform/ui/FocusNavigator.h"
 
 namespace engine {
 
@@ -26,13 +28,17 @@ enum class TouchPhase { Down, Move, Up };
 // modal is open no press, wheel notch or touch reaches the world, and Esc closes
 // the topmost modal instead of reaching the game. While the key bindings listen
 // for a new input, the next key, button or wheel notch goes to them alone.
+// While the cursor is free, arrows and Tab move a focus among the controls and
+// Enter or Space presses the focused one; a gamepad's d-pad and A do the same,
+// B and Start are Esc, the right stick aims, the triggers fire and scope and
+// the shoulders zoom.
 class InputRouter : public Service {
 public:
     // Axis units per mouse count and per wheel notch, for readers of the raw axes.
     static constexpr float kAxisPerCount = 0.1f;
     static constexpr float kAxisPerNotch = 0.1f;
 
-    explicit InputRouter(Engine& engine) : engine_(engine), canvas_(engine) {}
+    explicit InputRouter(Engine& engine) : engine_(engine), canvas_(engine), focus_(engine, canvas_) {}
 
     // Starts a frame before the device events arrive: the capture follows what
     // the rigs asked for during the last frame.
@@ -46,9 +52,16 @@ public:
     void touch(int finger, TouchPhase phase, const glm::vec2& at);
     void text(const std::string& typed);
     void focus(bool focused);
-    // The back action (Esc; a gamepad's back button would call it too): closes
-    // the topmost modal. False when none is open.
+    // The back action (Esc, and a gamepad's B through it): closes the topmost
+    // modal. False when none is open.
     bool back();
+
+    // A gamepad: tilts of -1..1 (y down) and pulls of 0..1 hold until changed.
+    void padButton(PadButton button, bool down);
+    void padStick(PadSide side, const glm::vec2& tilt);
+    void padTrigger(PadSide side, float pull);
+    // Lets go of everything a pad that went away was holding.
+    void padRemoved();
 
     // A rig that takes aim this frame asks for the mouse.
     void requestAim() { aimRequested_ = true; }
@@ -60,8 +73,12 @@ public:
 
     // What this frame's input asks of an aiming rig: look motion in mouse counts
     // (a touch drag on the world counts one per pixel) and whole wheel notches.
-    glm::vec2 look() const { return look_; }
+    // A tilted right stick adds its share of the frame.
+    glm::vec2 look() const;
     int zoomNotches() const { return notches_; }
+    // The control the keyboard or gamepad focus is on, where it is drawn; none
+    // before a navigation key, after a mouse press or once it cannot be reached.
+    std::optional<CanvasRect> focusedRect() const { return focus_.focusedRect(screen()); }
 
 private:
     glm::vec2 screen() const;
@@ -70,9 +87,15 @@ private:
     void leftButton(bool down, const glm::vec2& at);
     void otherButton(const char* name, bool down);
     void releaseAll();
+    bool navigationKey(const std::string& name, bool down);
+    bool navigate(FocusMove move);
+    bool navigating() const;
+    bool shiftHeld() const;
+    void padTriggerButton(const char* name, bool& held, float pull);
 
     Engine& engine_;
     CanvasPointer canvas_;
+    FocusNavigator focus_;
     std::map<int, glm::vec2> worldTouches_;
     glm::vec2 cursor_{0.0f};
     glm::vec2 look_{0.0f};
@@ -84,6 +107,9 @@ private:
     bool aimWanted_ = false;
     bool captured_ = false;
     bool leftOnCanvas_ = false;
+    glm::vec2 rightStick_{0.0f};
+    bool fireTriggerHeld_ = false;
+    bool scopeTriggerHeld_ = false;
 };
 
 }  // namespace engine

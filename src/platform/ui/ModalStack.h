@@ -24,8 +24,8 @@ public:
     bool empty() const { return top() == nullptr; }
     // True when no modal is open or the object is the topmost modal's or lies below it.
     bool admits(const GameObject& object) const;
-    // The back action of any device (Esc; a gamepad's back button once the window
-    // maps one): fires the topmost modal's close binding. False when no modal is
+    // The back action of any device (Esc, a gamepad's B): fires the topmost
+    // modal's close binding. False when no modal is
     // open, so the key is the game's.
     bool back();
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend/desktop/CanvasRenderer.h"
 #include "platform/backend/desktop/DesktopBackend.h"
 #include "platform/backend/desktop/Window.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SpriteFiles.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -75,6 +77,17 @@ protected:
         step();
     }
 
+    void key(SDL_Keycode code) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.sym = code;
+            SDL_PushEvent(&e);
+            step();
+        }
+    }
+
     Engine engine;
     std::unique_ptr<DesktopBackend> backend;
     GameObject* root = nullptr;
@@ -115,6 +128,34 @@ TEST_F(WidgetDrawingTest, CanvasGroupFadesItsChildrenAndGatesPressesToWhatLiesBe
         EXPECT_EQ(belowClicks, c.below) << c.what;
         EXPECT_EQ(coverClicks, c.cover) << c.what;
     }
+}
+
+TEST_F(WidgetDrawingTest, TheWindowsKeysMoveAFocusThatIsFramedAndPressTheFramedButton) {
+    engine.setAssets(SNIPER_TEST_ASSETS);
+    // Without its picture the frame would still draw, as a plain box.
+    EXPECT_EQ(SpriteFiles::problem(SNIPER_TEST_ASSETS, CanvasRenderer::kFocusSprite), "");
+    // Canvas (400, 200) is pixel (200, 100): a dark button 100 x 40 pixels on black.
+    widget("Backdrop", *root, {640, 360}, {1280, 720}).addComponent<Image>()->color = {0, 0, 0, 1};
+    GameObject& object = widget("Dark", *root, {400, 200}, {200, 80});
+    object.addComponent<Image>()->color = {0.08f, 0.08f, 0.08f, 1.0f};
+    int clicks = 0;
+    object.addComponent<Button>()->onClick.addListener([&] { ++clicks; });
+    // The brightest pixel across the button's top edge, where the frame lies.
+    const auto edge = [this] {
+        float brightest = 0.0f;
+        for (int y = 73; y <= 84; ++y) {
+            const glm::vec3 c = pixel(200, y);
+            brightest = std::max(brightest, (c.r + c.g + c.b) / 3.0f);
+        }
+        return brightest;
+    };
+    const float unfocused = edge();
+    key(SDLK_TAB);
+    EXPECT_GT(edge(), unfocused + 0.3f) << "the focus frame is drawn";
+    key(SDLK_RETURN);
+    EXPECT_EQ(clicks, 1);
+    click(600, 340);
+    EXPECT_LT(edge(), unfocused + 0.05f) << "a mouse press hides it";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/InputRouter.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
@@ -114,6 +115,18 @@ void CanvasRenderer::draw(Engine& engine, const glm::vec2& screen) const {
             list.PopClipRect();
         }
     }
+    drawFocus(engine, screen);
+}
+
+// Above every canvas, so a control under a neighbour's shadow still shows its frame.
+void CanvasRenderer::drawFocus(Engine& engine, const glm::vec2& screen) const {
+    const std::optional<CanvasRect> focused = engine.service<engine::InputRouter>().focusedRect();
+    if (!focused) return;
+    const float scale = std::min(screen.x / 1280.0f, screen.y / 720.0f);
+    const float margin = 7.0f * scale;
+    const CanvasRect frame{focused->x - margin, focused->y - margin, focused->width + 2 * margin,
+                           focused->height + 2 * margin};
+    sprites_.draw(gui_.drawList(), kFocusSprite, frame, glm::vec4(1.0f), scale);
 }
 
 void CanvasRenderer::drawWidget(const CanvasWidget& widget, float scale, float alpha) const {

@@ -17,15 +17,19 @@ class TextureLibrary;
 // Button backgrounds (darker while pressed, greyed when not interactable),
 // horizontal Sliders, InputField boxes with their text or placeholder, and
 // centred Text. CanvasGroup alpha fades a widget and everything below it;
-// ScrollView descendants are clipped to the view.
+// ScrollView descendants are clipped to the view. The keyboard and gamepad
+// focus is framed by the "focus" sprite above them all.
 class CanvasRenderer {
 public:
+    static constexpr const char* kFocusSprite = "focus";
+
     CanvasRenderer(GuiRenderer& gui, const TextureLibrary& textures, SpriteAtlas& sprites)
         : gui_(gui), textures_(textures), sprites_(sprites) {}
 
     void draw(Engine& engine, const glm::vec2& screen) const;
 
 private:
+    void drawFocus(Engine& engine, const glm::vec2& screen) const;
     void drawWidget(const CanvasWidget& widget, float scale, float alpha) const;
 
     GuiRenderer& gui_;

@@ -2,8 +2,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/backend/desktop/Window.h"
+#include "platform/core/DebugLog.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Gamepad.h"
 #include "platform/ui/InputRouter.h"
 
 namespace engine {
@@ -12,6 +16,16 @@ InputMapper::InputMapper(Engine& engine, Window& window) : engine_(engine), wind
     // Touches are handled as touches; synthesised mouse copies would press twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Controllers already plugged in arrive as added events on the first poll.
+    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!controllers_)
+        engine_.log().write(std::string("Input: no game controller support (") + SDL_GetError() +
+                            "); keyboard and mouse only");
+}
+
+InputMapper::~InputMapper() {
+    for (const auto& [instance, controller] : open_) SDL_GameControllerClose(controller);
+    if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 void InputMapper::poll() {
@@ -73,6 +87,19 @@ void InputMapper::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             window(event);
             break;
+        case SDL_CONTROLLERDEVICEADDED:
+            controllerAdded(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            controllerRemoved(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERAXISMOTION:
+            controllerAxis(event);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            controllerButton(event, event.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
         default:
             break;
     }
@@ -120,6 +147,63 @@ void InputMapper::window(const SDL_Event& event) {
     if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
         engine_.service<engine::InputRouter>().focus(true);
     applyCapture();
+}
+
+void InputMapper::controllerAdded(int deviceIndex) {
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        engine_.log().write(std::string("Input: cannot open a game controller: ") + SDL_GetError());
+        return;
+    }
+    const int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    // A controller present at the start may be announced twice.
+    if (!open_.emplace(instance, controller).second) {
+        SDL_GameControllerClose(controller);
+        return;
+    }
+    const char* name = SDL_GameControllerName(controller);
+    engine_.log().write(std::string("Input: game controller ") + (name ? name : "without a name") + " added");
+}
+
+void InputMapper::controllerRemoved(int instance) {
+    auto it = open_.find(instance);
+    if (it == open_.end()) return;
+    SDL_GameControllerClose(it->second);
+    open_.erase(it);
+    rightStick_ = glm::vec2(0.0f);
+    engine_.service<engine::InputRouter>().padRemoved();
+}
+
+void InputMapper::controllerAxis(const SDL_Event& event) {
+    const float value = std::clamp(static_cast<float>(event.caxis.value) / 32767.0f, -1.0f, 1.0f);
+    InputRouter& router = engine_.service<engine::InputRouter>();
+    switch (event.caxis.axis) {
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            rightStick_.x = value;
+            router.padStick(PadSide::Right, rightStick_);
+            break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            rightStick_.y = value;
+            router.padStick(PadSide::Right, rightStick_);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            router.padTrigger(PadSide::Left, value);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            router.padTrigger(PadSide::Right, value);
+            break;
+        default:
+            break;
+    }
+}
+
+// By the controller's own button names, the names input scripts use.
+void InputMapper::controllerButton(const SDL_Event& event, bool down) {
+    const char* name =
+        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+    if (!name) return;
+    if (const std::optional<PadButton> button = padButtonNamed(name))
+        engine_.service<engine::InputRouter>().padButton(*button, down);
 }
 
 }  // namespace engine
