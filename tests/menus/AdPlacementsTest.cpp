@@ -12,6 +12,7 @@
 #include "platform/packages/AdCard.h"
 #include "platform/packages/AdService.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/Modal.h"
 #include "platform/ui/Text.h"
 #include "profile/Data.h"
 #include "support/DrawnControl.h"
@@ -141,6 +142,21 @@ TEST_F(AdPlacementsTest, ThePlayerClosesTheCardsWithTheirButtonOrEsc) {
     engine.stepSeconds(1.5f);
     router.back();
     EXPECT_FALSE(ads().open(AdKind::Interstitial));
+}
+
+TEST_F(AdPlacementsTest, TheBannerStepsAsideWhileAQuestionIsOpen) {
+    ads().showBanner();
+    engine.stepFrames(1);
+    engine::GameObject& banner = *engine.find("AdBanner");
+    EXPECT_TRUE(banner.activeInHierarchy());
+    engine::GameObject& question = engine.createObject("Question");
+    question.addComponent<engine::Modal>();
+    engine.stepFrames(1);
+    EXPECT_FALSE(banner.activeInHierarchy()) << "it would cover the question's buttons";
+    EXPECT_TRUE(ads().bannerShown());
+    question.setActive(false);
+    engine.stepFrames(1);
+    EXPECT_TRUE(banner.activeInHierarchy());
 }
 
 TEST_F(AdPlacementsTest, TheBannerFollowsTheLastPlacementSwitchedOn) {

@@ -7,6 +7,7 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/packages/AdCard.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ModalStack.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -121,6 +122,15 @@ void AdService::update(float /*seconds*/) {
     if (open(AdKind::Rewarded) && secondsLeft(AdKind::Rewarded) <= 0.0f) finishRewarded(true);
     tell(AdKind::Interstitial);
     tell(AdKind::Rewarded);
+    keepBannerOffDialogs();
+}
+
+// A banner drawn over a question would hide its lowest buttons, so it steps aside while one is open.
+void AdService::keepBannerOffDialogs() {
+    GameObject* banner = slot(AdKind::Banner).card.get();
+    if (!banner) return;
+    const bool free = engine_.service<ModalStack>().empty();
+    if (banner->activeSelf() != free) banner->setActive(free);
 }
 
 // The card shows whole seconds left, counting down to the moment it closes or may be closed.

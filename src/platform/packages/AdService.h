@@ -72,6 +72,7 @@ private:
     void end(AdKind kind);
     void finishRewarded(bool completed);
     void tell(AdKind kind);
+    void keepBannerOffDialogs();
     double now() const;
 
     Engine& engine_;

@@ -75,7 +75,9 @@ TEST_F(KeyBindingsTest, AKeyTakenIsSwappedWithItsHolderUnlessThatLeavesTheHolder
         EXPECT_EQ(change.outcome, c.outcome);
         EXPECT_EQ(change.other, c.other);
         EXPECT_EQ(keys().input(c.action), c.actionGets);
-        if (c.other) EXPECT_EQ(keys().input(*c.other), c.otherGets);
+        if (c.other) {
+            EXPECT_EQ(keys().input(*c.other), c.otherGets);
+        }
         expectWhole();
     }
 }
