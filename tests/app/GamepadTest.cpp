@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/KeyBindings.h"
 #include "platform/ui/Modal.h"
 #include "support/PlacedWidget.h"
 
@@ -111,6 +112,17 @@ TEST_F(GamepadTest, TriggersFireAndScopeAndShouldersZoom) {
     EXPECT_TRUE(gun->scoped());
     play("pad-button rightshoulder\npad-button rightshoulder\npad-button leftshoulder");
     EXPECT_EQ(rig_->rememberedZoom(), 1);
+}
+
+TEST_F(GamepadTest, TheTriggersFireAndScopeWhateverKeysThoseActionsAreBoundTo) {
+    auto& bindings = engine.service<KeyBindings>();
+    bindings.bind(KeyBindings::Action::Fire, "F");
+    bindings.bind(KeyBindings::Action::Scope, "G");
+    play(
+        "pad-trigger left 1\nwait 0.05\npad-trigger left 0\npad-trigger right 1\nwait 0.05\npad-trigger "
+        "right 0");
+    EXPECT_TRUE(gun->scoped());
+    EXPECT_EQ(gun->clip(), 4);
 }
 
 TEST_F(GamepadTest, UnderAModalTheTriggersAndStickLeaveTheWorldAndBClosesIt) {

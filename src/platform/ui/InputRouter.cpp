@@ -228,9 +228,9 @@ void InputRouter::padStick(PadSide side, const glm::vec2& tilt) {
 
 void InputRouter::padTrigger(PadSide side, float pull) {
     if (side == PadSide::Right)
-        padTriggerButton("Fire1", fireTriggerHeld_, pull);
+        padTriggerButton(KeyBindings::kPadFire, fireTriggerHeld_, pull);
     else
-        padTriggerButton("Fire2", scopeTriggerHeld_, pull);
+        padTriggerButton(KeyBindings::kPadScope, scopeTriggerHeld_, pull);
 }
 
 // Triggers act on the world only, and only while a rig takes aim; a release always ends a held one.
@@ -265,6 +265,8 @@ void InputRouter::releaseAll() {
     if (!leftOnCanvas_) engine_.service<engine::TouchInput>().setButton("Fire1", false);
     engine_.service<engine::TouchInput>().setButton("Fire2", false);
     engine_.service<engine::TouchInput>().setButton("Fire3", false);
+    engine_.service<engine::TouchInput>().setButton(KeyBindings::kPadFire, false);
+    engine_.service<engine::TouchInput>().setButton(KeyBindings::kPadScope, false);
     engine_.service<engine::TouchInput>().releaseKeys();
     freeHeld_ = false;
     worldTouches_.clear();

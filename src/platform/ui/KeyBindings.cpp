@@ -25,6 +25,12 @@ const char* worldButton(std::string_view input) {
 
 bool isWheel(std::string_view input) { return input == kWheelUp || input == kWheelDown; }
 
+const char* padButton(KeyBindings::Action action) {
+    if (action == KeyBindings::Action::Fire) return KeyBindings::kPadFire;
+    if (action == KeyBindings::Action::Scope) return KeyBindings::kPadScope;
+    return nullptr;
+}
+
 // Anything the window could have named: short, printable, no edge spaces. A profile edited by hand may
 // hold anything else.
 bool wellFormed(std::string_view input) {
@@ -152,8 +158,11 @@ int KeyBindings::presses(Action action) const {
         return std::max(0, bound == kWheelUp ? notches : -notches);
     }
     const TouchInput& devices = engine_.service<engine::TouchInput>();
-    if (const char* button = worldButton(bound)) return devices.GetButtonDown(button) ? 1 : 0;
-    return devices.GetKeyDown(bound) ? 1 : 0;
+    const char* pad = padButton(action);
+    const int byPad = pad && devices.GetButtonDown(pad) ? 1 : 0;
+    if (const char* button = worldButton(bound))
+        return std::max(byPad, devices.GetButtonDown(button) ? 1 : 0);
+    return std::max(byPad, devices.GetKeyDown(bound) ? 1 : 0);
 }
 
 bool KeyBindings::pressed(Action action) const { return presses(action) > 0; }
@@ -162,6 +171,8 @@ bool KeyBindings::held(Action action) const {
     const std::string& bound = input(action);
     if (isWheel(bound)) return pressed(action);
     const TouchInput& devices = engine_.service<engine::TouchInput>();
+    const char* pad = padButton(action);
+    if (pad && devices.GetButton(pad)) return true;
     if (const char* button = worldButton(bound)) return devices.GetButton(button);
     return devices.GetKey(bound);
 }

@@ -36,6 +36,10 @@ public:
         std::optional<Action> other;  // the action swapped with, or the one that refused
     };
 
+    // The gamepad's triggers, which fire and scope whatever inputs those actions are bound to.
+    static constexpr const char* kPadFire = "Pad Fire";
+    static constexpr const char* kPadScope = "Pad Scope";
+
     explicit KeyBindings(Engine& engine) : engine_(engine) {}
 
     // "Fire", "Scope", "Reload", "ZoomIn", "ZoomOut", "Pause", "Help", "FreeCursor".
