@@ -47,6 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"fire", Kind::Fire, "", "", {}}, GoodLine{"scope  # zoom in", Kind::Scope, "", "", {}},
         GoodLine{"type  Agent  Smith  ", Kind::Type, "Agent  Smith", "", {}},
         GoodLine{"expect-pref PlayerName Agent Smith", Kind::ExpectPref, "PlayerName", "Agent Smith", {}},
+        GoodLine{"expect-text Canvas/Player/Name Agent Smith",
+                 Kind::ExpectText,
+                 "Canvas/Player/Name",
+                 "Agent Smith",
+                 {}},
         GoodLine{"\tquit\r", Kind::Quit, "", "", {}}));
 
 struct BadLine {
