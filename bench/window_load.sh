@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Start of the program to its first played frame in a 1280x720 window under a virtual display, for each
-# level, with the load's own time and its longest frame, min and median over the runs in seconds, as the
+# scene of the build order (the menus and the levels), with the load's own time and its longest frame, min and median over the runs in seconds, as the
 # game's --timings reports them; then the same on a first start's empty caches. Usage:
 # bench/window_load.sh [build dir] [runs]; pinned for steady figures: taskset -c 6,7 bench/window_load.sh
 set -euo pipefail
 build=${1:-build}
 runs=${2:-5}
 game="$build/sniper"
+order="$(dirname "$0")/../assets/build.json"
 [[ -x $game ]] || { echo "no game at $game; build it first" >&2; exit 1; }
 command -v xvfb-run >/dev/null || { echo "xvfb-run is needed" >&2; exit 1; }
 # A profile of its own, so the runs never touch the player's.
@@ -21,11 +22,13 @@ summary() {
         printf "min %.3f s, median %.3f s", v[1], m }'
 }
 
-# One run of the scene, its timing lines added to $scratch/lines.
+# One run of the scene, the timing lines of its own load added to $scratch/lines: the start screen goes
+# on to the hub by itself, and that second load is the hub's to report.
 run() {
     rm -f "$scratch"/profile.db*
     xvfb-run -a -s "-screen 0 1280x720x24" "$game" --profile "$scratch/profile.db" --scene "$1" \
-        --quit-after 0.5 --timings 2>&1 >/dev/null | grep '^timing: ' >>"$scratch/lines" || true
+        --quit-after 0.5 --timings 2>&1 >/dev/null | grep '^timing: ' |
+        awk 'done { next } { print } /^timing: longest load frame/ { done = 1 }' >>"$scratch/lines" || true
 }
 
 report() {
@@ -62,7 +65,9 @@ cold() {
     done
 }
 
-for scene in "Kill 2 Gangster On RoofTop" "Save Woman Before Get Killed"; do
+mapfile -t scenes < <(sed -n 's/.*"name": *"\([^"]*\)".*/\1/p' "$order")
+[[ ${#scenes[@]} -gt 0 ]] || { echo "$order names no scene" >&2; exit 1; }
+for scene in "${scenes[@]}"; do
     : >"$scratch/lines"
     for ((i = 1; i <= runs; ++i)); do run "$scene"; done
     report "$scene"

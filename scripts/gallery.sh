@@ -5,7 +5,7 @@
 # at its traffic and skyline; every scene with a sun at 4 s in each light (noon,
 # evening), played from a copy of the assets whose sun is switched to that light;
 # every scene through the scope at each zoom, each quality level, and every
-# character template close up.
+# character template close up; and every menu screen and dialog on a new player's way.
 # Usage: scripts/gallery.sh [output dir]   (default build/gallery)
 # BUILD selects the build directory (default build); it is built when the game is missing.
 set -euo pipefail
@@ -132,6 +132,106 @@ SCRIPT
 done
 for shot in daily daily-claimed rewarded interstitial-locked interstitial timed; do
     expected+=("rewards-$shot-1280x720.png" "rewards-$shot-1024x768.png")
+done
+
+# The menus as a new player meets them, on a fresh profile at both window sizes: the start screen, the
+# first-run questions, the day's prize, every hub dialog and settings page, the selection with its house
+# card, a locked level's panel and the objective, a level's result screen, and
+# the selection again with the progress that win made; the fourth visit of the hub asks for a rating.
+for size in 1280x720 1024x768; do
+    shots="$out/menus-%s-$size.png"
+    shot() { printf "screenshot $shots\n" "$1"; }
+    # The start screen goes on at once: its loading overlay is up for about one of the first drawn
+    # frames, so each of the first four is kept (each shot takes one frame).
+    cat >"$scratch/menus.input" <<SCRIPT
+$(for frame in 1 2 3 4; do shot start-frame$frame; done)
+wait 0.6
+$(shot consent)
+click Canvas/ConsentPanel/Dialog/Choices/First
+wait 0.5
+click Canvas/NamePanel/Dialog/Entry
+type Ann
+$(shot name)
+key Return
+wait 1
+$(shot daily)
+click DailyRewards/Panel/Card/ClaimButton
+wait 0.5
+click DailyRewards/Panel/Card/CloseButton
+wait 0.5
+$(shot hub)
+click Canvas/FreeRewardsButton
+wait 0.5
+$(shot free-rewards)
+click Canvas/FreeRewards/Rewards/CloseButton
+wait 0.5
+click Canvas/WatchButton
+wait 1.5
+$(shot rewarded)
+wait 5
+click Canvas/ShowroomButton
+wait 0.3
+$(shot notice)
+wait 3
+click Canvas/SettingsButton
+wait 0.5
+$(shot settings-sound)
+click Canvas/SettingsPanel/DisplayTab
+wait 0.3
+$(shot settings-display)
+click Canvas/SettingsPanel/ControlsTab
+wait 0.3
+$(shot settings-controls)
+click Canvas/SettingsPanel/CloseButton
+wait 0.5
+key Escape
+wait 0.5
+$(shot exit)
+click Canvas/ExitDialog/Dialog/Choices/Second
+wait 0.5
+click Canvas/PlayButton
+$(shot loading-selection)
+wait 1
+$(shot interstitial-locked)
+wait 1.5
+$(shot interstitial)
+click AdInterstitial/Card/CloseButton
+wait 4
+$(shot selection)
+click Canvas/Missions/List/Episode1/Level3/Lock
+wait 0.5
+$(shot locked-level)
+click Canvas/LockPanel/Dialog/CloseButton
+wait 0.5
+click Canvas/Objective/PlayButton
+wait 25
+$(shot result)
+click Canvas/CompleteButtons/NextButton
+wait 5
+$(shot selection-progress)
+click Canvas/BackButton
+wait 1
+click Canvas/PlayButton
+wait 1
+click Canvas/BackButton
+wait 1
+click Canvas/PlayButton
+wait 1
+click Canvas/BackButton
+wait 1.5
+$(shot rating)
+click Canvas/RateDialog/Dialog/Choices/Second
+quit
+SCRIPT
+    rm -f "$out"/menus-*-"$size".png
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/sniper" --window "$size" --quality high --bot --seed 1 \
+        --profile "$scratch/menus-$size.db" \
+        --input "$scratch/menus.input" >/dev/null 2>&1 || echo "gallery: the menus at $size failed" >&2
+    for name in start-frame{1,2,3,4} consent name daily hub free-rewards rewarded rating notice settings-sound settings-display \
+        settings-controls exit loading-selection interstitial-locked interstitial selection locked-level \
+        result selection-progress; do
+        expected+=("menus-$name-$size.png")
+    done
 done
 
 # Every character template close up, five to a line-up (tests/gallery/people-*.json).

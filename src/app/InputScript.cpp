@@ -63,6 +63,7 @@ constexpr std::array kGrammar{
     Grammar{"pad-trigger", Kind::PadTrigger, Shape::PadSideNumbers, "pad-trigger left|right PULL", 1},
     Grammar{"type", Kind::Type, Shape::Rest, "type TEXT"},
     Grammar{"expect-pref", Kind::ExpectPref, Shape::KeyValue, "expect-pref KEY VALUE"},
+    Grammar{"expect-text", Kind::ExpectText, Shape::KeyValue, "expect-text PATH TEXT"},
     Grammar{"screenshot", Kind::Screenshot, Shape::Rest, "screenshot FILE"},
     Grammar{"quit", Kind::Quit, Shape::Bare, "quit"},
 };

@@ -42,6 +42,7 @@ public:
 //   pad-trigger left|right PULL  a trigger's pull, 0 to 1, kept until changed
 //   type TEXT                    the rest of the line into the focused text sink
 //   expect-pref KEY VALUE        fail unless the profile holds VALUE under KEY
+//   expect-text PATH TEXT        fail unless the first active object at PATH shows exactly TEXT
 //   screenshot FILE              save the next drawn frame as a PNG (skipped without a window)
 //   quit                         end the game
 // SECONDS run from 0 to 3600, FINGER is a whole number from 0 to 9 and every other number lies within
@@ -77,6 +78,7 @@ public:
         PadTrigger,
         Type,
         ExpectPref,
+        ExpectText,
         Screenshot,
         Quit
     };

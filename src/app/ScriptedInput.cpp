@@ -13,6 +13,7 @@
 #include "platform/ui/CanvasPointer.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 
@@ -187,6 +188,9 @@ bool ScriptedInput::run(const Command& command) {
         case Kind::ExpectPref:
             expectPref(command);
             return false;
+        case Kind::ExpectText:
+            expectText(command);
+            return false;
         case Kind::Screenshot:
             if (engine_.hooks().screenshot)
                 engine_.hooks().screenshot(command.text);
@@ -330,6 +334,17 @@ void ScriptedInput::expectPref(const Command& command) {
     const std::string actual = holdsInt ? std::to_string(prefs.getInt(key)) : prefs.getString(key);
     fail(command.line, "pref " + quotedExcerpt(key) + " is " + quotedExcerpt(actual) + ", expected " +
                            quotedExcerpt(expected));
+}
+
+void ScriptedInput::expectText(const Command& command) {
+    const std::string path = quotedExcerpt(command.text);
+    GameObject* object = activeAt(command.text);
+    if (!object) return fail(command.line, "no active object at " + path);
+    const Text* label = object->getComponent<Text>();
+    if (!label) return fail(command.line, "no text on " + path);
+    if (label->text != command.value)
+        fail(command.line,
+             path + " shows " + quotedExcerpt(label->text) + ", expected " + quotedExcerpt(command.value));
 }
 
 void ScriptedInput::fail(int line, const std::string& reason) {

@@ -56,6 +56,7 @@ private:
     static std::string receiver(const CanvasHit& hit);
     void aim(const Command& command);
     void expectPref(const Command& command);
+    void expectText(const Command& command);
     void press(const std::string& name, bool down);
     void clickAt(const glm::vec2& at);
     static TouchPhase touchPhase(InputScript::Kind kind);

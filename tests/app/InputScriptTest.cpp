@@ -53,6 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"pad-button-up a", Kind::PadButtonUp, "a", "", {}},
         GoodLine{"pad-stick right -1 0.5", Kind::PadStick, "right", "", {-1.0f, 0.5f}},
         GoodLine{"pad-trigger left 1", Kind::PadTrigger, "left", "", {1.0f}},
+        GoodLine{"expect-text Canvas/Player/Name Agent Smith",
+                 Kind::ExpectText,
+                 "Canvas/Player/Name",
+                 "Agent Smith",
+                 {}},
         GoodLine{"\tquit\r", Kind::Quit, "", "", {}}));
 
 struct BadLine {

@@ -19,6 +19,7 @@
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -306,6 +307,28 @@ INSTANTIATE_TEST_SUITE_P(
         PrefCase{"expect-pref Name Agent Smith", ""},
         PrefCase{"expect-pref Code 7", "input/t.txt:1: pref \"Code\" is \"007\", expected \"7\""},
         PrefCase{"expect-pref Lives 3", "input/t.txt:1: pref \"Lives\" is not set, expected \"3\""}));
+
+// A label is read from the first active object at the path, so a hidden copy of it does not answer.
+TEST_F(ScriptedInputTest, ExpectTextReadsTheShownLabelExactly) {
+    GameObject& hidden = engine.createObject("Hud");
+    hidden.setActive(false);
+    engine.createObject("Gold", &hidden).addComponent<Text>()->text = "99";
+    GameObject& hud = engine.createObject("Hud");
+    engine.createObject("Gold", &hud).addComponent<Text>()->text = "1 250";
+    engine.createObject("Bare", &hud);
+    const PrefCase cases[] = {
+        {"expect-text Hud/Gold 1 250", ""},
+        {"expect-text Hud/Gold 1 25", "input/t.txt:1: \"Hud/Gold\" shows \"1 250\", expected \"1 25\""},
+        {"expect-text Hud/Bare 0", "input/t.txt:1: no text on \"Hud/Bare\""},
+        {"expect-text Hud/Silver 0", "input/t.txt:1: no active object at \"Hud/Silver\""},
+    };
+    for (const PrefCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto& run = play(c.line);
+        engine.step(1.0f / 60.0f);
+        EXPECT_EQ(run.failure(), c.failure);
+    }
+}
 
 }  // namespace
 }  // namespace engine
