@@ -50,9 +50,7 @@ public:
     bool shown(const std::string& path) { return object(path).activeInHierarchy(); }
     template <class T>
     T& component(const std::string& path) {
-        T* found = object(path).getComponent<T>();
-        if (!found) throw std::runtime_error("no such component at " + path);
-        return *found;
+        return testsupport::componentAt<T>(engine, path);
     }
 
     static std::string level(int k) { return kList + std::to_string(k + 1); }
@@ -317,7 +315,9 @@ TEST(LevelSelect, PlayStartsOnlyAnOpenLevelOfABuiltScene) {
         s.select->PlayLevel();
         const bool loads = c.pendingScene >= 0;
         EXPECT_EQ(s.engine.scenes().hasPending(), loads);
-        if (loads) EXPECT_EQ(s.engine.scenes().takePending(), c.pendingScene);
+        if (loads) {
+            EXPECT_EQ(s.engine.scenes().takePending(), c.pendingScene);
+        }
         EXPECT_EQ(s.shown("Loading"), loads) << "the overlay only goes up for a load that happens";
         EXPECT_EQ(GameManager::Instance().SessionStatus, loads ? 1 : 0);
         EXPECT_EQ(GameManager::Instance().CurrentLevel, loads ? c.sceneLevel : 99);

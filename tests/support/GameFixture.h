@@ -43,9 +43,7 @@ protected:
 
     template <class T>
     T& component(const std::string& path) {
-        T* found = object(path).getComponent<T>();
-        if (!found) throw std::runtime_error("no such component at " + path);
-        return *found;
+        return testsupport::componentAt<T>(engine, path);
     }
 
     engine::Engine engine;

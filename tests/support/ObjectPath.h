@@ -26,4 +26,12 @@ inline engine::GameObject& objectAt(const engine::Engine& engine, const std::str
     throw std::runtime_error("no object at " + path);
 }
 
+// The component of that type on the object at the path; a missing one fails the test loudly.
+template <class T>
+T& componentAt(const engine::Engine& engine, const std::string& path) {
+    T* found = objectAt(engine, path).getComponent<T>();
+    if (!found) throw std::runtime_error("no such component at " + path);
+    return *found;
+}
+
 }  // namespace testsupport

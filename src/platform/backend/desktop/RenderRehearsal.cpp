@@ -122,16 +122,16 @@ RenderRehearsal::~RenderRehearsal() {
 }
 
 bool RenderRehearsal::step(Renderer& renderer, GraphicsQuality quality) {
-    using Clock = std::chrono::steady_clock;
+    using Stopwatch = std::chrono::steady_clock;
     std::size_t& drawn = drawn_[static_cast<std::size_t>(quality)];
-    const auto start = Clock::now();
+    const auto start = Stopwatch::now();
     // A kind the driver had kept costs next to nothing, so the next one may go in the same frame; one
     // it had to build leaves the rest for the frames after.
     if (drawn <= kKinds.size()) building_ = false;
-    while (drawn <= kKinds.size() && !building_ && Clock::now() - start < kFrameBudget) {
-        const auto kindStart = Clock::now();
+    while (drawn <= kKinds.size() && !building_ && Stopwatch::now() - start < kFrameBudget) {
+        const auto kindStart = Stopwatch::now();
         drawKind(renderer, quality, drawn++);
-        building_ = Clock::now() - kindStart > kKeptKind;
+        building_ = Stopwatch::now() - kindStart > kKeptKind;
     }
     if (drawn <= kKinds.size()) return false;
     guiAsked_ = guiDrawn_ < kGuiKinds;
