@@ -1,6 +1,7 @@
 #include "platform/backend/desktop/DesktopBackend.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/backend/desktop/AudioOutput.h"
@@ -19,8 +20,35 @@
 
 namespace engine {
 
+namespace {
+
+// The software GL driver takes buffers of a frame's size from malloc and gives them back at the
+// frame's end. Once one mapped apart was freed, glibc raised its threshold past them and kept them on
+// the heap, where what the level keeps between frames splits their room and the heap grew by a
+// megabyte every few seconds of play. A fixed threshold keeps them mapped apart; lower (for the
+// driver's 64 KiB binning blocks) it saved a megabyte more but cost a two-core frame up to 1.5 ms.
+constexpr int kMappedAllocation = 128 * 1024;
+
+// The holes the driver's blocks leave are handed back about once a second (under a millisecond).
+constexpr unsigned kFramesBetweenTrims = 32;
+
+void mapFrameBuffersApart() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, kMappedAllocation);
+#endif
+}
+
+void trimHeap([[maybe_unused]] unsigned frame) {
+#ifdef __GLIBC__
+    if (frame % kFramesBetweenTrims == 0) malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 DesktopBackend::DesktopBackend(Engine& engine, DesktopOptions options)
     : engine_(engine), options_(std::move(options)) {
+    mapFrameBuffersApart();
     window_ = std::make_unique<Window>(options_.width, options_.height, options_.fullscreen, "Sniper Scope");
     renderer_ = std::make_unique<Renderer>();
     gui_ = std::make_unique<GuiRenderer>(*window_, engine_.log());
@@ -87,6 +115,7 @@ void DesktopBackend::frame(float seconds) {
 }
 
 void DesktopBackend::draw() {
+    trimHeap(++frames_);
     const glm::ivec2 size = drawableSize();
     renderer_->draw(engine_, size);
     gui_->beginFrame();

@@ -74,6 +74,7 @@ private:
     std::unique_ptr<RenderRehearsal> rehearsal_;
     std::vector<std::string> requested_;
     std::vector<std::string> failures_;
+    unsigned frames_ = 0;  // drawn, for the heap's trims
 };
 
 }  // namespace engine
