@@ -114,7 +114,7 @@ TEST_F(GamepadTest, TriggersFireAndScopeAndShouldersZoom) {
     EXPECT_EQ(rig_->rememberedZoom(), 1);
 }
 
-TEST_F(GamepadTest, TheTriggersFireAndScopeWhateverKeysThoseActionsAreBoundTo) {
+TEST_F(GamepadTest, TheTriggersAndShouldersActWhateverKeysTheirActionsAreBoundTo) {
     auto& bindings = engine.service<KeyBindings>();
     bindings.bind(KeyBindings::Action::Fire, "F");
     bindings.bind(KeyBindings::Action::Scope, "G");
@@ -123,6 +123,10 @@ TEST_F(GamepadTest, TheTriggersFireAndScopeWhateverKeysThoseActionsAreBoundTo) {
         "right 0");
     EXPECT_TRUE(gun->scoped());
     EXPECT_EQ(gun->clip(), 4);
+    bindings.bind(KeyBindings::Action::ZoomIn, "E");
+    bindings.bind(KeyBindings::Action::ZoomOut, "Q");
+    play("pad-button rightshoulder\npad-button rightshoulder\npad-button leftshoulder");
+    EXPECT_EQ(rig_->rememberedZoom(), 1) << "the shoulders zoom with the zoom keys moved off the wheel";
 }
 
 TEST_F(GamepadTest, UnderAModalTheTriggersAndStickLeaveTheWorldAndBClosesIt) {

@@ -34,6 +34,7 @@ void InputRouter::beginFrame() {
     captured_ = aimWanted_ && focused_ && !freeHeld_;
     look_ = glm::vec2(0.0f);
     notches_ = 0;
+    padZoom_ = 0;
 }
 
 glm::vec2 InputRouter::look() const {
@@ -207,7 +208,7 @@ void InputRouter::padButton(PadButton button, bool down) {
             break;
         case PadButton::LeftShoulder:
         case PadButton::RightShoulder:
-            if (down && !modalOpen()) notches_ += button == PadButton::RightShoulder ? 1 : -1;
+            if (down && !modalOpen()) padZoom_ += button == PadButton::RightShoulder ? 1 : -1;
             break;
         case PadButton::DpadUp:
         case PadButton::DpadDown:

@@ -76,6 +76,8 @@ public:
     // A tilted right stick adds its share of the frame.
     glm::vec2 look() const;
     int zoomNotches() const { return notches_; }
+    // The gamepad's zoom steps this frame (right shoulder in, left out), whatever zoom is bound to.
+    int padZoomSteps() const { return padZoom_; }
     // The control the keyboard or gamepad focus is on, where it is drawn; none
     // before a navigation key, after a mouse press or once it cannot be reached.
     std::optional<CanvasRect> focusedRect() const { return focus_.focusedRect(screen()); }
@@ -101,6 +103,7 @@ private:
     glm::vec2 look_{0.0f};
     float wheelCarry_ = 0.0f;
     int notches_ = 0;
+    int padZoom_ = 0;
     bool freeHeld_ = false;
     bool focused_ = true;
     bool aimRequested_ = false;

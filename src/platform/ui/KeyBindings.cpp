@@ -151,7 +151,16 @@ std::optional<KeyBindings::Action> KeyBindings::actionOn(const std::string& text
     return std::nullopt;
 }
 
-int KeyBindings::presses(Action action) const {
+int KeyBindings::presses(Action action) const { return boundPresses(action) + padZoomPresses(action); }
+
+int KeyBindings::padZoomPresses(Action action) const {
+    const int steps = engine_.service<engine::InputRouter>().padZoomSteps();
+    if (action == Action::ZoomIn) return std::max(0, steps);
+    if (action == Action::ZoomOut) return std::max(0, -steps);
+    return 0;
+}
+
+int KeyBindings::boundPresses(Action action) const {
     const std::string& bound = input(action);
     if (isWheel(bound)) {
         const int notches = engine_.service<engine::InputRouter>().zoomNotches();

@@ -82,6 +82,8 @@ public:
 
 private:
     void ensureLoaded() const;
+    int boundPresses(Action action) const;
+    int padZoomPresses(Action action) const;
     void store() const;
     std::size_t slot(Action action) const { return static_cast<std::size_t>(action); }
 
