@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
 const char* const kPlay = "click Canvas/Objective/PlayButton\nwait 1\n";
 const char* const kNext = "click Canvas/CompleteButtons/NextButton\nwait 1\n";
 
@@ -30,11 +29,7 @@ protected:
     }
 
     void play(const std::string& lines, float maxSeconds = 90.0f) {
-        engine::ScriptedInput input(engine, engine::InputScript::parse(lines, "flow.input"));
-        const double until = engine.time().unscaledTime() + maxSeconds;
-        while (!input.finished() && engine.time().unscaledTime() < until) engine.step(kFrame);
-        ASSERT_FALSE(input.failed()) << input.failure();
-        ASSERT_TRUE(input.finished()) << "the script outran its time";
+        playScript(lines, "flow.input", maxSeconds);
     }
 
     static std::string headShots(const std::string& level, int gangsters) {

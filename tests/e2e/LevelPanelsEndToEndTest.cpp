@@ -34,11 +34,7 @@ protected:
     }
 
     void play(const std::string& lines, float maxSeconds = 90.0f) {
-        engine::ScriptedInput input(engine, engine::InputScript::parse(lines, "panels.input"));
-        const double until = engine.time().unscaledTime() + maxSeconds;
-        while (!input.finished() && engine.time().unscaledTime() < until) engine.step(kFrame);
-        ASSERT_FALSE(input.failed()) << input.failure();
-        ASSERT_TRUE(input.finished()) << "the script outran its time";
+        playScript(lines, "panels.input", maxSeconds);
         level = LevelManager::_instance.get();
     }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Game.h"
+#include "app/ScriptedInput.h"
 #include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -32,6 +33,16 @@ protected:
         engine::ClassWideState::resetAll();
         prepare();
         engine.setPrefs(std::make_unique<engine::MemoryPrefStore>());
+    }
+
+    // Plays an input script to its end through the router, a 60th of a second a frame; a failed script or
+    // one that outruns its time fails the test.
+    void playScript(const std::string& lines, const std::string& file, float maxSeconds) {
+        engine::ScriptedInput input(engine, engine::InputScript::parse(lines, file));
+        const double until = engine.time().unscaledTime() + maxSeconds;
+        while (!input.finished() && engine.time().unscaledTime() < until) engine.step(1.0f / 60.0f);
+        ASSERT_FALSE(input.failed()) << input.failure();
+        ASSERT_TRUE(input.finished()) << "the script outran its time";
     }
 
     virtual void prepare() { prepareEngine(engine, SNIPER_TEST_ASSETS); }
