@@ -66,6 +66,10 @@ int PlayerPrefManager::GetCurrentGun() { return readInt("CurrentGun"); }
 void PlayerPrefManager::SetCurrentGun(int set) { writeInt("CurrentGun", set); }
 int PlayerPrefManager::GetGunsLock(const std::string& Cout) { return readInt("GunsLock" + Cout); }
 void PlayerPrefManager::SetGunsLock(int set, const std::string& Cout) { writeInt("GunsLock" + Cout, set); }
+int PlayerPrefManager::GetGunUpgrade(const std::string& Cout) { return readInt("GunUpgrade" + Cout); }
+void PlayerPrefManager::SetGunUpgrade(int set, const std::string& Cout) {
+    writeInt("GunUpgrade" + Cout, set);
+}
 int PlayerPrefManager::GetGun() { return readInt("Gun"); }
 void PlayerPrefManager::SetGun(int set) { writeInt("Gun", set); }
 

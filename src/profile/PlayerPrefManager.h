@@ -45,6 +45,8 @@ public:
     static void SetCurrentGun(int set);
     static int GetGunsLock(const std::string& Cout);
     static void SetGunsLock(int set, const std::string& Cout);
+    static int GetGunUpgrade(const std::string& Cout);
+    static void SetGunUpgrade(int set, const std::string& Cout);
     static int GetGun();
     static void SetGun(int set);
 

@@ -48,8 +48,9 @@ constexpr std::array<std::string_view, 12> kTextKeys = {
 // Text keys with a prize's index after the name.
 constexpr std::string_view kIndexedTextPrefix = "TimedRewards.LastClaim";
 // Compound keys: a name with episode, level or gun indexes before or after it.
-constexpr std::array<std::string_view, 4> kIndexedPrefixes = {"CurrentLevelLength", "LevelStar",
-                                                              "SkullCounting", "GunsLock"};
+constexpr std::array<std::string_view, 8> kIndexedPrefixes = {
+    "CurrentLevelLength", "LevelStar", "SkullCounting",     "GunsLock",
+    "GunUpgrade",         "Companion", "GetWatchVideoGold", "GetWatchVideo"};
 constexpr std::string_view kIndexedSuffix = "CurrentLevel";
 
 bool allDigits(std::string_view text) {
