@@ -19,6 +19,7 @@
 #include "menus/ShowBanner.h"
 #include "menus/ShowInterstitial.h"
 #include "menus/SimpleRotation.h"
+#include "menus/SquadSelection.h"
 #include "menus/TaptoPlayScript.h"
 #include "menus/Tween_Ui.h"
 #include "menus/UpdateValues.h"
@@ -47,6 +48,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<ShowBanner>();
     registry.add<ShowInterstitial>();
     registry.add<SimpleRotation>();
+    registry.add<SquadSelection>();
     registry.add<TaptoPlayScript>();
     registry.add<Tween_Ui>();
     registry.add<UpdateValues>();
