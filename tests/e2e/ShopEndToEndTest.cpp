@@ -8,8 +8,9 @@ namespace {
 class ShopEndToEndTest : public MenuFixture {};
 
 // From the hub into the shop and the inventory by clicks, as a player with a little gold finds them: a gold
-// offer's house video watched to its end counts one of its two, a money pack is bought for gold, a gold pack
-// says it is not for sale, and the inventory shows the starting gun before the way back to the hub.
+// offer's house video watched to its end counts one of its two, a money pack is bought for gold (Esc closes
+// its message, the shop stays), a gold pack says it is not for sale, and the inventory shows the starting gun
+// before the way back to the hub.
 TEST_F(ShopEndToEndTest, TheShopAndTheInventoryPlayedByClicks) {
     prefs().setInt("FirstTime", 1);
     prefs().setInt("savedFirstRun", 1);
@@ -35,7 +36,7 @@ expect-pref gold 25
 expect-pref money 1000
 expect-text Canvas/Store/Coins 25
 expect-text Canvas/CurrencyBar/Money 1000
-click Canvas/PurchaseDone/Dialog/CloseButton
+key Escape
 click Canvas/Store/Pack1
 click Canvas/NotAvailable/Dialog/CloseButton
 expect-pref gold 25
