@@ -221,6 +221,7 @@ void PlayerBot::holdBreath(bool down, double now) {
     if (down == breathHeld_) return;
     breathHeld_ = down;
     breathSince_ = now;
+    if (down) ++breaths_;
     const std::string& key =
         engine_.service<engine::KeyBindings>().input(engine::KeyBindings::Action::HoldBreath);
     engine_.service<engine::InputRouter>().key(key, down);
