@@ -378,6 +378,9 @@ TEST_F(ShowroomTest, BrowsingWrapsShowsOneModelAndIgnoresGunsOutsideTheTable) {
 }
 
 TEST_F(ShowroomTest, LeavingLoadsOnlyABuiltScreenAndPlaysNoClick) {
+    auto order = engine.scenes().buildOrder();
+    std::erase_if(order, [](const engine::SceneEntry& entry) { return entry.name == "7 - Shop"; });
+    engine.scenes().setBuildOrder(order);
     openShowroom();
     engine::AudioSystem& audio = engine.service<engine::AudioSystem>();
     audio.clearEvents();
