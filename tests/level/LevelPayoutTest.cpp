@@ -10,25 +10,14 @@
 #include "platform/core/SceneLoader.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "profile/GameManager.h"
+#include "support/FailingPrefStore.h"
 #include "support/GameFixture.h"
 
 namespace {
 
+using testsupport::FailingPrefStore;
+
 using engine::PrefStoreError;
-
-// Fails one write after it is armed, the way a full disk or a dying game cuts a change short.
-class FailingPrefStore : public engine::MemoryPrefStore {
-public:
-    void failWriteNumber(int n) { countdown_ = n; }
-    void setInt(const std::string& key, int value) override {
-        if (countdown_ > 0 && --countdown_ == 0)
-            throw PrefStoreError(PrefStoreError::Kind::DiskFull, "disk full writing " + key);
-        MemoryPrefStore::setInt(key, value);
-    }
-
-private:
-    int countdown_ = 0;
-};
 
 // A first win of level 2 entered from the selection, paying 5 gold and 70 money, on a fresh launch.
 class LevelEnd {

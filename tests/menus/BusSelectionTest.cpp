@@ -18,8 +18,11 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "profile/Data.h"
+#include "support/FailingPrefStore.h"
 
 namespace {
+
+using testsupport::FailingKeyStore;
 
 const char* const kShowroom = "5 - GunSelection";
 const char* const kActions = "Canvas/Actions/";
@@ -393,20 +396,6 @@ TEST_F(ShowroomTest, LeavingLoadsOnlyABuiltScreenAndPlaysNoClick) {
     EXPECT_EQ(openScene(), kHub);
     EXPECT_EQ(audio.playCount("click"), 0);
 }
-
-// Fails every write of one key, the way a full disk cuts a change short.
-class FailingKeyStore : public engine::MemoryPrefStore {
-public:
-    void failWritesOf(std::string key) { key_ = std::move(key); }
-    void setInt(const std::string& key, int value) override {
-        if (!key_.empty() && key == key_)
-            throw engine::PrefStoreError(engine::PrefStoreError::Kind::DiskFull, "disk full: " + key);
-        MemoryPrefStore::setInt(key, value);
-    }
-
-private:
-    std::string key_;
-};
 
 TEST_F(ShowroomTest, APurchaseOrUpgradeLandsWholeOrNotAtAll) {
     struct Case {

@@ -18,9 +18,12 @@
 #include "platform/ui/ScrollView.h"
 #include "profile/Data.h"
 #include "profile/GameManager.h"
+#include "support/FailingPrefStore.h"
 #include "support/GameFixture.h"
 
 namespace {
+
+using testsupport::FailingKeyStore;
 
 constexpr int kMax = std::numeric_limits<int>::max();
 const char* const kList = "Canvas/Missions/List/Episode1/Level";
@@ -355,21 +358,6 @@ TEST(LevelSelect, SoundButtonsSwitchTheSoundAtOnceAndQuitEndsTheGame) {
     s.select->GameQuit();
     EXPECT_TRUE(s.engine.quitRequested());
 }
-
-// Fails every write of one key, the way a full disk cuts a change short.
-class FailingKeyStore : public engine::MemoryPrefStore {
-public:
-    explicit FailingKeyStore(std::string key) : key_(std::move(key)) {}
-    void failWritesOf(std::string key) { key_ = std::move(key); }
-    void setInt(const std::string& key, int value) override {
-        if (!key_.empty() && key == key_)
-            throw engine::PrefStoreError(engine::PrefStoreError::Kind::DiskFull, "disk full: " + key);
-        MemoryPrefStore::setInt(key, value);
-    }
-
-private:
-    std::string key_;
-};
 
 TEST(LevelSelect, ASkullRewardIsClaimedAndPaidTogetherOrNotAtAll) {
     for (const char* failing : {"SkullCounting01", "gold", ""}) {

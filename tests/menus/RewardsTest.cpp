@@ -16,36 +16,18 @@
 #include "platform/packages/TimedRewards.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "profile/Data.h"
+#include "support/FailingPrefStore.h"
 #include "support/GameFixture.h"
 
 namespace {
+
+using testsupport::FailingPrefStore;
 
 using engine::RewardClaims;
 
 constexpr std::uint64_t kHour = 3600ull * RewardClaims::kTicksPerSecond;
 // Noon of some day, local time.
 constexpr std::uint64_t kNoon = 739000ull * RewardClaims::kTicksPerDay + 12 * kHour;
-
-// Fails one write after it is armed, as a full disk or a dying game cuts a change short.
-class FailingPrefStore : public engine::MemoryPrefStore {
-public:
-    void failWriteNumber(int n) { countdown_ = n; }
-    void setInt(const std::string& key, int value) override {
-        fail(key);
-        MemoryPrefStore::setInt(key, value);
-    }
-    void setString(const std::string& key, const std::string& value) override {
-        fail(key);
-        MemoryPrefStore::setString(key, value);
-    }
-
-private:
-    void fail(const std::string& key) {
-        if (countdown_ > 0 && --countdown_ == 0)
-            throw engine::PrefStoreError(engine::PrefStoreError::Kind::DiskFull, "disk full writing " + key);
-    }
-    int countdown_ = 0;
-};
 
 // A holder with the daily prizes 5 gold, 50 money and 0 (a prize of nothing), and a timed prize of 20 gold
 // every hour, on a clock the test sets.

@@ -17,11 +17,14 @@
 #include "platform/packages/AdService.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "profile/Data.h"
+#include "support/FailingPrefStore.h"
 #include "support/GameFixture.h"
 #include "support/Refusal.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using testsupport::FailingKeyStore;
 
 namespace fs = std::filesystem;
 using engine::AdKind;
@@ -29,20 +32,6 @@ using engine::AdKind;
 constexpr int kMax = std::numeric_limits<int>::max();
 constexpr float kWholeVideo = engine::AdService::kRewardedSeconds + 1.0f;
 const char* const kHub = "2 - MainMenu";
-
-// Fails every write of one key once armed, the way a full disk cuts a change short.
-class FailingKeyStore : public engine::MemoryPrefStore {
-public:
-    void failWritesOf(std::string key) { key_ = std::move(key); }
-    void setInt(const std::string& key, int value) override {
-        if (!key_.empty() && key == key_)
-            throw engine::PrefStoreError(engine::PrefStoreError::Kind::DiskFull, "disk full: " + key);
-        MemoryPrefStore::setInt(key, value);
-    }
-
-private:
-    std::string key_;
-};
 
 // The shipped shop on a fresh launch. `open` runs its first frame after the test's change to the tables:
 // two offers, the first needing 3 videos for 50 gold or 500 money, the second 1 video for 7 gold or 9 money.

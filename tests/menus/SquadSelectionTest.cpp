@@ -18,10 +18,13 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "profile/Data.h"
+#include "support/FailingPrefStore.h"
 #include "support/Refusal.h"
 #include "support/TempDir.h"
 
 namespace {
+
+using testsupport::FailingKeyStore;
 
 namespace fs = std::filesystem;
 
@@ -222,20 +225,6 @@ TEST_F(SquadSelectionTest, SelectContinuesOnlyWithAnOwnedCompanionAndOnlyToABuil
         }
     }
 }
-
-// Fails every write of one key, the way a full disk cuts a change short.
-class FailingKeyStore : public engine::MemoryPrefStore {
-public:
-    void failWritesOf(std::string key) { key_ = std::move(key); }
-    void setInt(const std::string& key, int value) override {
-        if (!key_.empty() && key == key_)
-            throw engine::PrefStoreError(engine::PrefStoreError::Kind::DiskFull, "disk full: " + key);
-        MemoryPrefStore::setInt(key, value);
-    }
-
-private:
-    std::string key_;
-};
 
 TEST_F(SquadSelectionTest, BuyingTakesTheGoldAndGrantsTheCompanionTogetherOrAsksForMoreGold) {
     struct Case {

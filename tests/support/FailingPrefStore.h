@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "platform/core/PrefStore.h"
 #include "platform/prefs/MemoryPrefStore.h"
@@ -26,6 +27,22 @@ private:
             throw engine::PrefStoreError(engine::PrefStoreError::Kind::DiskFull, "disk full writing " + key);
     }
     int countdown_ = 0;
+};
+
+// Fails every write of one key once armed, the way a full disk cuts a change short.
+class FailingKeyStore : public engine::MemoryPrefStore {
+public:
+    FailingKeyStore() = default;
+    explicit FailingKeyStore(std::string key) : key_(std::move(key)) {}
+    void failWritesOf(std::string key) { key_ = std::move(key); }
+    void setInt(const std::string& key, int value) override {
+        if (!key_.empty() && key == key_)
+            throw engine::PrefStoreError(engine::PrefStoreError::Kind::DiskFull, "disk full: " + key);
+        MemoryPrefStore::setInt(key, value);
+    }
+
+private:
+    std::string key_;
 };
 
 }  // namespace testsupport
