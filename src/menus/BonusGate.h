@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
 namespace engine {
 class Engine;
 }
@@ -31,6 +34,20 @@ public:
     void pressedAt(std::uint64_t stamp) { lastBonusGet = stamp; }
     // The seconds left rounded up and then split, so 59.6 s reads as a whole minute: "0h 01m 00s ".
     std::string countdown(float seconds) const;
+    // One frame of the gate's button: a live button whose gate has closed again waits (`wait`), a waiting
+    // one goes live once ready and otherwise shows the time left.
+    template <class Wait>
+    void follow(engine::Button* button, engine::Text* label, bool ready, float seconds, Wait wait) const {
+        if (!button) return;
+        if (button->interactable) {
+            if (!ready) wait();
+            return;
+        }
+        if (ready)
+            button->interactable = true;
+        else if (label)
+            label->text = countdown(seconds);
+    }
 
 private:
     const char* key_;

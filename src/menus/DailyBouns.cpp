@@ -53,17 +53,8 @@ void DailyBouns::onStart() {
 
 // A ready gate that stops being ready (the clock put back) waits again.
 void DailyBouns::onUpdate() {
-    engine::Button* button = bounsBtn.get();
-    if (!button) return;
     const bool ready = IsChestReady();
-    if (button->interactable) {
-        if (!ready) wait();
-        return;
-    }
-    if (ready)
-        button->interactable = true;
-    else if (engine::Text* label = bonustimer.get())
-        label->text = gate_.countdown(secondsLeft_);
+    gate_.follow(bounsBtn.get(), bonustimer.get(), ready, secondsLeft_, [this] { wait(); });
 }
 
 bool DailyBouns::IsChestReady() {

@@ -38,17 +38,8 @@ void DailySpinMain::onUpdate() {
         offering_ = false;
         menus::showPanel(*this, wheel.get());
     }
-    engine::Button* button = bounsBtn.get();
-    if (!button) return;
     const bool ready = IsChestReady();
-    if (button->interactable) {
-        if (!ready) wait();
-        return;
-    }
-    if (ready)
-        button->interactable = true;
-    else if (engine::Text* label = bonustimer.get())
-        label->text = gate_.countdown(secondsLeft);
+    gate_.follow(bounsBtn.get(), bonustimer.get(), ready, secondsLeft, [this] { wait(); });
 }
 
 bool DailySpinMain::screenFree() {
