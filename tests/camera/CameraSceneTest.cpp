@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/Game.h"
 #include "camera/CameraComponents.h"
 #include "camera/SmoothCameraAdvanced.h"
 #include "platform/core/ClassWideState.h"
@@ -54,6 +55,7 @@ protected:
 
 TEST_F(CameraSceneTest, ARigPlacedWithoutBindingsGetsTheDefaultsAndFocusesOnItsStoredTarget) {
     load({{"target", "Pillar"}});
+    engine.step(1.0f / 60.0f);
     SmoothCameraAdvanced* rig = SmoothCameraAdvanced::Instance();
     ASSERT_NE(rig, nullptr);
     ASSERT_EQ(rig->controls.size(), 5u);
@@ -66,6 +68,24 @@ TEST_F(CameraSceneTest, ARigPlacedWithoutBindingsGetsTheDefaultsAndFocusesOnItsS
     EXPECT_NEAR(rig->height.Current(), 2.5f, 1e-4f);
     EXPECT_NEAR(rig->distance.Current(), 3.0f, 1e-4f);
     EXPECT_EQ(rig->gameObject().parent(), engine.find("Pillar"));
+}
+
+// A person's model is built when the person is created, which may come after the rig.
+TEST(CameraPersonTest, APersonCreatedAfterTheRigIsStillFramedByItsHeight) {
+    engine::ClassWideState::resetAll();
+    engine::Engine engine;
+    prepareEngine(engine, SNIPER_TEST_ASSETS);
+    engine::GameObject& lens = engine.createObject("Lens");
+    lens.addComponent<engine::Camera>();
+    SmoothCameraAdvanced& rig = *lens.addComponent<SmoothCameraAdvanced>();
+    engine::GameObject& woman = engine.loader().instantiate(*engine.loader().prefab("Woman"));
+    woman.addComponent<engine::ModelMarker>();
+    rig.target = &woman;
+    engine.step(1.0f / 60.0f);
+    const float h = woman.getComponent<engine::ModelMarker>()->height();
+    EXPECT_GT(h, 1.4f);
+    EXPECT_LT(h, 2.0f);
+    EXPECT_NEAR(rig.height.Current(), h + 0.5f, 1e-4f);
 }
 
 TEST_F(CameraSceneTest, AStoredListAndStoredValuesAreKept) {
