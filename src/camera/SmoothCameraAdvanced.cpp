@@ -204,12 +204,7 @@ void SmoothCameraAdvanced::FocusOn(GameObject* followed) {
 }
 
 void SmoothCameraAdvanced::ResetPosition() {
-    SmoothCameraAdvanced* rig = Instance();
-    if (!rig || !rig->target) return;
-    const engine::ModelMarker* marker = rig->target->getComponent<engine::ModelMarker>();
-    if (!marker) return;
-    rig->lookAtOffset = {0.0f, marker->height(), 0.0f};
-    rig->panX.setCurrent(0.0f);
+    if (SmoothCameraAdvanced* rig = Instance()) rig->reframe();
 }
 
 void SmoothCameraAdvanced::UpdateCamera(float seconds) {
@@ -276,6 +271,13 @@ void SmoothCameraAdvanced::focus(GameObject* followed) {
     panX.setCurrent(0.0f);
 }
 
+void SmoothCameraAdvanced::reframe() {
+    const engine::ModelMarker* marker = target ? target->getComponent<engine::ModelMarker>() : nullptr;
+    if (!marker) return;
+    lookAtOffset = {0.0f, marker->height(), 0.0f};
+    panX.setCurrent(0.0f);
+}
+
 void SmoothCameraAdvanced::retarget(GameObject* followed) {
     bumper.Unignore(target.get());
     target = followed;
@@ -306,9 +308,13 @@ void SmoothCameraAdvanced::reflect(engine::FieldVisitor& v) {
     field(v, "panY", panY);
     field(v, "damping", damping, kDamping);
     field(v, "rotationDamping", rotationDamping, kDamping);
+    v.operation("FocusOn", &SmoothCameraAdvanced::focus);
+    v.operation("ResetPosition", &SmoothCameraAdvanced::reframe);
 }
 
-void SmoothCameraAdvanced::onCreated() {
+// On the first frame rather than at creation, so a model built when its own object is created (a person's
+// look) is measured whichever of the two a scene lists first.
+void SmoothCameraAdvanced::onStart() {
     if (target) focus(target.get());
 }
 

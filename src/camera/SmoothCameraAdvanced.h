@@ -77,7 +77,7 @@ public:
     void UpdateCamera(float seconds);
 
     void reflect(engine::FieldVisitor& v) override;
-    void onCreated() override;
+    void onStart() override;
     void onLateUpdate() override;
 
 private:
@@ -85,7 +85,9 @@ private:
 
     void applyControls(float seconds);
     void follow(float seconds);
+    // FocusOn and ResetPosition for this rig, which a control's binding names.
     void focus(engine::GameObject* followed);
+    void reframe();
     void retarget(engine::GameObject* followed);
     engine::Transform& cameraTransform();
 
