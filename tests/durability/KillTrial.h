@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ public:
         bool unreadable = false;  // not readable as left, so judged as the reopening start left it
         std::string refusal;
         TransitionCheck::Result judged;
-        std::vector<std::string> lost;  // values the reopening start did not keep
+        int accountsChecked = 0;              // purchases, upgrades, claims... the ledger weighed
+        std::vector<std::string> unbalanced;  // currencies that disagree with what the profile holds
+        std::vector<std::string> lost;        // values the reopening start did not keep
         std::filesystem::path keptAt;
 
         bool faulty() const;
@@ -48,6 +51,8 @@ private:
     std::string describe() const;
     void reopen(const std::filesystem::path& dir, Result& result) const;
     void judge(const ProfileState& seen, const ProfileState& reopened, Result& result) const;
+    void judgeValues(const ProfileState& seen, const std::set<std::string>& ignored, Result& result) const;
+    bool sameAsUnkilled(const ProfileState& seen) const;
     std::vector<std::string> lostOnReopen(const ProfileState& seen, const ProfileState& reopened) const;
 
     const Setup& setup_;
