@@ -1,6 +1,7 @@
 #include "menus/MenuComponents.h"
 
 #include "menus/AdsInitializer.h"
+#include "menus/BusSelection.h"
 #include "menus/DailyRewad.h"
 #include "menus/ExitDialog.h"
 #include "menus/GettingName.h"
@@ -33,6 +34,7 @@
 
 void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<AdsInitializer>();
+    registry.add<BusSelection>();
     registry.add<DailyRewad>();
     registry.add<ExitDialog>();
     registry.add<GettingName>();
