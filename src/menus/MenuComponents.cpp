@@ -2,7 +2,10 @@
 
 #include "menus/AdsInitializer.h"
 #include "menus/BusSelection.h"
+#include "menus/DailyBouns.h"
 #include "menus/DailyRewad.h"
+#include "menus/DailySpin.h"
+#include "menus/DailySpinMain.h"
 #include "menus/ExitDialog.h"
 #include "menus/GettingName.h"
 #include "menus/IapPanel.h"
@@ -35,7 +38,10 @@
 void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<AdsInitializer>();
     registry.add<BusSelection>();
+    registry.add<DailyBouns>();
     registry.add<DailyRewad>();
+    registry.add<DailySpin>();
+    registry.add<DailySpinMain>();
     registry.add<ExitDialog>();
     registry.add<GettingName>();
     registry.add<IapPanel>();
