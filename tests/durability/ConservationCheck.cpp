@@ -1,19 +1,27 @@
 #include "ConservationCheck.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string_view>
+#include <tuple>
 
 namespace {
 
 std::string shown(const std::optional<std::string>& value) { return value ? *value : "(missing)"; }
 
-// A claim's time stamp: local clock ticks as decimal text.
-bool isStamp(const std::optional<std::string>& value) {
+constexpr unsigned long long kTicksPerDay = 86400ull * 10000000ull;
+
+// A claim's time stamp: local clock ticks, 100 ns each, as decimal text.
+std::optional<unsigned long long> stampTicks(const std::optional<std::string>& value) {
     constexpr std::string_view kText = "text:";
-    if (!value || !value->starts_with(kText) || value->size() == kText.size()) return false;
-    return std::all_of(value->begin() + kText.size(), value->end(),
-                       [](char c) { return c >= '0' && c <= '9'; });
+    if (!value || !value->starts_with(kText)) return std::nullopt;
+    unsigned long long ticks = 0;
+    const char* begin = value->data() + kText.size();
+    const char* end = value->data() + value->size();
+    const auto [stop, error] = std::from_chars(begin, end, ticks);
+    if (begin == end || error != std::errc() || stop != end) return std::nullopt;
+    return ticks;
 }
 
 std::string signedNumber(long long number) { return (number > 0 ? "+" : "") + std::to_string(number); }
@@ -34,6 +42,7 @@ ConservationCheck::ConservationCheck(Accounts accounts, ProfileState before)
     for (const Claim& account : accounts_.claims) keys_.push_back(account.stamp);
     for (const Offer& account : accounts_.offers) keys_.push_back(account.counter);
     for (const Sale& account : accounts_.sales) keys_.push_back("sales of " + account.item);
+    for (const Wheel& account : accounts_.wheels) keys_.push_back("wheel of " + account.pending);
 }
 
 std::set<std::string> ConservationCheck::judgedKeys() const {
@@ -42,6 +51,8 @@ std::set<std::string> ConservationCheck::judgedKeys() const {
     for (const Claim& account : accounts_.claims) keys.insert(account.stamp);
     for (const Offer& account : accounts_.offers) keys.insert(account.counter);
     for (const Sale& account : accounts_.sales) keys.insert(account.item);
+    for (const Wheel& account : accounts_.wheels)
+        keys.insert({account.stamp, account.granted, account.pending, account.counter});
     return keys;
 }
 
@@ -79,6 +90,7 @@ std::vector<ConservationCheck::Ways> ConservationCheck::ways(const ProfileState&
     for (const Claim& account : accounts_.claims) add(claim(account, seen), account.stamp, "claim");
     for (const Offer& account : accounts_.offers) add(offer(account, seen), account.counter, "watched video");
     for (const Sale& account : accounts_.sales) add(sale(account, seen), account.item, "sale");
+    for (const Wheel& account : accounts_.wheels) add(wheel(account, seen), account.pending, "spin");
     return all;
 }
 
@@ -104,8 +116,10 @@ ConservationCheck::Ways ConservationCheck::levels(const Levels& account, const P
 ConservationCheck::Ways ConservationCheck::claim(const Claim& account, const ProfileState& seen) const {
     const std::optional<std::string> stamp = seen.value(account.stamp);
     if (stamp == before_.value(account.stamp)) return {Way{}};
-    if (!isStamp(stamp)) return {};
-    return {Way{{{account.currency, account.amount}}, account.stamp + " claimed"}};
+    const std::optional<unsigned long long> ticks = stampTicks(stamp);
+    if (!ticks || account.prizes.empty()) return {};
+    const Prize& prize = account.prizes[(*ticks / kTicksPerDay) % account.prizes.size()];
+    return {Way{{{prize.currency, prize.amount}}, account.stamp + " claimed"}};
 }
 
 // Every number of videos the play may have counted that leaves the counter as seen.
@@ -150,6 +164,61 @@ ConservationCheck::Ways ConservationCheck::sale(const Sale& account, const Profi
     const long long gained = *now - *old;
     if (gained < 0 || gained % account.amount != 0 || gained / account.amount > account.most) return {};
     return {sold(gained / account.amount)};
+}
+
+// Every state the wheel reaches within its steps from the profile before; those that leave it as seen are
+// the ways it can have gone, each with the prizes claimed on the way.
+ConservationCheck::Ways ConservationCheck::wheel(const Wheel& account, const ProfileState& seen) const {
+    struct State {
+        bool stamped = false;
+        long long granted = 0;
+        long long pending = 0;
+        long long counter = 0;
+        std::map<std::string, long long> paid;
+        auto key() const { return std::tie(stamped, granted, pending, counter, paid); }
+        bool operator<(const State& other) const { return key() < other.key(); }
+    };
+    const auto size = static_cast<long long>(account.cycle.size());
+    const std::optional<long long> granted = before_.integer(account.granted);
+    const std::optional<long long> pending = before_.integer(account.pending);
+    const std::optional<long long> counter = before_.integer(account.counter);
+    if (!granted || !pending || !counter || size == 0) return {};
+    std::set<State> reached = {State{false, *granted, *pending, *counter, {}}};
+    std::vector<State> frontier(reached.begin(), reached.end());
+    for (int step = 0; step < account.steps; ++step) {
+        std::vector<State> next;
+        for (const State& from : frontier) {
+            std::vector<State> moves;
+            if (from.granted == 0 && from.pending == 0)
+                moves.push_back({true, 1, 0, from.counter, from.paid});
+            if (from.granted > 0 && from.pending == 0) {
+                const long long drawn = from.counter < 0 || from.counter >= size ? 0 : from.counter;
+                moves.push_back({from.stamped, 0, drawn + 1, drawn + 1, from.paid});
+            }
+            if (from.pending >= 1 && from.pending <= size) {
+                State paid = from;
+                const Prize& prize = account.cycle[static_cast<size_t>(from.pending - 1)];
+                paid.paid[prize.currency] += prize.amount;
+                paid.pending = 0;
+                moves.push_back(paid);
+            }
+            for (const State& move : moves)
+                if (reached.insert(move).second) next.push_back(move);
+        }
+        frontier = std::move(next);
+    }
+    const bool stamped = seen.value(account.stamp) != before_.value(account.stamp);
+    if (stamped && !stampTicks(seen.value(account.stamp))) return {};
+    Ways found;
+    for (const State& state : reached) {
+        if (state.stamped != stamped || seen.integer(account.granted) != state.granted ||
+            seen.integer(account.pending) != state.pending || seen.integer(account.counter) != state.counter)
+            continue;
+        Way way{state.paid, {}};
+        if (!state.paid.empty()) way.text = account.pending + " paid";
+        found.push_back(way);
+    }
+    return found;
 }
 
 bool ConservationCheck::isCurrency(const std::string& key) const {

@@ -27,11 +27,27 @@ public:
         long long price = 0;
         int most = 0;
     };
-    // A claim writes a new `stamp` (clock ticks as text) and pays `amount`; a play claims once at most.
-    struct Claim {
-        std::string stamp;
+    struct Prize {
         std::string currency;
         long long amount = 0;
+    };
+    // A claim writes a new `stamp` (local clock ticks as text) and pays its prize: the only one, or with
+    // several the one of the stamp's calendar day (days since the clock's start, modulo their number). A
+    // play claims once at most.
+    struct Claim {
+        std::string stamp;
+        std::vector<Prize> prizes;
+    };
+    // A spin wheel. Its gate writes a new `stamp` and grants a spin (`granted` 1); a spin draws the prize
+    // of `counter` (taken as 0 outside the cycle) into `pending` (its place plus 1), steps the counter and
+    // spends the grant; a claim pays the pending prize and clears it. A play takes `steps` of these at most.
+    struct Wheel {
+        std::string stamp;
+        std::string granted;
+        std::string pending;
+        std::string counter;
+        std::vector<Prize> cycle;
+        int steps = 0;
     };
     // Each counted video steps `counter`; reaching `need` pays `reward` and starts it again from 0. A
     // play counts at most `watches` videos.
@@ -59,6 +75,7 @@ public:
         std::vector<Claim> claims;
         std::vector<Offer> offers;
         std::vector<Sale> sales;
+        std::vector<Wheel> wheels;
     };
 
     struct Result {
@@ -87,6 +104,7 @@ private:
     Ways claim(const Claim& account, const ProfileState& seen) const;
     Ways offer(const Offer& account, const ProfileState& seen) const;
     Ways sale(const Sale& account, const ProfileState& seen) const;
+    Ways wheel(const Wheel& account, const ProfileState& seen) const;
     bool isCurrency(const std::string& key) const;
     bool addsUp(const std::vector<Ways>& accounts, const std::map<std::string, long long>& moved) const;
     std::string describe(const std::vector<Ways>& accounts,

@@ -7,16 +7,23 @@
 namespace {
 
 // A shop with one of each account: the first gun, free and owned, a gun for 150 money, upgrades at 500 money
-// up to 5, a chest paying 2 gold, an offer paying 50 gold every third video (two counted at most), a pack of
-// 1,000 money for 20 gold and a box of 10 bullets for 5 gold (one each at most).
+// up to 5, a chest paying 2 gold on even days and 500 money on odd ones, an offer paying 50 gold every third
+// video (two counted at most), a pack of 1,000 money for 20 gold and a box of 10 bullets for 5 gold (one
+// each at most), and a wheel whose cycle pays 1 gold, 750 money, 2 gold (three steps at most).
 ConservationCheck::Accounts shop() {
     ConservationCheck::Accounts accounts;
     accounts.currencies = {"gold", "money"};
     accounts.purchases = {{"GunsLock0", "money", 0}, {"GunsLock2", "money", 150}};
     accounts.levels = {{"GunUpgrade2", "money", 500, 5}};
-    accounts.claims = {{"LastBonusClick", "gold", 2}};
+    accounts.claims = {{"LastBonusClick", {{"gold", 2}, {"money", 500}}}};
     accounts.offers = {{"GetWatchVideoGold0", 3, "gold", 50, 2}};
     accounts.sales = {{"money", 1000, "gold", 20, 1}, {"Bullets", 10, "gold", 5, 1}};
+    accounts.wheels = {{"LastSpinClick",
+                        "SpinGranted",
+                        "SpinPending",
+                        "spin",
+                        {{"gold", 1}, {"money", 750}, {"gold", 2}},
+                        3}};
     return accounts;
 }
 
@@ -36,8 +43,8 @@ protected:
     }
 
     const Literals before = {
-        {"gold", "100"},      {"money", "5000"},           {"GunsLock0", "1"},         {"GunsLock2", "0"},
-        {"GunUpgrade2", "1"}, {"LastBonusClick", "'100'"}, {"GetWatchVideoGold0", "1"}};
+        {"gold", "100"},      {"money", "5000"},           {"GunsLock0", "1"},          {"GunsLock2", "0"},
+        {"GunUpgrade2", "1"}, {"LastBonusClick", "'100'"}, {"GetWatchVideoGold0", "1"}, {"spin", "1"}};
 };
 
 TEST_F(ConservationCheckTest, WhatThePlayerHoldsIsWhatWasPaidForIt) {
@@ -62,6 +69,31 @@ TEST_F(ConservationCheckTest, WhatThePlayerHoldsIsWhatWasPaidForIt) {
           {"gold", "102"}},
          true},
         {"chest stamped, nothing paid", {{"LastBonusClick", "'200'"}}, false},
+        {"chest on day 11 pays that day's prize",
+         {{"LastBonusClick", "'9504000000000'"}, {"money", "5500"}},
+         true},
+        {"chest on day 11 paid day 10's", {{"LastBonusClick", "'9504000000000'"}, {"gold", "102"}}, false},
+        {"wheel's gate grants a spin", {{"LastSpinClick", "'300'"}, {"SpinGranted", "1"}}, true},
+        {"spin granted without the gate's stamp", {{"SpinGranted", "1"}}, false},
+        {"spun: the cycle's second prize waits",
+         {{"LastSpinClick", "'300'"}, {"SpinGranted", "0"}, {"SpinPending", "2"}, {"spin", "2"}},
+         true},
+        {"spun and claimed",
+         {{"LastSpinClick", "'300'"}, {"SpinGranted", "0"}, {"spin", "2"}, {"money", "5750"}},
+         true},
+        {"claimed the wrong prize",
+         {{"LastSpinClick", "'300'"}, {"SpinGranted", "0"}, {"spin", "2"}, {"gold", "101"}},
+         false},
+        {"paid while the prize still waits",
+         {{"LastSpinClick", "'300'"},
+          {"SpinGranted", "0"},
+          {"SpinPending", "2"},
+          {"spin", "2"},
+          {"money", "5750"}},
+         false},
+        {"spin stepped, its prize neither waiting nor paid",
+         {{"LastSpinClick", "'300'"}, {"SpinGranted", "0"}, {"spin", "2"}},
+         false},
         {"chest paid, not stamped", {{"gold", "102"}}, false},
         {"video counted", {{"GetWatchVideoGold0", "2"}}, true},
         {"offer full: paid and started again", {{"GetWatchVideoGold0", "0"}, {"gold", "150"}}, true},

@@ -1,5 +1,9 @@
 #include "EconomyPlays.h"
 
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
 #include "AssetFields.h"
 #include "combat/GunTable.h"
 
@@ -7,10 +11,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How many videos each offer, and how many sales each store item, a play may count at most.
+// How many videos each offer, sales each store item and steps the wheel a play may count at most.
 struct Limits {
     int videos = 0;
     int sales = 0;
+    int spins = 0;  // steps of the wheel: gate, spin, claim
 };
 
 // Every gun of the table can be bought for its price and upgraded at the showroom's one price.
@@ -24,12 +29,35 @@ void addGuns(const fs::path& assets, ConservationCheck::Accounts& accounts) {
     }
 }
 
-// The hub's prize of the day; the seeded player has claimed no day yet, so it is the first record.
-void addDayPrize(const fs::path& assets, ConservationCheck::Accounts& accounts) {
-    const nlohmann::json first =
-        componentFields(assets / "prefabs" / "DailyRewards.json", "DailyRewards").at("records").at(0);
-    accounts.claims.push_back(
-        {"DailyRewards.LastClaim", first.at("unit").get<std::string>(), first.at("reward").get<long long>()});
+ConservationCheck::Prize prize(const nlohmann::json& record) {
+    return {record.at("unit").get<std::string>(), record.at("reward").get<long long>()};
+}
+
+// A prize as a picture of the wheel's strip tells it: "750 money".
+ConservationCheck::Prize shownPrize(const std::string& text) {
+    std::istringstream words(text);
+    ConservationCheck::Prize shown;
+    if (!(words >> shown.amount >> shown.currency))
+        throw std::runtime_error("the wheel's strip shows \"" + text + "\", no prize");
+    return shown;
+}
+
+// The hub's prize of the day, which the seeded player has not claimed yet, so the first record; the
+// hub's chest, paying the prize of the calendar day; its wheel, paying the prizes of the strip in turn.
+void addHub(const fs::path& assets, const Limits& limits, ConservationCheck::Accounts& accounts) {
+    const nlohmann::json days = componentFields(assets / "prefabs" / "DailyRewards.json", "DailyRewards");
+    accounts.claims.push_back({"DailyRewards.LastClaim", {prize(days.at("records").at(0))}});
+    const nlohmann::json chest = componentFields(assets / "scenes" / "mainmenu.json", "DailyBouns");
+    ConservationCheck::Claim bonus{"LastBonusClick", {}};
+    for (const nlohmann::json& record : chest.at("prizes")) bonus.prizes.push_back(prize(record));
+    accounts.claims.push_back(bonus);
+    ConservationCheck::Wheel wheel{"LastSpinClick", "SpinGranted", "SpinPending", "spin", {}, limits.spins};
+    std::ifstream in(assets / "prefabs" / "SpinCycle.json");
+    const nlohmann::json strip = nlohmann::json::parse(in);
+    for (const nlohmann::json& picture : strip.at("object").at("children"))
+        wheel.cycle.push_back(
+            shownPrize(picture.at("set").at("Amount").at("Text").at("text").get<std::string>()));
+    accounts.wheels.push_back(wheel);
 }
 
 // The shop's watch-video offers, gold and money, and the store's items sold for gold.
@@ -58,7 +86,7 @@ ConservationCheck::Accounts everything(const fs::path& assets, const Limits& lim
     ConservationCheck::Accounts accounts;
     accounts.currencies = {"gold", "money"};
     addGuns(assets, accounts);
-    addDayPrize(assets, accounts);
+    addHub(assets, limits, accounts);
     addShop(assets, limits, accounts);
     return accounts;
 }
@@ -87,5 +115,13 @@ std::vector<EconomyPlay> economyPlays(const fs::path& assets, const fs::path& sc
          scripted("7 - Shop", scripts / "shop_spend.input"),
          {"gold", "money", "GetWatchVideoGold0", "GetWatchVideo0"},
          everything(assets, {1, 1})},
+        {"showroom buy, equip and upgrades",
+         scripted("5 - GunSelection", scripts / "showroom_spend.input"),
+         {"money", "GunsLock2", "CurrentGun", "GunUpgrade2", "GunUpgrade1"},
+         everything(assets, {})},
+        {"hub chest and spin wheel",
+         scripted("2 - MainMenu", scripts / "hub_bonus.input"),
+         {"gold", "LastBonusClick", "LastSpinClick", "spin"},
+         everything(assets, {0, 0, 3})},
     };
 }

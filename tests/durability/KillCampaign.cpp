@@ -174,9 +174,12 @@ const KillTarget& KillCampaign::reference(const Play& play, const fs::path& base
     for (const std::string& key : play.mustChange)
         if (before.value(key) == after.value(key))
             throw std::runtime_error("the unkilled run of " + play.name + " left " + key + " as it was");
+    // A level's payout moves gold and money together; in the menus each purchase and claim moves its own,
+    // which the ledger weighs.
+    const TransitionCheck::Rules rules = accounts ? TransitionCheck::Rules{} : gameRules();
     auto target = std::make_unique<KillTarget>(
         KillTarget{play.name, play.args, baseHome, home, before, after, readCalls(dir / "calls"),
-                   outcome.seconds, TransitionCheck(gameRules(), before, after), std::nullopt});
+                   outcome.seconds, TransitionCheck(rules, before, after), std::nullopt});
     if (accounts) {
         target->ledger.emplace(*accounts, before);
         for (const std::string& disagreement : target->ledger->check(after).disagreements)
