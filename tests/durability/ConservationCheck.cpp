@@ -41,7 +41,9 @@ ConservationCheck::ConservationCheck(Accounts accounts, ProfileState before)
     for (const Levels& account : accounts_.levels) keys_.push_back(account.level);
     for (const Claim& account : accounts_.claims) keys_.push_back(account.stamp);
     for (const Offer& account : accounts_.offers) keys_.push_back(account.counter);
-    for (const Sale& account : accounts_.sales) keys_.push_back("sales of " + account.item);
+    for (const Sale& account : accounts_.sales)
+        keys_.push_back("sales of " + account.item + " for " + std::to_string(account.price) + " " +
+                        account.currency);
     for (const Wheel& account : accounts_.wheels) keys_.push_back("wheel of " + account.pending);
 }
 

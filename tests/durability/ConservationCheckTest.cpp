@@ -136,7 +136,7 @@ TEST_F(ConservationCheckTest, ADisagreementNamesWhatMovedAndWhatWasFound) {
     ASSERT_EQ(result.disagreements.size(), 1u);
     EXPECT_EQ(result.disagreements[0],
               "the currencies moved gold 0, money -150, which the changes found do not pay for: "
-              "GunUpgrade2 raised by 1 (money -500); sales of money can have gone 2 ways");
+              "GunUpgrade2 raised by 1 (money -500); sales of money for 20 gold can have gone 2 ways");
 }
 
 }  // namespace
