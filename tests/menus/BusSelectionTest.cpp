@@ -280,12 +280,13 @@ TEST_F(ShowroomTest, UpgradesArePaidOnlyWhenTheyRaiseAnOwnedGunsBars) {
         bool owned;
         int moneyAfter, levelAfter;
         bool noCash;
+        const char* price;
     };
     const Case cases[] = {
-        {"exactly the price", 0, 500, 0, true, 0, 1, false},
-        {"one short", 0, 499, 0, true, 499, 0, true},
-        {"fully upgraded", 0, 1000, GunTable::kMaxUpgrade, true, 1000, GunTable::kMaxUpgrade, false},
-        {"not owned", 1, 1000, 0, false, 1000, 0, false},
+        {"exactly the price", 0, 500, 0, true, 0, 1, false, "500"},
+        {"one short", 0, 499, 0, true, 499, 0, true, "500"},
+        {"fully upgraded", 0, 1000, GunTable::kMaxUpgrade, true, 1000, GunTable::kMaxUpgrade, false, "-"},
+        {"not owned", 1, 1000, 0, false, 1000, 0, false, "150"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,6 +298,9 @@ TEST_F(ShowroomTest, UpgradesArePaidOnlyWhenTheyRaiseAnOwnedGunsBars) {
         if (c.owned) prefs().setInt("GunsLock" + std::to_string(c.gun), 1);
         openShowroom();
         showGun(c.gun);
+        const bool pressable = component<engine::Button>(std::string(kActions) + "Upgrade").interactable;
+        EXPECT_EQ(pressable, c.owned && c.level < GunTable::kMaxUpgrade)
+            << "Upgrade is pressable while it pays";
         int updates = 0;
         const int token = Data::SubscribeOnUpdateValue([&updates] { ++updates; });
         showroom().Upgrades();
@@ -308,6 +312,7 @@ TEST_F(ShowroomTest, UpgradesArePaidOnlyWhenTheyRaiseAnOwnedGunsBars) {
         if (c.noCash) {
             EXPECT_EQ(label("Canvas/NoCash/Dialog/Needed"), "500");
         }
+        EXPECT_EQ(label("Canvas/Actions/Price/Amount"), c.price);
         EXPECT_EQ(updates, c.moneyAfter != c.money ? 1 : 0) << "labels hear of a paid upgrade once";
     }
 }
