@@ -27,6 +27,7 @@
 #include "menus/ShowInterstitial.h"
 #include "menus/SimpleRotation.h"
 #include "menus/StoreManager.h"
+#include "menus/SquadSelection.h"
 #include "menus/TaptoPlayScript.h"
 #include "menus/Tween_Ui.h"
 #include "menus/UpdateValues.h"
@@ -63,6 +64,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<ShowInterstitial>();
     registry.add<SimpleRotation>();
     registry.add<StoreManager>();
+    registry.add<SquadSelection>();
     registry.add<TaptoPlayScript>();
     registry.add<Tween_Ui>();
     registry.add<UpdateValues>();
