@@ -139,6 +139,8 @@ TEST(Shop, AnOfferCountsEachWholeVideoAndPaysOnceItsCountReachesItsNeed) {
         EXPECT_EQ(s.stored(currency), c.currency);
         EXPECT_EQ(s.stored(c.gold ? "money" : "gold"), 0) << "the other currency is left alone";
         EXPECT_EQ(s.label(card), c.progress);
+        if (c.gold)
+            EXPECT_EQ(s.label("Canvas/Store/Coins"), std::to_string(c.currency)) << "the store hears it";
         EXPECT_TRUE(s.shown(dialog));
         EXPECT_EQ(s.label(dialog + "/Dialog/Title"), c.headLine);
         const bool counted = c.watchSeconds >= kWholeVideo;
