@@ -60,6 +60,15 @@ void addHub(const fs::path& assets, const Limits& limits, ConservationCheck::Acc
     accounts.wheels.push_back(wheel);
 }
 
+// Companion n (from 1) is bought for gold at the squad screen's price n - 1.
+void addSquad(const fs::path& assets, ConservationCheck::Accounts& accounts) {
+    const nlohmann::json prices =
+        componentFields(assets / "scenes" / "squad.json", "SquadSelection").at("prices");
+    for (size_t i = 0; i < prices.size(); ++i)
+        accounts.purchases.push_back(
+            {"Companion" + std::to_string(i + 1), "gold", prices[i].get<long long>()});
+}
+
 // The shop's watch-video offers, gold and money, and the store's items sold for gold.
 void addShop(const fs::path& assets, const Limits& limits, ConservationCheck::Accounts& accounts) {
     const fs::path scene = assets / "scenes" / "shop.json";
@@ -86,6 +95,7 @@ ConservationCheck::Accounts everything(const fs::path& assets, const Limits& lim
     ConservationCheck::Accounts accounts;
     accounts.currencies = {"gold", "money"};
     addGuns(assets, accounts);
+    addSquad(assets, accounts);
     addHub(assets, limits, accounts);
     addShop(assets, limits, accounts);
     return accounts;
@@ -118,6 +128,10 @@ std::vector<EconomyPlay> economyPlays(const fs::path& assets, const fs::path& sc
         {"showroom buy, equip and upgrades",
          scripted("5 - GunSelection", scripts / "showroom_spend.input"),
          {"money", "GunsLock2", "CurrentGun", "GunUpgrade2", "GunUpgrade1"},
+         everything(assets, {})},
+        {"squad companions bought",
+         scripted("8 - SquadSelection", scripts / "squad_spend.input"),
+         {"gold", "Companion2", "Companion3"},
          everything(assets, {})},
         {"hub chest and spin wheel",
          scripted("2 - MainMenu", scripts / "hub_bonus.input"),
