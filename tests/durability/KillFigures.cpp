@@ -12,6 +12,7 @@ void KillFigures::add(const KillTrial::Result& result) {
     runs_ += 2;
     ++trials_;
     kills_ += result.killed ? 1 : 0;
+    killsByPlay_[result.play] += result.killed ? 1 : 0;
     killsByParent_ += result.byParent ? 1 : 0;
     endedFirst_ += result.endedFirst ? 1 : 0;
     missed_ += result.missed ? 1 : 0;
@@ -54,8 +55,9 @@ void KillFigures::print(std::ostream& out) const {
     out << "runs: " << runs_ << '\n'
         << "kills: " << kills_ << " (" << kills_ - killsByParent_ << " before a file-changing call, "
         << killsByParent_ << " by the parent after a delay; " << endedFirst_ << " of " << trials_
-        << " trials ended before their kill)\n"
-        << "values checked: " << valuesChecked_
+        << " trials ended before their kill)\n";
+    for (const auto& [play, kills] : killsByPlay_) out << "  " << play << ": " << kills << " kills\n";
+    out << "values checked: " << valuesChecked_
         << ", purchase, upgrade and claim accounts weighed: " << accountsChecked_ << '\n'
         << "torn changes: " << torn_;
     for (const auto& [change, count] : tornByChange_)

@@ -40,5 +40,6 @@ private:
     int lost_ = 0;
     int unreadable_ = 0;
     std::map<std::string, int> tornByChange_;
+    std::map<std::string, int> killsByPlay_;
     std::vector<std::string> problems_;
 };

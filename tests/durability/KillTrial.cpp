@@ -48,6 +48,7 @@ KillTrial::KillTrial(const Setup& setup, const KillTarget& target, std::optional
 
 KillTrial::Result KillTrial::run(const fs::path& dir) const {
     Result result;
+    result.play = target_.name;
     result.description = describe();
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -23,6 +23,7 @@ public:
     };
 
     struct Result {
+        std::string play;
         std::string description;
         bool killed = false;
         bool byParent = false;
