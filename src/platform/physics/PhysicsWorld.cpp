@@ -60,8 +60,8 @@ private:
     bool hitTriggers_;
 };
 
-// Closest collider a moving sphere meets, among those the caller accepts; a surface the sphere moves away
-// from (one it starts inside) does not stop it.
+// Closest collider a moving sphere meets, among those the caller accepts. One it already touches or lies
+// inside at the start does not stop it, nor does a surface it moves away from.
 class ColliderSweep final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
     ColliderSweep(const btVector3& from, const btVector3& to,
@@ -79,7 +79,7 @@ public:
             normalInWorldSpace
                 ? result.m_hitNormalLocal
                 : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
-        if (normal.dot(direction_) >= 0.0f) return m_closestHitFraction;
+        if (result.m_hitFraction <= 0.0f || normal.dot(direction_) >= 0.0f) return m_closestHitFraction;
         return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
     }
 
