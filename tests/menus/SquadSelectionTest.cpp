@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "camera/SmoothCameraAdvanced.h"
 #include "menus/MenuFixture.h"
 #include "menus/SquadSelection.h"
 #include "platform/audio/AudioSystem.h"
@@ -25,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const char* const kSquad = "8 - SquadSelection";
+// The orbit rig follows the front of the turntable, carried as its child.
+const char* const kCamera = "Front/Camera";
 const std::vector<std::string> kNames = {"Ray", "Mia", "Bruno", "Kit"};
 
 std::string model(int i) { return "Turntable/" + kNames[static_cast<std::size_t>(i)]; }
@@ -58,7 +61,7 @@ protected:
 
     // The model standing nearest the camera.
     int nearestToCamera() {
-        const glm::vec3 eye = object("Camera").transform().position();
+        const glm::vec3 eye = object(kCamera).transform().position();
         int nearest = -1;
         float best = 1e9f;
         for (std::size_t i = 0; i < squad().InsideCompanion.size(); ++i) {
@@ -70,7 +73,7 @@ protected:
     // Whether the model looks straight at the camera across the floor.
     bool facesCamera(int i) {
         const engine::Transform& placed = object(model(i)).transform();
-        glm::vec3 toEye = object("Camera").transform().position() - placed.position();
+        glm::vec3 toEye = object(kCamera).transform().position() - placed.position();
         toEye.y = 0.0f;
         glm::vec3 forward = placed.forward();
         forward.y = 0.0f;
@@ -360,6 +363,32 @@ TEST(SquadSelectionScene, TablesThatDoNotMatchTheCompanionsAreRefusedAtLoad) {
             EXPECT_NE(message.find("scenes/squad.json: Squad: SquadSelection: " + c.reason),
                       std::string::npos)
                 << message;
+    }
+}
+
+// The screen's camera is the orbit rig on the turntable's front: the wheel zooms it only as far as its
+// limits, and the companion in front stays in the middle of the view either way.
+TEST_F(SquadSelectionTest, TheWheelZoomsTheOrbitCameraWithinItsLimitsKeepingTheFrontCompanionInView) {
+    open(kSquad);
+    const SmoothCameraAdvanced& rig = component<SmoothCameraAdvanced>(kCamera);
+    const auto lensToFront = [this] {
+        const engine::Transform& lens = object(kCamera).transform();
+        const glm::vec3 chest = object(model(0)).transform().position() + glm::vec3(0.0f, 1.0f, 0.0f);
+        const glm::vec3 toChest = chest - lens.position();
+        return std::pair{glm::length(toChest),
+                         glm::degrees(std::acos(glm::dot(glm::normalize(toChest), lens.forward())))};
+    };
+    const auto [startDistance, startAngle] = lensToFront();
+    EXPECT_LT(startAngle, 5.0f);
+    for (const float notch : {1.0f, -1.0f}) {
+        SCOPED_TRACE(notch > 0 ? "zoomed in" : "zoomed out");
+        for (int i = 0; i < 60; ++i) frame([notch](engine::InputRouter& in) { in.wheel(notch); });
+        engine.stepSeconds(3.0f);
+        EXPECT_FLOAT_EQ(rig.distance.current, notch > 0 ? rig.distance.min : rig.distance.max);
+        const auto [distance, angle] = lensToFront();
+        EXPECT_EQ(distance<startDistance, notch> 0);
+        EXPECT_LT(angle, 8.0f);
+        EXPECT_EQ(nearestToCamera(), 0);
     }
 }
 
