@@ -10,6 +10,7 @@
 #include <thread>
 #include <utility>
 
+#include "EconomyPlays.h"
 #include "GameProcess.h"
 
 namespace fs = std::filesystem;
@@ -92,14 +93,19 @@ KillFigures KillCampaign::run(std::ostream& out) {
     const KillTarget& freshStart =
         reference({"start of a fresh profile", kStart, {}}, settings_.work / "fresh", out);
     setup_.startState = freshStart.after;
-    const fs::path veteran = seededHome("veteran", freshStart.leftHome, true);
-    const fs::path beginner = seededHome("beginner", freshStart.leftHome, false);
+    Values veteranValues = kEpisode;
+    veteranValues.insert(veteranValues.end(), kVeteran.begin(), kVeteran.end());
+    const fs::path veteran = seededHome("veteran", freshStart.leftHome, veteranValues);
+    const fs::path beginner = seededHome("beginner", freshStart.leftHome, kEpisode);
     reference({"start of an existing profile", kStart, {}}, veteran, out);
     const std::vector<const KillTarget*> plays = levelPlays(beginner, veteran, out);
+    const std::vector<const KillTarget*> economy =
+        economyTargets(seededHome("spender", freshStart.leftHome, economySeed()), out);
 
     std::vector<KillTrial> trials;
     for (const std::unique_ptr<KillTarget>& target : targets_) sweep(*target, trials);
-    randomKills(plays, trials);
+    randomKills(plays, settings_.randomKills, trials);
+    randomKills(economy, settings_.economyKills, trials);
     out << trials.size() << " trials on " << settings_.jobs << " jobs\n";
 
     KillFigures figures;
@@ -129,8 +135,17 @@ std::vector<const KillTarget*> KillCampaign::levelPlays(const fs::path& beginner
     };
 }
 
+// Each purchase, upgrade and claim of the menus, played by its script from the seeded spender.
+std::vector<const KillTarget*> KillCampaign::economyTargets(const fs::path& seeded, std::ostream& out) {
+    std::vector<const KillTarget*> plays;
+    for (const EconomyPlay& play : economyPlays(settings_.assets, settings_.scripts))
+        plays.push_back(&reference({play.name, play.args, play.mustChange}, seeded, out, &play.accounts));
+    return plays;
+}
+
 // An unkilled run of the play, counted and traced.
-const KillTarget& KillCampaign::reference(const Play& play, const fs::path& baseHome, std::ostream& out) {
+const KillTarget& KillCampaign::reference(const Play& play, const fs::path& baseHome, std::ostream& out,
+                                          const ConservationCheck::Accounts* accounts) {
     const fs::path dir = settings_.work / ("reference-" + std::to_string(targets_.size()));
     const fs::path home = dir / "left";
     fs::remove_all(dir);
@@ -159,21 +174,29 @@ const KillTarget& KillCampaign::reference(const Play& play, const fs::path& base
     for (const std::string& key : play.mustChange)
         if (before.value(key) == after.value(key))
             throw std::runtime_error("the unkilled run of " + play.name + " left " + key + " as it was");
-    auto target = std::make_unique<KillTarget>(KillTarget{play.name, play.args, baseHome, home, before, after,
-                                                          readCalls(dir / "calls"), outcome.seconds,
-                                                          TransitionCheck(gameRules(), before, after)});
+    // A level's payout moves gold and money together; in the menus each purchase and claim moves its own,
+    // which the ledger weighs.
+    const TransitionCheck::Rules rules = accounts ? TransitionCheck::Rules{} : gameRules();
+    auto target = std::make_unique<KillTarget>(
+        KillTarget{play.name, play.args, baseHome, home, before, after, readCalls(dir / "calls"),
+                   outcome.seconds, TransitionCheck(rules, before, after), std::nullopt});
+    if (accounts) {
+        target->ledger.emplace(*accounts, before);
+        for (const std::string& disagreement : target->ledger->check(after).disagreements)
+            throw std::runtime_error("the unkilled run of " + play.name +
+                                     " does not balance: " + disagreement);
+    }
     out << "  " << target->name << ": " << target->calls.size() << " file-changing calls in "
         << outcome.seconds << " s\n";
     targets_.push_back(std::move(target));
     return *targets_.back();
 }
 
-fs::path KillCampaign::seededHome(const std::string& name, const fs::path& from, bool veteran) const {
+fs::path KillCampaign::seededHome(const std::string& name, const fs::path& from, const Values& values) const {
     const fs::path home = settings_.work / name;
     fs::remove_all(home);
     fs::copy(from, home, fs::copy_options::recursive);
-    writeValues(home / kProfileFileName, kEpisode);
-    if (veteran) writeValues(home / kProfileFileName, kVeteran);
+    writeValues(home / kProfileFileName, values);
     return home;
 }
 
@@ -183,9 +206,9 @@ void KillCampaign::sweep(const KillTarget& target, std::vector<KillTrial>& trial
 }
 
 // Half the kills land before a random file-changing call, half at a random wall-clock moment.
-void KillCampaign::randomKills(const std::vector<const KillTarget*>& targets,
+void KillCampaign::randomKills(const std::vector<const KillTarget*>& targets, int kills,
                                std::vector<KillTrial>& trials) {
-    for (int i = 0; i < settings_.randomKills; ++i) {
+    for (int i = 0; i < kills && !targets.empty(); ++i) {
         const KillTarget& target =
             *targets[std::uniform_int_distribution<size_t>(0, targets.size() - 1)(random_)];
         if (std::bernoulli_distribution(0.5)(random_) && !target.calls.empty()) {

@@ -12,6 +12,7 @@ void KillFigures::add(const KillTrial::Result& result) {
     runs_ += 2;
     ++trials_;
     kills_ += result.killed ? 1 : 0;
+    killsByPlay_[result.play] += result.killed ? 1 : 0;
     killsByParent_ += result.byParent ? 1 : 0;
     endedFirst_ += result.endedFirst ? 1 : 0;
     missed_ += result.missed ? 1 : 0;
@@ -19,6 +20,8 @@ void KillFigures::add(const KillTrial::Result& result) {
     valuesChecked_ += result.judged.valuesChecked;
     torn_ += static_cast<int>(result.judged.torn.size());
     strays_ += static_cast<int>(result.judged.strays.size());
+    accountsChecked_ += result.accountsChecked;
+    unbalanced_ += static_cast<int>(result.unbalanced.size());
     refused_ += result.refused ? 1 : 0;
     lost_ += static_cast<int>(result.lost.size());
     unreadable_ += result.unreadable ? 1 : 0;
@@ -27,6 +30,7 @@ void KillFigures::add(const KillTrial::Result& result) {
         note(result, "torn " + torn);
     }
     for (const std::string& stray : result.judged.strays) note(result, "neither old nor new: " + stray);
+    for (const std::string& unbalanced : result.unbalanced) note(result, "unbalanced: " + unbalanced);
     for (const std::string& lost : result.lost) note(result, "lost on reopening: " + lost);
     if (result.refused) note(result, "refused afterwards: " + result.refusal);
     if (result.missed) note(result, "the run ended before its kill");
@@ -34,7 +38,8 @@ void KillFigures::add(const KillTrial::Result& result) {
 }
 
 bool KillFigures::failed() const {
-    return torn_ > 0 || strays_ > 0 || refused_ > 0 || lost_ > 0 || missed_ > 0 || runFailures_ > 0;
+    return torn_ > 0 || strays_ > 0 || unbalanced_ > 0 || refused_ > 0 || lost_ > 0 || missed_ > 0 ||
+           runFailures_ > 0;
 }
 
 void KillFigures::note(const KillTrial::Result& result, const std::string& problem) {
@@ -50,13 +55,16 @@ void KillFigures::print(std::ostream& out) const {
     out << "runs: " << runs_ << '\n'
         << "kills: " << kills_ << " (" << kills_ - killsByParent_ << " before a file-changing call, "
         << killsByParent_ << " by the parent after a delay; " << endedFirst_ << " of " << trials_
-        << " trials ended before their kill)\n"
-        << "values checked: " << valuesChecked_ << '\n'
+        << " trials ended before their kill)\n";
+    for (const auto& [play, kills] : killsByPlay_) out << "  " << play << ": " << kills << " kills\n";
+    out << "values checked: " << valuesChecked_
+        << ", purchase, upgrade and claim accounts weighed: " << accountsChecked_ << '\n'
         << "torn changes: " << torn_;
     for (const auto& [change, count] : tornByChange_)
         out << (change == tornByChange_.begin()->first ? " (" : ", ") << change << " " << count;
     out << (tornByChange_.empty() ? "" : ")") << '\n'
         << "values neither old nor new: " << strays_ << '\n'
+        << "currencies that disagree with what the profile holds: " << unbalanced_ << '\n'
         << "profiles refused afterwards: " << refused_ << '\n'
         << "values lost on reopening: " << lost_ << '\n'
         << "profiles unreadable as left (judged after reopening): " << unreadable_ << '\n'

@@ -13,7 +13,8 @@ public:
     void addRuns(int runs) { runs_ += runs; }
     void add(const KillTrial::Result& result);
 
-    // A torn change, a value neither old nor new, a refused or lost profile, or a kill that never landed.
+    // A torn change, a value neither old nor new, currencies that disagree with what is held, a refused or
+    // lost profile, or a kill that never landed.
     bool failed() const;
     int torn() const { return torn_; }
     void print(std::ostream& out) const;
@@ -33,9 +34,12 @@ private:
     int valuesChecked_ = 0;
     int torn_ = 0;
     int strays_ = 0;
+    int accountsChecked_ = 0;
+    int unbalanced_ = 0;
     int refused_ = 0;
     int lost_ = 0;
     int unreadable_ = 0;
     std::map<std::string, int> tornByChange_;
+    std::map<std::string, int> killsByPlay_;
     std::vector<std::string> problems_;
 };

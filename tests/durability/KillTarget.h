@@ -1,9 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ConservationCheck.h"
 #include "ProfileState.h"
 #include "TransitionCheck.h"
 
@@ -21,4 +23,7 @@ struct KillTarget {
     std::vector<std::string> calls;
     double seconds = 0.0;
     TransitionCheck check;
+    // For a play that spends or earns: the currencies balanced against what the profile holds. The keys
+    // it judges are left out of the check of each value as old or new.
+    std::optional<ConservationCheck> ledger;
 };

@@ -1,6 +1,6 @@
 // Kills the game binary while it writes its profile and checks every profile it leaves behind.
-// Usage: sniper_killtest [--kills N] [--seed N] [--jobs N] [--game PATH] [--shim PATH] [--scripts DIR]
-//                        [--work DIR]
+// Usage: sniper_killtest [--kills N] [--economy-kills N] [--seed N] [--jobs N] [--game PATH] [--shim PATH]
+//                        [--scripts DIR] [--assets DIR] [--work DIR]
 #include <stdlib.h>
 
 #include <filesystem>
@@ -44,12 +44,15 @@ KillCampaign::Settings parse(const std::vector<std::string>& args) {
     settings.game = KILLTEST_GAME;
     settings.shim = KILLTEST_SHIM;
     settings.scripts = KILLTEST_SCRIPTS;
+    settings.assets = KILLTEST_ASSETS;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
         if (i + 1 >= args.size()) throw UsageError("unknown option or missing value: " + option);
         const std::string& value = args[++i];
         if (option == "--kills") {
             settings.randomKills = static_cast<int>(number(option, value));
+        } else if (option == "--economy-kills") {
+            settings.economyKills = static_cast<int>(number(option, value));
         } else if (option == "--seed") {
             settings.seed = static_cast<unsigned long long>(number(option, value));
         } else if (option == "--jobs") {
@@ -58,6 +61,8 @@ KillCampaign::Settings parse(const std::vector<std::string>& args) {
             settings.game = fs::absolute(value);
         } else if (option == "--shim") {
             settings.shim = fs::absolute(value);
+        } else if (option == "--assets") {
+            settings.assets = fs::absolute(value);
         } else if (option == "--scripts") {
             settings.scripts = fs::absolute(value);
         } else if (option == "--work") {
@@ -77,7 +82,8 @@ int main(int argc, char** argv) {
         const bool ownWork = settings.work.empty();
         if (ownWork) settings.work = freshWorkDir();
         std::cout << "kill test of " << settings.game.string() << ", seed " << settings.seed << ", "
-                  << settings.randomKills << " random kills, in " << settings.work.string() << '\n';
+                  << settings.randomKills << " random kills of level plays and " << settings.economyKills
+                  << " of economy plays, in " << settings.work.string() << '\n';
         const KillFigures figures = KillCampaign(settings).run(std::cout);
         figures.print(std::cout);
         if (figures.failed()) {

@@ -1,6 +1,7 @@
 #include "KillTrial.h"
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -37,7 +38,8 @@ std::string shown(const std::optional<std::string>& value) { return value ? *val
 }  // namespace
 
 bool KillTrial::Result::faulty() const {
-    return missed || runFailed || refused || !judged.strays.empty() || !judged.torn.empty() || !lost.empty();
+    return missed || runFailed || refused || !judged.strays.empty() || !judged.torn.empty() ||
+           !lost.empty() || !unbalanced.empty();
 }
 
 KillTrial::KillTrial(const Setup& setup, const KillTarget& target, std::optional<long> killAt,
@@ -46,6 +48,7 @@ KillTrial::KillTrial(const Setup& setup, const KillTarget& target, std::optional
 
 KillTrial::Result KillTrial::run(const fs::path& dir) const {
     Result result;
+    result.play = target_.name;
     result.description = describe();
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -108,14 +111,39 @@ void KillTrial::judge(const ProfileState& seen, const ProfileState& reopened, Re
     if (result.unreadable) {
         std::set<std::string> startKeys;
         for (const auto& [key, value] : setup_.startState.values()) startKeys.insert(key);
-        result.judged = target_.check.check(reopened, startKeys);
+        judgeValues(reopened, startKeys, result);
         return;
     }
-    result.judged = target_.check.check(seen);
-    if (result.endedFirst && seen.values() != target_.after.values())
+    judgeValues(seen, {}, result);
+    if (result.endedFirst && !sameAsUnkilled(seen))
         result.judged.strays.push_back(
             "a run the kill never reached left another profile than the unkilled one");
     if (!result.refused) result.lost = lostOnReopen(seen, reopened);
+}
+
+void KillTrial::judgeValues(const ProfileState& seen, const std::set<std::string>& ignored,
+                            Result& result) const {
+    std::set<std::string> leftOut = ignored;
+    if (target_.ledger) {
+        ConservationCheck::Result weighed = target_.ledger->check(seen);
+        result.accountsChecked = weighed.accountsChecked;
+        result.unbalanced = std::move(weighed.disagreements);
+        leftOut.merge(target_.ledger->judgedKeys());
+    }
+    result.judged = target_.check.check(seen, leftOut);
+}
+
+// A run the kill never reached must leave what the unkilled one left; what the ledger judges (a claim's
+// stamp is the moment of that run's claim) only has to balance.
+bool KillTrial::sameAsUnkilled(const ProfileState& seen) const {
+    if (!target_.ledger) return seen.values() == target_.after.values();
+    std::map<std::string, std::string> left = seen.values();
+    std::map<std::string, std::string> unkilled = target_.after.values();
+    for (const std::string& key : target_.ledger->judgedKeys()) {
+        left.erase(key);
+        unkilled.erase(key);
+    }
+    return left == unkilled;
 }
 
 // A start writes its own few keys; every other value must come through it as it was left.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     };
 
     struct Result {
+        std::string play;
         std::string description;
         bool killed = false;
         bool byParent = false;
@@ -32,7 +34,9 @@ public:
         bool unreadable = false;  // not readable as left, so judged as the reopening start left it
         std::string refusal;
         TransitionCheck::Result judged;
-        std::vector<std::string> lost;  // values the reopening start did not keep
+        int accountsChecked = 0;              // purchases, upgrades, claims... the ledger weighed
+        std::vector<std::string> unbalanced;  // currencies that disagree with what the profile holds
+        std::vector<std::string> lost;        // values the reopening start did not keep
         std::filesystem::path keptAt;
 
         bool faulty() const;
@@ -48,6 +52,8 @@ private:
     std::string describe() const;
     void reopen(const std::filesystem::path& dir, Result& result) const;
     void judge(const ProfileState& seen, const ProfileState& reopened, Result& result) const;
+    void judgeValues(const ProfileState& seen, const std::set<std::string>& ignored, Result& result) const;
+    bool sameAsUnkilled(const ProfileState& seen) const;
     std::vector<std::string> lostOnReopen(const ProfileState& seen, const ProfileState& reopened) const;
 
     const Setup& setup_;

@@ -1,40 +1,18 @@
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
-#include <map>
 #include <string>
+#include <vector>
 
-#include "ProfileState.h"
+#include "ProfileFixture.h"
 #include "TransitionCheck.h"
-#include "support/TempDir.h"
 
 namespace {
 
-// Values as SQL literals, so a case can store 12 and '12' apart; an absent key is simply left out.
-using Literals = std::map<std::string, std::string>;
-
-class TransitionCheckTest : public ::testing::Test {
+class TransitionCheckTest : public ProfileFixture {
 protected:
-    ProfileState state(const Literals& values) {
-        const std::string file = (scratch.path() / ("p" + std::to_string(files++) + ".db")).string();
-        sqlite3* db = nullptr;
-        sqlite3_open(file.c_str(), &db);
-        std::string sql = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID;";
-        for (const auto& [key, literal] : values)
-            sql += "INSERT INTO prefs VALUES ('" + key + "', " + literal + ");";
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-        return ProfileState::read(file);
-    }
-
     TransitionCheck::Result judge(const Literals& before, const Literals& after, const Literals& seen) {
         const TransitionCheck check({{"HeadShoot"}, {"EarnMoney"}, {{"gold", "money"}, {"a", "b", "c"}}},
                                     state(before), state(after));
         return check.check(state(seen));
     }
-
-    testsupport::TempDir scratch;
-    int files = 0;
 };
 
 TEST_F(TransitionCheckTest, EachValueIsOldNewOrACounterOnItsWay) {
