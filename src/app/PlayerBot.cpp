@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/InputRouter.h"
+#include "platform/ui/KeyBindings.h"
 
 namespace {
 
@@ -94,8 +95,10 @@ void PlayerBot::play(double now, float seconds) {
     engine::Camera* camera = engine::Camera::main(engine_);
     // A paused game, a result screen or another camera's view: nothing to aim.
     if (rig == rigs.end() || !camera || !carries((*rig)->gameObject(), camera->gameObject()) ||
-        engine_.time().timeScale() <= 0.0f || !engine_.service<engine::InputRouter>().captured())
+        engine_.time().timeScale() <= 0.0f || !engine_.service<engine::InputRouter>().captured()) {
+        holdBreath(false, now);
         return;
+    }
     const std::vector<Sighting> sightings = look(*camera);
     remember(sightings, now);
     engine::ScopeGun* gun = (*rig)->gun.get();
@@ -188,6 +191,10 @@ void PlayerBot::engage(const Sighting& target, engine::ShooterInput& rig, engine
     turnBy(counts * kGain, seconds);
     const bool ready = !gun.bolting() && !gun.reloading();
     const float degreesOff = glm::length(counts) * rig.degreesPerCount();
+    // Not while the bolt is worked: the kick moves the view anyway, and the breath is better kept.
+    holdBreath(ready && gun.scoped() && gun.swayDegrees > 0.0f && !gun.breathSpent() &&
+                   degreesOff < kScopeDegrees,
+               now);
     if (!gun.scoped() && target.radius < kUnscopedShotRadius) {
         if (ready && degreesOff < kScopeDegrees) click(true, now);
         return;
@@ -197,13 +204,32 @@ void PlayerBot::engage(const Sighting& target, engine::ShooterInput& rig, engine
         engine_.service<engine::InputRouter>().wheel(1.0f);
         lastNotch_ = now;
     }
-    if (ready && off < target.radius * kTrigger) click(false, now);
+    if (ready && steady(gun, now) && off < target.radius * kTrigger) {
+        click(false, now);
+        holdBreath(false, now);
+    }
+}
+
+// A still gun needs no breath held; a spent breath leaves nothing to wait for but the sway's passing.
+bool PlayerBot::steady(const engine::ScopeGun& gun, double now) const {
+    if (!gun.scoped() || gun.swayDegrees <= 0.0f || gun.breathSpent()) return true;
+    return breathHeld_ && now - breathSince_ >= limits_.steadySeconds;
+}
+
+// The key the player bound, pressed and let go through the router like any key.
+void PlayerBot::holdBreath(bool down, double now) {
+    if (down == breathHeld_) return;
+    breathHeld_ = down;
+    breathSince_ = now;
+    const std::string& key = engine_.service<engine::KeyBindings>().input(engine::KeyBindings::Action::HoldBreath);
+    engine_.service<engine::InputRouter>().key(key, down);
 }
 
 // Nothing to shoot at: take the scope off to see more, then pan across the
 // look range until someone shows.
 void PlayerBot::search(engine::ShooterInput& rig, engine::ScopeGun* gun, double now, float seconds) {
     target_ = {};
+    holdBreath(false, now);
     if (lostSince_ < 0.0) lostSince_ = now;
     if (now - lostSince_ < kLostSeconds) return;
     if (gun && gun->scoped()) {

@@ -19,7 +19,10 @@ class ShooterInput;
 // router only: it looks at the screen (where the living opponents it can see
 // are drawn), reacts no sooner than a human would after one shows, moves the
 // mouse no faster than a hand can, opens the scope with the right button, zooms
-// with wheel notches and fires with clicks. It takes the poll hook over like an
+// with wheel notches and fires with clicks. A swaying scope is steadied as a
+// person does: the hold-breath key goes down once the target is near, and the
+// click waits until the breath has been held a moment; the key comes up after
+// the shot, or when the breath runs out. It takes the poll hook over like an
 // input script (calling the one it found first) and hands it back when it ends.
 class PlayerBot {
 public:
@@ -28,6 +31,8 @@ public:
         float countsPerSecond = 3000.0f;
         double secondsBetweenClicks = 0.25;
         double secondsBetweenNotches = 0.12;
+        // How long a held breath takes to steady the view.
+        double steadySeconds = 0.6;
     };
 
     explicit PlayerBot(engine::Engine& engine) : PlayerBot(engine, Limits{}) {}
@@ -74,6 +79,8 @@ private:
     void search(engine::ShooterInput& rig, engine::ScopeGun* gun, double now, float seconds);
     void turnBy(const glm::vec2& counts, float seconds);
     void click(bool right, double now);
+    void holdBreath(bool down, double now);
+    bool steady(const engine::ScopeGun& gun, double now) const;
     glm::vec2 screen() const;
 
     engine::Engine& engine_;
@@ -86,6 +93,8 @@ private:
     double lastClick_ = -1e9;
     double lastNotch_ = -1e9;
     double lostSince_ = -1.0;
+    bool breathHeld_ = false;
+    double breathSince_ = 0.0;
     float sweep_ = 1.0f;
     float lastYaw_ = 0.0f;
     int shots_ = 0;

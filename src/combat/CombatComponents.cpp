@@ -9,6 +9,7 @@
 #include "combat/EnemyManger.h"
 #include "combat/EnemySpawner.h"
 #include "combat/Firing.h"
+#include "combat/GunLoadout.h"
 #include "combat/GunTable.h"
 #include "combat/Hit_Body.h"
 #include "combat/Hit_Head.h"
@@ -34,6 +35,7 @@ void registerCombatComponents(engine::ComponentRegistry& registry) {
     registry.add<EnemyManger>();
     registry.add<EnemySpawner>();
     registry.add<Firing>();
+    registry.add<GunLoadout>();
     registry.add<GunTable>();
     registry.add<Hit_Body>();
     registry.add<Hit_Head>();

@@ -44,6 +44,8 @@ const char* shownName(Action action) {
             return "Pause";
         case Action::Help:
             return "Help";
+        case Action::HoldBreath:
+            return "Hold breath";
         case Action::FreeCursor:
             break;
     }

@@ -41,10 +41,10 @@ constexpr std::array<std::string_view, 31> kIntKeys = {"AdConsent",
                                                        "savedFirstRun",
                                                        "spin"};
 // The player's key bindings are text: the input's name.
-constexpr std::array<std::string_view, 12> kTextKeys = {
+constexpr std::array<std::string_view, 13> kTextKeys = {
     "LastSpinClick", "LastBonusClick", "Name",      "DailyRewards.LastClaim",
     "FireKey",       "ScopeKey",       "ReloadKey", "ZoomInKey",
-    "ZoomOutKey",    "PauseKey",       "HelpKey",   "FreeCursorKey"};
+    "ZoomOutKey",    "PauseKey",       "HelpKey",   "FreeCursorKey", "HoldBreathKey"};
 // Text keys with a prize's index after the name.
 constexpr std::string_view kIndexedTextPrefix = "TimedRewards.LastClaim";
 // Compound keys: a name with episode, level or gun indexes before or after it.

@@ -8,12 +8,13 @@
 namespace engine {
 
 std::optional<PadButton> padButtonNamed(std::string_view name) {
-    constexpr std::array<std::pair<std::string_view, PadButton>, 9> kNames{{
+    constexpr std::array<std::pair<std::string_view, PadButton>, 10> kNames{{
         {"a", PadButton::A},
         {"b", PadButton::B},
         {"start", PadButton::Start},
         {"leftshoulder", PadButton::LeftShoulder},
         {"rightshoulder", PadButton::RightShoulder},
+        {"leftstick", PadButton::LeftStick},
         {"dpup", PadButton::DpadUp},
         {"dpdown", PadButton::DpadDown},
         {"dpleft", PadButton::DpadLeft},

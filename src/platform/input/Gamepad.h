@@ -7,11 +7,22 @@
 namespace engine {
 
 // The gamepad buttons the game maps; a pad's other buttons do nothing.
-enum class PadButton { A, B, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight };
+enum class PadButton {
+    A,
+    B,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    LeftStick,
+    DpadUp,
+    DpadDown,
+    DpadLeft,
+    DpadRight
+};
 enum class PadSide { Left, Right };
 
 // The button of a script's or a mapping's name: "a", "b", "start", "leftshoulder",
-// "rightshoulder", "dpup", "dpdown", "dpleft", "dpright".
+// "rightshoulder", "leftstick" (the stick pressed in), "dpup", "dpdown", "dpleft", "dpright".
 std::optional<PadButton> padButtonNamed(std::string_view name);
 
 // How a stick's tilt turns the view. Inside the dead zone a worn stick's rest

@@ -1,6 +1,8 @@
 #include "platform/packages/ScopeGun.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/gtc/constants.hpp>
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -13,6 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ModalStack.h"
 
 namespace engine {
@@ -23,6 +26,15 @@ constexpr float kDefaultFieldOfView = 60.0f;
 constexpr float kKickRise = 0.04f;
 constexpr float kHeadMarkerScale = 1.4f;
 const std::string kNoMarker;
+// The sway is two slow waves on each axis, the larger one the drift of the body, the smaller one the
+// pulse; their weights add up to one, and each axis takes 1/sqrt(2) of the amplitude, so the aim stays
+// inside a circle of the amplitude.
+constexpr float kDriftWeight = 0.7f;
+constexpr float kPulseWeight = 0.3f;
+constexpr std::array<float, 4> kSwayHertz{0.23f, 0.61f, 0.31f, 0.83f};
+const float kAxisShare = 1.0f / std::sqrt(2.0f);
+// Below this share of its amplitude the sway is taken as gone and the view handed back.
+constexpr float kSwayGone = 1e-4f;
 }  // namespace
 
 void ScopeGun::reflect(FieldVisitor& v) {
@@ -54,12 +66,31 @@ void ScopeGun::reflect(FieldVisitor& v) {
     field(v, "headShotMarkerSprite", headShotMarkerSprite);
     field(v, "hitMarkerSize", hitMarkerSize, within(0, 4096));
     field(v, "hitMarkerSeconds", hitMarkerSeconds, kSeconds);
+    field(v, "falloffRange", falloffRange, kExtent);
+    field(v, "falloffFloor", falloffFloor, kUnit);
+    field(v, "swayDegrees", swayDegrees, within(0, 10));
+    field(v, "heldSwayShare", heldSwayShare, kUnit);
+    field(v, "swaySettleSeconds", swaySettleSeconds, kSeconds);
+    field(v, "breathSeconds", breathSeconds, kSeconds);
+    field(v, "breathRefillSeconds", breathRefillSeconds, kSeconds);
+    field(v, "breathMeter", breathMeter, Need::Optional);
+    field(v, "breathFill", breathFill, Need::Optional);
+    field(v, "breathColor", breathColor, kUnit);
+    field(v, "spentBreathColor", spentBreathColor, kUnit);
 }
 
 void ScopeGun::onStart() {
     clip_ = clipSize;
     reportAmmo();
     applyFieldOfView();
+    drawSwayPhases();
+    showBreath();
+}
+
+// A steady gun takes no random numbers, so adding one changes nothing else a seed decides.
+void ScopeGun::drawSwayPhases() {
+    if (swayDegrees <= 0.0f) return;
+    for (float& phase : swayPhases_) phase = engine().random().range(0.0f, glm::two_pi<float>());
 }
 
 void ScopeGun::ZoomAdjust(int step) {
@@ -70,7 +101,9 @@ void ScopeGun::ZoomAdjust(int step) {
 
 float ScopeGun::fieldOfView() const {
     if (zoomFieldsOfView.empty()) return kDefaultFieldOfView;
-    return zoomFieldsOfView[static_cast<std::size_t>(zoomLevel_)];
+    const std::size_t step = std::min<std::size_t>(static_cast<std::size_t>(zoomLevel_) + 1,
+                                                   zoomFieldsOfView.size() - 1);
+    return zoomFieldsOfView[step];
 }
 
 float ScopeGun::unzoomedFieldOfView() const {
@@ -96,7 +129,12 @@ void ScopeGun::applyFieldOfView() {
 }
 
 bool ScopeGun::Shoot() {
-    if (bolting_ || reloading_ || clip_ <= 0 || engine().time().time() < nextShotTime_) return false;
+    if (reloading_ || clip_ <= 0) return false;
+    if (bolting_ || engine().time().time() < nextShotTime_) {
+        shotKept_ = true;
+        return false;
+    }
+    shotKept_ = false;
     nextShotTime_ = engine().time().time() + fireRate;
     playSound(fireSound);
     if (ParticleEmitter* flash = muzzleFlash.get()) flash->Play();
@@ -127,10 +165,19 @@ Bullet ScopeGun::aimedBullet() const {
     return bullet;
 }
 
-void ScopeGun::deliver(const Bullet& bullet) {
+int ScopeGun::damageAt(float distance) const {
+    if (distance <= falloffRange || falloffRange <= 0.0f) return damage;
+    const float beyond = std::min(1.0f, (distance - falloffRange) / falloffRange);
+    const float share = 1.0f - (1.0f - falloffFloor) * beyond;
+    return static_cast<int>(std::lround(static_cast<float>(damage) * share));
+}
+
+void ScopeGun::deliver(const Bullet& fired) {
     const auto hit =
-        engine().service<engine::PhysicsWorld>().raycast(bullet.pointShoot, bullet.direction, bullet.range);
+        engine().service<engine::PhysicsWorld>().raycast(fired.pointShoot, fired.direction, fired.range);
     if (!hit || !hit->collider) return;
+    Bullet bullet = fired;
+    bullet.Damage = damageAt(glm::distance(fired.pointShoot, hit->point));
     HitReceiver* receiver = hit->collider->gameObject().getComponent<HitReceiver>();
     if (!receiver) {
         landMiss(*hit);
@@ -162,12 +209,17 @@ const std::string& ScopeGun::hitMarker() const {
 void ScopeGun::startKick() {
     Camera* camera = Camera::main(engine());
     if (!camera || kickDegrees == 0.0f) return;
-    if (kickedView_.get() != &camera->gameObject()) {
-        endKick();
-        kickedView_ = &camera->gameObject();
-        viewRest_ = camera->transform().localRotation;
-    }
+    holdView(camera->gameObject());
     kickStart_ = engine().time().time();
+}
+
+// The kick and the sway are turns of the view on top of where it rests, which is taken when the gun
+// first moves that view and given back when both have died away.
+void ScopeGun::holdView(GameObject& view) {
+    if (kickedView_.get() == &view) return;
+    releaseView();
+    kickedView_ = &view;
+    viewRest_ = view.transform().localRotation;
 }
 
 float ScopeGun::kickAngle() const {
@@ -180,27 +232,89 @@ float ScopeGun::kickAngle() const {
     return kickDegrees * (1.0f - back * back * (3.0f - 2.0f * back));
 }
 
-// Pitching up turns the view's forward towards +Y, a negative turn about +X here.
-void ScopeGun::applyKick() {
-    GameObject* view = kickedView_.get();
-    if (!view) return;
-    const float angle = kickAngle();
-    if (angle <= 0.0f && engine().time().time() > kickStart_) {
-        endKick();
-        return;
-    }
-    view->transform().localRotation =
-        viewRest_ * glm::angleAxis(glm::radians(-angle), glm::vec3(1.0f, 0.0f, 0.0f));
+glm::vec2 ScopeGun::swayAngles() const {
+    if (swayDegrees <= 0.0f || swayScale_ <= 0.0f) return glm::vec2(0.0f);
+    const float t = static_cast<float>(engine().time().time());
+    const auto wave = [&](std::size_t i) {
+        return std::sin(glm::two_pi<float>() * kSwayHertz[i] * t + swayPhases_[i]);
+    };
+    const glm::vec2 unit{kDriftWeight * wave(0) + kPulseWeight * wave(1),
+                         kDriftWeight * wave(2) + kPulseWeight * wave(3)};
+    return unit * (kAxisShare * swayDegrees * swayScale_);
 }
 
-void ScopeGun::endKick() {
+// Pitching up turns the view's forward towards +Y, a negative turn about +X here.
+void ScopeGun::applyViewOffset() {
+    const glm::vec2 sway = swayAngles();
+    const bool swaying = swayScale_ > kSwayGone && swayDegrees > 0.0f;
+    if (swaying)
+        if (Camera* camera = Camera::main(engine())) holdView(camera->gameObject());
+    GameObject* view = kickedView_.get();
+    if (!view) return;
+    const float kick = kickAngle();
+    if (!swaying && kick <= 0.0f && engine().time().time() > kickStart_) {
+        releaseView();
+        return;
+    }
+    view->transform().localRotation = viewRest_ *
+                                      glm::angleAxis(glm::radians(sway.x), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                                      glm::angleAxis(glm::radians(-kick - sway.y), glm::vec3(1.0f, 0.0f, 0.0f));
+}
+
+void ScopeGun::releaseView() {
     if (GameObject* view = kickedView_.get()) view->transform().localRotation = viewRest_;
     kickedView_ = nullptr;
 }
 
-void ScopeGun::onLateUpdate() { applyKick(); }
+// A held breath lasts breathSeconds; once spent it must fill up again before it can be held. Only a
+// scoped aim sways, so only then is there anything to hold it for.
+void ScopeGun::updateBreath(float seconds) {
+    holding_ = breathWanted_ && scoped_ && !breathSpent_;
+    if (holding_) {
+        breath_ -= seconds / breathSeconds;
+        if (breath_ <= 0.0f) {
+            breath_ = 0.0f;
+            breathSpent_ = true;
+            holding_ = false;
+        }
+    } else {
+        breath_ = std::min(1.0f, breath_ + seconds / breathRefillSeconds);
+        if (breathSpent_ && breath_ >= 1.0f) breathSpent_ = false;
+    }
+    const float wanted = scoped_ ? (holding_ ? heldSwayShare : 1.0f) : 0.0f;
+    swayScale_ += (wanted - swayScale_) * (1.0f - std::exp(-seconds / swaySettleSeconds));
+}
 
-void ScopeGun::onDisable() { endKick(); }
+void ScopeGun::showBreath() {
+    if (GameObject* meter = breathMeter.get(); meter && meter->activeSelf() != scoped_) meter->setActive(scoped_);
+    if (Image* fill = breathFill.get()) {
+        fill->fillAmount = breath_;
+        fill->color = breathSpent_ ? spentBreathColor : breathColor;
+    }
+}
+
+// The kept pull fires on the first frame the gun is ready, unless the game is held or the replay
+// has the view.
+void ScopeGun::onUpdate() {
+    if (!shotKept_ || engine().time().timeScale() <= 0.0f || ActionCamera::anyPlaying(engine())) return;
+    if (!bolting_ && !reloading_ && engine().time().time() >= nextShotTime_) Shoot();
+}
+
+void ScopeGun::onLateUpdate() {
+    updateBreath(engine().time().deltaTime());
+    showBreath();
+    applyViewOffset();
+}
+
+void ScopeGun::letGo() {
+    shotKept_ = false;
+    breathWanted_ = false;
+}
+
+void ScopeGun::onDisable() {
+    letGo();
+    releaseView();
+}
 
 // The kit reports the index of the last round (rounds left - 1); the ammunition
 // label adds the one back, so a full clip of 5 reads "5 / 5".
@@ -227,6 +341,7 @@ Task ScopeGun::boltSequence() {
 
 Task ScopeGun::reloadSequence() {
     reloading_ = true;
+    shotKept_ = false;
     leaveScope();
     playSound(reloadSound);
     co_await WaitSeconds{reloadTime};

@@ -9,6 +9,7 @@
 #include "platform/packages/ActionCamera.h"
 #include "platform/packages/ScopeControls.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/KeyBindings.h"
 #include "platform/ui/Slider.h"
@@ -30,6 +31,7 @@ glm::quat yawPitch(float yawDegrees, float pitchDegrees) {
 void ShooterInput::reflect(FieldVisitor& v) {
     field(v, "gun", gun);
     field(v, "zoomSlider", zoomSlider, Need::Optional);
+    field(v, "holdBreathButton", holdBreathButton, Need::Optional);
     field(v, "sensitivity", sensitivity, above(0).atMost(100));
     field(v, "sensitivityKey", sensitivityKey);
     field(v, "invertKey", invertKey);
@@ -62,17 +64,35 @@ bool ShooterInput::takesInput() const {
 }
 
 void ShooterInput::onUpdate() {
-    if (!takesInput()) return;
+    if (!takesInput()) {
+        if (gun) gun->holdBreath(false);
+        return;
+    }
     engine().service<engine::InputRouter>().requestAim();
     readFire();
+    readBreath();
     readZoom();
     readLook();
 }
 
 void ShooterInput::onLateUpdate() {
     Slider* slider = zoomSlider.get();
-    if (slider && static_cast<int>(slider->value()) != zoomIndex_)
-        slider->setValue(static_cast<float>(zoomIndex_));
+    if (!slider) return;
+    if (const ScopeGun* rifle = gun.get(); rifle && slider->maxValue != static_cast<float>(rifle->highestZoomLevel()))
+        slider->setMaxValue(static_cast<float>(rifle->highestZoomLevel()));
+    if (static_cast<int>(slider->value()) != zoomIndex_) slider->setValue(static_cast<float>(zoomIndex_));
+}
+
+// A rig that stops (the level decided) neither keeps a pull for later nor goes on holding its breath.
+void ShooterInput::onDisable() {
+    if (gun) gun->letGo();
+}
+
+void ShooterInput::readBreath() {
+    if (!gun) return;
+    const Button* button = holdBreathButton.get();
+    const bool pressed = button && button->pressed && button->isActiveAndEnabled();
+    gun->holdBreath(pressed || engine().service<engine::KeyBindings>().held(KeyBindings::Action::HoldBreath));
 }
 
 void ShooterInput::readFire() {

@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Button;
 class ScopeControls;
 class Slider;
 
@@ -17,15 +18,18 @@ class Slider;
 // fires, the scope input toggles the scope, each zoom-in or zoom-out press
 // (a wheel notch by default) is one zoom step, the reload input reloads, and
 // look motion turns the rig (yaw about the world up, pitch about its own right)
-// within its look range. It remembers the
+// within its look range, and the hold-breath input or the on-screen hold
+// button, held, holds the gun's breath. It remembers the
 // zoom index the slider last asked for, walks the gun there one level at a
-// time, and keeps the slider showing the gun's zoom.
+// time, and keeps the slider showing the gun's zoom and spanning its levels.
 class ShooterInput : public Component {
     SNIPER_COMPONENT(ShooterInput)
 
 public:
     Ref<ScopeGun> gun;
     Ref<Slider> zoomSlider;
+    // Held down by a pointer or a finger, it holds the breath.
+    Ref<Button> holdBreathButton;
     // Degrees of turn per mouse count at the unzoomed view; the player's own
     // setting scales it.
     float sensitivity = 0.07f;
@@ -47,6 +51,7 @@ public:
     void onStart() override;
     void onUpdate() override;
     void onLateUpdate() override;
+    void onDisable() override;
 
     void ZoomSlider(int target);
     // The scope press: toggles the gun's scope, then tells the level's scope
@@ -73,6 +78,7 @@ public:
 private:
     bool takesInput() const;
     void readFire();
+    void readBreath();
     void readZoom();
     void readLook();
     void turn(float yawDegrees, float pitchDegrees);

@@ -210,6 +210,11 @@ void InputRouter::padButton(PadButton button, bool down) {
         case PadButton::RightShoulder:
             if (down && !modalOpen()) padZoom_ += button == PadButton::RightShoulder ? 1 : -1;
             break;
+        case PadButton::LeftStick:
+            // Like the triggers: the breath is held only while a rig takes aim, and always let go.
+            if (!down || (aimWanted_ && !modalOpen()))
+                engine_.service<engine::TouchInput>().setButton(KeyBindings::kPadHoldBreath, down);
+            break;
         case PadButton::DpadUp:
         case PadButton::DpadDown:
         case PadButton::DpadLeft:
@@ -246,6 +251,7 @@ void InputRouter::padRemoved() {
     rightStick_ = glm::vec2(0.0f);
     padTrigger(PadSide::Right, 0.0f);
     padTrigger(PadSide::Left, 0.0f);
+    engine_.service<engine::TouchInput>().setButton(KeyBindings::kPadHoldBreath, false);
     focus_.press(false, screen());
 }
 
@@ -268,6 +274,7 @@ void InputRouter::releaseAll() {
     engine_.service<engine::TouchInput>().setButton("Fire3", false);
     engine_.service<engine::TouchInput>().setButton(KeyBindings::kPadFire, false);
     engine_.service<engine::TouchInput>().setButton(KeyBindings::kPadScope, false);
+    engine_.service<engine::TouchInput>().setButton(KeyBindings::kPadHoldBreath, false);
     engine_.service<engine::TouchInput>().releaseKeys();
     freeHeld_ = false;
     worldTouches_.clear();

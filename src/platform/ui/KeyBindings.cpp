@@ -28,6 +28,7 @@ bool isWheel(std::string_view input) { return input == kWheelUp || input == kWhe
 const char* padButton(KeyBindings::Action action) {
     if (action == KeyBindings::Action::Fire) return KeyBindings::kPadFire;
     if (action == KeyBindings::Action::Scope) return KeyBindings::kPadScope;
+    if (action == KeyBindings::Action::HoldBreath) return KeyBindings::kPadHoldBreath;
     return nullptr;
 }
 
@@ -60,6 +61,8 @@ const char* KeyBindings::name(Action action) {
             return "Pause";
         case Action::Help:
             return "Help";
+        case Action::HoldBreath:
+            return "HoldBreath";
         case Action::FreeCursor:
             break;
     }
@@ -96,6 +99,8 @@ const char* KeyBindings::defaultInput(Action action) {
             return "Escape";
         case Action::Help:
             return "H";
+        case Action::HoldBreath:
+            return "Left Shift";
         case Action::FreeCursor:
             break;
     }

@@ -19,11 +19,11 @@ class Engine;
 // where the input router gives it to the world, never on a control.
 class KeyBindings : public Service {
 public:
-    enum class Action { Fire, Scope, Reload, ZoomIn, ZoomOut, Pause, Help, FreeCursor };
-    static constexpr std::size_t kActionCount = 8;
+    enum class Action { Fire, Scope, Reload, ZoomIn, ZoomOut, Pause, Help, FreeCursor, HoldBreath };
+    static constexpr std::size_t kActionCount = 9;
     static constexpr std::array<Action, kActionCount> kActions = {
-        Action::Fire,    Action::Scope, Action::Reload, Action::ZoomIn,
-        Action::ZoomOut, Action::Pause, Action::Help,   Action::FreeCursor};
+        Action::Fire,  Action::Scope, Action::Reload,     Action::ZoomIn,    Action::ZoomOut,
+        Action::Pause, Action::Help,  Action::FreeCursor, Action::HoldBreath};
     // An unanswered listen ends after this many seconds of the unscaled clock.
     static constexpr double kListenSeconds = 5.0;
 
@@ -36,13 +36,15 @@ public:
         std::optional<Action> other;  // the action swapped with, or the one that refused
     };
 
-    // The gamepad's triggers, which fire and scope whatever inputs those actions are bound to.
+    // The gamepad's triggers, which fire and scope whatever inputs those actions are bound to, and its
+    // left stick's click, which holds the breath.
     static constexpr const char* kPadFire = "Pad Fire";
     static constexpr const char* kPadScope = "Pad Scope";
+    static constexpr const char* kPadHoldBreath = "Pad Hold Breath";
 
     explicit KeyBindings(Engine& engine) : engine_(engine) {}
 
-    // "Fire", "Scope", "Reload", "ZoomIn", "ZoomOut", "Pause", "Help", "FreeCursor".
+    // "Fire", "Scope", "Reload", "ZoomIn", "ZoomOut", "Pause", "Help", "FreeCursor", "HoldBreath".
     static const char* name(Action action);
     static std::optional<Action> named(std::string_view name);
     static std::string namesList();
