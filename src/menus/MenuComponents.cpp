@@ -6,6 +6,8 @@
 #include "menus/GettingName.h"
 #include "menus/IapPanel.h"
 #include "menus/IntegrationTimedRewards.h"
+#include "menus/InventoryItem.h"
+#include "menus/InventryController.h"
 #include "menus/LevelSelect.h"
 #include "menus/LoadingScreen.h"
 #include "menus/MainMenu.h"
@@ -16,9 +18,11 @@
 #include "menus/RotateCharacter.h"
 #include "menus/RotateObject.h"
 #include "menus/Setting.h"
+#include "menus/ShopManager.h"
 #include "menus/ShowBanner.h"
 #include "menus/ShowInterstitial.h"
 #include "menus/SimpleRotation.h"
+#include "menus/StoreManager.h"
 #include "menus/TaptoPlayScript.h"
 #include "menus/Tween_Ui.h"
 #include "menus/UpdateValues.h"
@@ -34,6 +38,8 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<GettingName>();
     registry.add<IapPanel>();
     registry.add<IntegrationTimedRewards>();
+    registry.add<InventoryItem>();
+    registry.add<InventryController>();
     registry.add<LevelSelect>();
     registry.add<LoadingScreen>();
     registry.add<MainMenu>();
@@ -44,9 +50,11 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<RotateCharacter>();
     registry.add<RotateObject>();
     registry.add<Setting>();
+    registry.add<ShopManager>();
     registry.add<ShowBanner>();
     registry.add<ShowInterstitial>();
     registry.add<SimpleRotation>();
+    registry.add<StoreManager>();
     registry.add<TaptoPlayScript>();
     registry.add<Tween_Ui>();
     registry.add<UpdateValues>();

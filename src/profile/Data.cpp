@@ -1,5 +1,8 @@
 #include "profile/Data.h"
 
+#include <algorithm>
+#include <string>
+
 #include "platform/core/ClassWideState.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PrefStore.h"
@@ -7,11 +10,12 @@
 #include "profile/Saturating.h"
 
 namespace {
-constexpr int kFlatBonusType = 2;
 constexpr int kFlatBonusMoney = 500;
 }  // namespace
 
 int Data::AdType = 0;
+Data::VideoOffer Data::GoldOffer;
+Data::VideoOffer Data::MoneyOffer;
 std::atomic<std::shared_ptr<const Data::SubscriberList>> Data::OnUpdateValue{
     std::make_shared<const SubscriberList>()};
 std::atomic<int> Data::nextToken{1};
@@ -20,6 +24,8 @@ engine::Ref<Data> Data::instance;
 // Tokens keep counting, so a late unsubscribe from an earlier run never removes a new subscriber.
 void Data::resetClassWideState() {
     AdType = 0;
+    GoldOffer = {};
+    MoneyOffer = {};
     OnUpdateValue.store(std::make_shared<const SubscriberList>());
     instance = nullptr;
 }
@@ -62,10 +68,41 @@ void Data::RaiseOnUpdateValue() {
 
 void Data::RewardedAdWatched(engine::Engine& engine, int type) {
     engine.log().write("Reward Received");
-    if (type != kFlatBonusType) return;
-    engine::PrefTransaction bonus(engine.prefs(), engine::PrefDurability::Synced);
-    PlayerPrefManager::SetMoney(saturatingAdd(PlayerPrefManager::GetMoney(), kFlatBonusMoney));
-    bonus.commit();
+    if (type == kFlatBonusType) {
+        engine::PrefTransaction bonus(engine.prefs(), engine::PrefDurability::Synced);
+        PlayerPrefManager::SetMoney(saturatingAdd(PlayerPrefManager::GetMoney(), kFlatBonusMoney));
+        bonus.commit();
+        RaiseOnUpdateValue();
+    } else if (type == kGoldOfferType || type == kMoneyOfferType) {
+        countVideo(engine, type);
+    }
+}
+
+std::string Data::videoCountKey(int type, int index) {
+    return (type == kGoldOfferType ? "GetWatchVideoGold" : "GetWatchVideo") + std::to_string(index);
+}
+
+// The count and the pay land together, so a video is never paid twice nor counted without its pay; a count
+// already past the need (an edited profile, a need lowered since) pays at the next video.
+void Data::countVideo(engine::Engine& engine, int type) {
+    const VideoOffer& offer = type == kGoldOfferType ? GoldOffer : MoneyOffer;
+    if (offer.index < 0 || offer.need < 1) {
+        engine.log().write("No watch-video offer waits for this video; nothing counted");
+        return;
+    }
+    engine.log().write("Watch Status Called");
+    engine::PrefStore& prefs = engine.prefs();
+    const std::string key = videoCountKey(type, offer.index);
+    const char* currency = type == kGoldOfferType ? "gold" : "money";
+    engine::PrefTransaction count(prefs, engine::PrefDurability::Synced);
+    const int watched = saturatingAdd(std::max(prefs.getInt(key), 0), 1);
+    if (watched >= offer.need) {
+        prefs.setInt(currency, saturatingAdd(prefs.getInt(currency), offer.pays));
+        prefs.setInt(key, 0);
+    } else {
+        prefs.setInt(key, watched);
+    }
+    count.commit();
     RaiseOnUpdateValue();
 }
 
