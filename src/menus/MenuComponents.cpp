@@ -1,7 +1,10 @@
 #include "menus/MenuComponents.h"
 
 #include "menus/AdsInitializer.h"
+#include "menus/DailyBouns.h"
 #include "menus/DailyRewad.h"
+#include "menus/DailySpin.h"
+#include "menus/DailySpinMain.h"
 #include "menus/ExitDialog.h"
 #include "menus/GettingName.h"
 #include "menus/IapPanel.h"
@@ -33,7 +36,10 @@
 
 void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<AdsInitializer>();
+    registry.add<DailyBouns>();
     registry.add<DailyRewad>();
+    registry.add<DailySpin>();
+    registry.add<DailySpinMain>();
     registry.add<ExitDialog>();
     registry.add<GettingName>();
     registry.add<IapPanel>();

@@ -9,7 +9,7 @@ namespace {
 
 using engine::PrefValueType;
 
-constexpr std::array<std::string_view, 31> kIntKeys = {"AdConsent",
+constexpr std::array<std::string_view, 33> kIntKeys = {"AdConsent",
                                                        "AimSensitivity",
                                                        "CompletedLevel",
                                                        "CurrentGun",
@@ -33,6 +33,8 @@ constexpr std::array<std::string_view, 31> kIntKeys = {"AdConsent",
                                                        "PlayerState",
                                                        "RATING_RESPONSE",
                                                        "Rank",
+                                                       "SpinGranted",
+                                                       "SpinPending",
                                                        "Vehicle",
                                                        "WindowHeight",
                                                        "WindowWidth",
