@@ -163,6 +163,14 @@ bool reportScreenshots(const engine::DesktopBackend& window, engine::Engine& eng
 
 // The command line's quality is for this run alone and a stored one holds on every start; true when
 // neither is there, so a run with a window picks one.
+// The unscaled clock is wall time, so the local clock keeps the pace of the system's from its given start.
+void startClockAt(engine::Engine& engine, std::uint64_t start) {
+    constexpr double kTicksPerSecond = 1e7;
+    engine.service<engine::DeviceServices>().setClock([&engine, start] {
+        return start + static_cast<std::uint64_t>(engine.time().unscaledTime() * kTicksPerSecond);
+    });
+}
+
 bool applyQuality(engine::Engine& engine, const Options& options) {
     const auto stored = QualityPick::stored(engine.prefs());
     engine.setGraphicsQuality(options.quality.value_or(stored.value_or(engine::GraphicsQuality::High)));
@@ -233,6 +241,7 @@ int runOptions(const Options& options, std::ostream& out, std::ostream& err) {
     engine.setPrefs(openProfile(options.profile, err));
     engine::AudioVolumes::applyStored(engine);
     if (options.seed) engine.random().seed(*options.seed);
+    if (options.clock) startClockAt(engine, *options.clock);
     const bool pickQuality = applyQuality(engine, options);
     const int scene = firstScene(engine, options, err);
     if (scene < 0) return 2;
