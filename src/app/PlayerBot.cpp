@@ -192,9 +192,9 @@ void PlayerBot::engage(const Sighting& target, engine::ShooterInput& rig, engine
     const bool ready = !gun.bolting() && !gun.reloading();
     const float degreesOff = glm::length(counts) * rig.degreesPerCount();
     // Not while the bolt is worked: the kick moves the view anyway, and the breath is better kept.
-    holdBreath(ready && gun.scoped() && gun.swayDegrees > 0.0f && !gun.breathSpent() &&
-                   degreesOff < kScopeDegrees,
-               now);
+    holdBreath(
+        ready && gun.scoped() && gun.swayDegrees > 0.0f && !gun.breathSpent() && degreesOff < kScopeDegrees,
+        now);
     if (!gun.scoped() && target.radius < kUnscopedShotRadius) {
         if (ready && degreesOff < kScopeDegrees) click(true, now);
         return;
@@ -221,7 +221,9 @@ void PlayerBot::holdBreath(bool down, double now) {
     if (down == breathHeld_) return;
     breathHeld_ = down;
     breathSince_ = now;
-    const std::string& key = engine_.service<engine::KeyBindings>().input(engine::KeyBindings::Action::HoldBreath);
+    if (down) ++breaths_;
+    const std::string& key =
+        engine_.service<engine::KeyBindings>().input(engine::KeyBindings::Action::HoldBreath);
     engine_.service<engine::InputRouter>().key(key, down);
 }
 

@@ -51,6 +51,7 @@ public:
                                   const engine::ShooterInput& rig, const glm::vec2& size);
 
     int shotsFired() const { return shots_; }
+    int breathsHeld() const { return breaths_; }
     // The most mouse counts sent in any one frame, over that frame's time.
     float fastestCountsPerSecond() const { return fastest_; }
 
@@ -98,5 +99,6 @@ private:
     float sweep_ = 1.0f;
     float lastYaw_ = 0.0f;
     int shots_ = 0;
+    int breaths_ = 0;
     float fastest_ = 0.0f;
 };

@@ -46,7 +46,8 @@ constexpr std::array<std::string_view, 33> kIntKeys = {"AdConsent",
 constexpr std::array<std::string_view, 13> kTextKeys = {
     "LastSpinClick", "LastBonusClick", "Name",      "DailyRewards.LastClaim",
     "FireKey",       "ScopeKey",       "ReloadKey", "ZoomInKey",
-    "ZoomOutKey",    "PauseKey",       "HelpKey",   "FreeCursorKey", "HoldBreathKey"};
+    "ZoomOutKey",    "PauseKey",       "HelpKey",   "FreeCursorKey",
+    "HoldBreathKey"};
 // Text keys with a prize's index after the name.
 constexpr std::string_view kIndexedTextPrefix = "TimedRewards.LastClaim";
 // Compound keys: a name with episode, level or gun indexes before or after it.

@@ -5,6 +5,7 @@
 #include "app/PlayerBot.h"
 #include "app/ScriptedInput.h"
 #include "combat/DamageManager.h"
+#include "platform/packages/ShooterInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
 #include "platform/ui/InputRouter.h"
@@ -60,9 +61,12 @@ TEST_P(EachLevel, TheBotWinsWithTheMouseAtHumanLimits) {
     open(level.scene, seed);
     PlayerBot bot(engine);
     playUntilTheEnd(120.0f);
+    for (engine::ShooterInput* rig : engine.findObjectsOfType<engine::ShooterInput>())
+        EXPECT_GT(rig->gun->swayDegrees, 0.0f) << "the starting gun sways";
     EXPECT_EQ(GameManager::Instance().GameStatus, "Win");
     EXPECT_EQ(livingOpponents(), 0);
     EXPECT_GE(bot.shotsFired(), level.opponents);
+    EXPECT_GE(bot.breathsHeld(), level.opponents) << "each scoped kill was steadied by a held breath";
     EXPECT_LE(bot.fastestCountsPerSecond(), 3000.0f + 1.0f);
     EXPECT_EQ(PlayerPrefManager::GetGold(), 10) << "the win was paid";
 }

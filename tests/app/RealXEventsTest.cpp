@@ -129,9 +129,14 @@ TEST_F(RealXEventsTest, MouseMovesScopeNotchesAndAClickKillAGangsterAndAltClicks
     bringUnderTheCrossHair();
     x("click 3");
     ASSERT_TRUE(gun().scoped()) << "the right button opens the scope";
-    for (int notch = 0; notch < 3; ++notch) x("click 4");
-    EXPECT_EQ(gun().zoomLevel(), 3) << "three wheel notches are three zoom steps";
+    for (int notch = 0; notch < 2; ++notch) x("click 4");
+    EXPECT_EQ(gun().zoomLevel(), 2) << "two wheel notches are two zoom steps";
+    // The scope sways; held breath, Left Shift, stills it.
+    x("keydown shift");
+    EXPECT_TRUE(gun().holdingBreath());
+    frames(45);
     bringUnderTheCrossHair();
+    x("keyup shift");
 
     const int full = hp();
     x("keydown alt");
@@ -151,9 +156,13 @@ TEST_F(RealXEventsTest, MouseMovesScopeNotchesAndAClickKillAGangsterAndAltClicks
     frames(10);
     ASSERT_TRUE(engine.service<engine::InputRouter>().captured());
     if (!gun().scoped()) x("click 3");
-    while (gun().zoomLevel() < 3) x("click 4");
+    while (gun().zoomLevel() < gun().highestZoomLevel()) x("click 4");
+    frames(180);  // the breath fills again
+    x("keydown shift");
+    frames(45);
     bringUnderTheCrossHair();
     x("click 1");
+    x("keyup shift");
     frames(10);
     EXPECT_LE(hp(), 0) << "the click without Alt is a shot";
 }

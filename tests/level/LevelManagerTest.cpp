@@ -86,7 +86,8 @@ TEST_F(LevelManagerTest, SceneOpenedByItselfPlaysItsStartLevel) {
     EXPECT_FALSE(shown("Canvas/InputPanel/ZoomSlider"));
     EXPECT_FALSE(shown("Canvas/ScopeImage"));
     EXPECT_TRUE(shown("Canvas/InputPanel/ZoomButton"));
-    EXPECT_FLOAT_EQ(component<engine::Slider>("Canvas/InputPanel/ZoomSlider").maxValue, 4.0f);
+    EXPECT_FLOAT_EQ(component<engine::Slider>("Canvas/InputPanel/ZoomSlider").maxValue, 2.0f)
+        << "the starting gun's three magnified steps";
 
     EXPECT_EQ(component<engine::Text>("Canvas/HUD/GoldText").text, "7");
     EXPECT_EQ(component<engine::Text>("Canvas/HUD/MoneyText").text, "1234");
@@ -375,10 +376,10 @@ TEST_F(LevelManagerTest, ScopePressesToggleTheDisplayAndBringTheZoomBack) {
     EXPECT_TRUE(shown("Canvas/ScopeImage"));
     EXPECT_TRUE(input.gun->scoped());
 
-    slider.setValue(3.7f);
-    EXPECT_EQ(input.rememberedZoom(), 3);
-    EXPECT_EQ(input.gun->zoomLevel(), 3);
-    EXPECT_FLOAT_EQ(input.gun->fieldOfView(), 12.0f);
+    slider.setValue(1.7f);
+    EXPECT_EQ(input.rememberedZoom(), 1);
+    EXPECT_EQ(input.gun->zoomLevel(), 1);
+    EXPECT_FLOAT_EQ(input.gun->fieldOfView(), input.gun->zoomFieldsOfView[2]);
 
     click("Canvas/InputPanel/ZoomButton");
     EXPECT_FALSE(shown("Canvas/InputPanel/ZoomSlider"));

@@ -101,8 +101,8 @@ void ScopeGun::ZoomAdjust(int step) {
 
 float ScopeGun::fieldOfView() const {
     if (zoomFieldsOfView.empty()) return kDefaultFieldOfView;
-    const std::size_t step = std::min<std::size_t>(static_cast<std::size_t>(zoomLevel_) + 1,
-                                                   zoomFieldsOfView.size() - 1);
+    const std::size_t step =
+        std::min<std::size_t>(static_cast<std::size_t>(zoomLevel_) + 1, zoomFieldsOfView.size() - 1);
     return zoomFieldsOfView[step];
 }
 
@@ -256,9 +256,9 @@ void ScopeGun::applyViewOffset() {
         releaseView();
         return;
     }
-    view->transform().localRotation = viewRest_ *
-                                      glm::angleAxis(glm::radians(sway.x), glm::vec3(0.0f, 1.0f, 0.0f)) *
-                                      glm::angleAxis(glm::radians(-kick - sway.y), glm::vec3(1.0f, 0.0f, 0.0f));
+    view->transform().localRotation =
+        viewRest_ * glm::angleAxis(glm::radians(sway.x), glm::vec3(0.0f, 1.0f, 0.0f)) *
+        glm::angleAxis(glm::radians(-kick - sway.y), glm::vec3(1.0f, 0.0f, 0.0f));
 }
 
 void ScopeGun::releaseView() {
@@ -286,7 +286,8 @@ void ScopeGun::updateBreath(float seconds) {
 }
 
 void ScopeGun::showBreath() {
-    if (GameObject* meter = breathMeter.get(); meter && meter->activeSelf() != scoped_) meter->setActive(scoped_);
+    if (GameObject* meter = breathMeter.get(); meter && meter->activeSelf() != scoped_)
+        meter->setActive(scoped_);
     if (Image* fill = breathFill.get()) {
         fill->fillAmount = breath_;
         fill->color = breathSpent_ ? spentBreathColor : breathColor;

@@ -78,7 +78,8 @@ void ShooterInput::onUpdate() {
 void ShooterInput::onLateUpdate() {
     Slider* slider = zoomSlider.get();
     if (!slider) return;
-    if (const ScopeGun* rifle = gun.get(); rifle && slider->maxValue != static_cast<float>(rifle->highestZoomLevel()))
+    if (const ScopeGun* rifle = gun.get();
+        rifle && slider->maxValue != static_cast<float>(rifle->highestZoomLevel()))
         slider->setMaxValue(static_cast<float>(rifle->highestZoomLevel()));
     if (static_cast<int>(slider->value()) != zoomIndex_) slider->setValue(static_cast<float>(zoomIndex_));
 }

@@ -8,6 +8,7 @@
 #include "app/ScriptedInput.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/HitReceiver.h"
 #include "platform/packages/ScopeControls.h"
@@ -16,7 +17,9 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/MemoryPrefStore.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/Slider.h"
@@ -144,7 +147,7 @@ TEST_F(ShootingKitTest, BoltAndReloadHoldTheGunAndCallTheControlsInOrder) {
     ASSERT_TRUE(gun->Shoot());
     EXPECT_TRUE(gun->bolting());
     advance(0.9f);
-    EXPECT_FALSE(gun->Shoot()) << "bolt still moving";
+    EXPECT_TRUE(gun->bolting()) << "bolt still moving";
     advance(0.2f);
     EXPECT_FALSE(gun->bolting());
     ASSERT_TRUE(gun->Shoot());
@@ -171,8 +174,152 @@ TEST_F(ShootingKitTest, FireRateSpacesShotsLongerThanTheBolt) {
     advance(1.2f);
     EXPECT_FALSE(gun->bolting());
     EXPECT_FALSE(gun->Shoot());
+    EXPECT_EQ(zone->bullets.size(), 1u);
     advance(0.4f);
-    EXPECT_TRUE(gun->Shoot());
+    EXPECT_EQ(zone->bullets.size(), 2u) << "the early pull fires once the interval has passed";
+}
+
+// One pull during the bolt is kept however often the trigger is pulled, and fires when the bolt is
+// back; a pull during a reload is refused, and a rig that stops drops what it kept.
+TEST_F(ShootingKitTest, APullDuringTheBoltFiresOnceTheBoltIsBack) {
+    ASSERT_TRUE(gun->Shoot());
+    advance(0.3f);
+    for (int pull = 0; pull < 3; ++pull) EXPECT_FALSE(gun->Shoot()) << "the bolt is still moving";
+    EXPECT_TRUE(gun->shotKept());
+    advance(0.6f);
+    EXPECT_EQ(zone->bullets.size(), 1u) << "not before the bolt is back";
+    advance(0.2f);
+    EXPECT_EQ(zone->bullets.size(), 2u);
+    EXPECT_EQ(gun->clip(), 1);
+    advance(1.5f);
+    EXPECT_EQ(zone->bullets.size(), 2u) << "one kept pull, one shot";
+
+    ASSERT_TRUE(gun->Shoot());
+    EXPECT_TRUE(gun->reloading());
+    EXPECT_FALSE(gun->Shoot());
+    EXPECT_FALSE(gun->shotKept()) << "a reload takes no pull";
+
+    advance(3.2f);
+    ASSERT_TRUE(gun->Shoot());
+    EXPECT_FALSE(gun->Shoot());
+    input->setEnabled(false);
+    advance(1.5f);
+    EXPECT_EQ(zone->bullets.size(), 4u) << "a stopped rig's kept pull is dropped";
+}
+
+// How far the view is turned off the rig's own heading, in degrees.
+float viewOffDegrees(const Camera& camera, const GameObject& rig) {
+    return glm::degrees(std::acos(
+        std::clamp(glm::dot(camera.transform().forward(), rig.transform().forward()), -1.0f, 1.0f)));
+}
+
+TEST_F(ShootingKitTest, TheScopedAimSwaysInsideItsAmplitudeAndAHeldBreathStillsIt) {
+    gun->swayDegrees = 0.5f;
+    const GameObject& rig = *engine.find("Player");
+    const auto widest = [&](float seconds) {
+        float most = 0.0f;
+        for (float t = 0.0f; t < seconds; t += kFrame) {
+            engine.step(kFrame);
+            const float off = glm::length(gun->swayAngles());
+            EXPECT_NEAR(viewOffDegrees(*camera, rig), off, 0.02f) << "the view shows the sway";
+            most = std::max(most, off);
+        }
+        return most;
+    };
+    EXPECT_EQ(widest(1.0f), 0.0f) << "no sway off the scope";
+    gun->ToggleScope();
+    advance(1.0f);
+    const float free = widest(6.0f);
+    EXPECT_LE(free, 0.5f);
+    EXPECT_GT(free, 0.25f);
+    ASSERT_TRUE(gun->Shoot());
+    const glm::vec3 aimed = zone->bullets.empty() ? glm::vec3(0.0f) : zone->bullets[0].direction;
+    EXPECT_NEAR(glm::dot(aimed, camera->transform().forward()), 1.0f, 1e-6f)
+        << "the bullet goes where it shows";
+
+    devices([](InputRouter& in) { in.key("Left Shift", true); });
+    advance(1.0f);
+    EXPECT_TRUE(gun->holdingBreath());
+    EXPECT_LE(widest(2.0f), 0.5f * gun->heldSwayShare * 1.1f);
+    devices([](InputRouter& in) { in.key("Left Shift", false); });
+    advance(1.0f);
+    EXPECT_GT(widest(4.0f), 0.25f) << "let go, it sways again";
+}
+
+TEST_F(ShootingKitTest, TheBreathBarDrainsWhileHeldRefillsAndRefusesAHoldUntilASpentBreathIsBack) {
+    GameObject& meter = engine.createObject("Breath");
+    Image* fill = engine.createObject("Fill", &meter).addComponent<Image>();
+    gun->breathMeter = &meter;
+    gun->breathFill = fill;
+    gun->swayDegrees = 0.4f;
+    const auto hold = [&](bool down) { devices([down](InputRouter& in) { in.key("Left Shift", down); }); };
+    engine.step(kFrame);
+    EXPECT_FALSE(meter.activeSelf()) << "shown only while scoped";
+    hold(true);
+    advance(1.0f);
+    EXPECT_FALSE(gun->holdingBreath()) << "nothing to hold for off the scope";
+    EXPECT_FLOAT_EQ(gun->breath(), 1.0f);
+    gun->ToggleScope();
+    advance(2.0f);
+    EXPECT_TRUE(meter.activeSelf());
+    EXPECT_NEAR(gun->breath(), 0.5f, 0.02f) << "four seconds of breath";
+    EXPECT_FLOAT_EQ(fill->fillAmount, gun->breath());
+    hold(false);
+    advance(0.75f);
+    EXPECT_NEAR(gun->breath(), 0.75f, 0.02f) << "three seconds back to full";
+    hold(true);
+    advance(3.5f);
+    EXPECT_TRUE(gun->breathSpent());
+    EXPECT_FALSE(gun->holdingBreath());
+    EXPECT_EQ(fill->color, gun->spentBreathColor);
+    hold(false);
+    hold(true);
+    advance(1.0f);
+    EXPECT_FALSE(gun->holdingBreath()) << "a spent breath is not held again";
+    EXPECT_GT(gun->breath(), 0.3f) << "though it refills meanwhile";
+    advance(2.2f);
+    EXPECT_FALSE(gun->breathSpent());
+    EXPECT_TRUE(gun->holdingBreath()) << "whole again, it holds";
+    EXPECT_EQ(fill->color, gun->breathColor);
+}
+
+TEST_F(ShootingKitTest, TheBreathIsHeldByItsKeyTheGamepadsLeftStickOrTheOnScreenButton) {
+    gun->swayDegrees = 0.4f;
+    gun->ToggleScope();
+    Button* onScreen = engine.createObject("HoldBreathButton").addComponent<Button>();
+    input->holdBreathButton = onScreen;
+    const std::pair<std::string, std::function<void(bool)>> inputs[] = {
+        {"key", [&](bool down) { devices([down](InputRouter& in) { in.key("Left Shift", down); }); }},
+        {"pad",
+         [&](bool down) { devices([down](InputRouter& in) { in.padButton(PadButton::LeftStick, down); }); }},
+        {"button", [&](bool down) {
+             onScreen->pressed = down;
+             engine.step(kFrame);
+         }}};
+    for (const auto& [name, press] : inputs) {
+        press(true);
+        engine.step(kFrame);
+        EXPECT_TRUE(gun->holdingBreath()) << name;
+        press(false);
+        engine.step(kFrame);
+        EXPECT_FALSE(gun->holdingBreath()) << name;
+    }
+}
+
+TEST_F(ShootingKitTest, ABulletLosesDamageBeyondTheGunsRangeDownToItsFloor) {
+    gun->damage = 100;
+    gun->falloffRange = 10.0f;
+    gun->falloffFloor = 0.5f;
+    struct Case {
+        float distance;
+        int damage;
+    };
+    for (const Case c :
+         {Case{5.0f, 100}, Case{10.0f, 100}, Case{15.0f, 75}, Case{20.0f, 50}, Case{400.0f, 50}})
+        EXPECT_EQ(gun->damageAt(c.distance), c.damage) << c.distance;
+    ASSERT_TRUE(gun->Shoot());
+    ASSERT_EQ(zone->bullets.size(), 1u);
+    EXPECT_EQ(zone->bullets[0].Damage, 55) << "the target's face is 19 m away";
 }
 
 TEST_F(ShootingKitTest, ReloadRefusesAFullClipAndRefillsAPartOne) {
@@ -186,11 +333,14 @@ TEST_F(ShootingKitTest, ReloadRefusesAFullClipAndRefillsAPartOne) {
 }
 
 TEST_F(ShootingKitTest, CameraFieldOfViewFollowsTheScope) {
-    input->ZoomSlider(2);
-    EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f) << "unscoped shows level 0";
     gun->ToggleScope();
-    EXPECT_FLOAT_EQ(camera->fieldOfView, 20.0f);
-    input->ZoomSlider(4);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 30.0f) << "the scope opens at its first magnified step";
+    gun->ToggleScope();
+    input->ZoomSlider(2);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f) << "unscoped shows the naked eye's view";
+    gun->ToggleScope();
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 12.0f);
+    input->ZoomSlider(3);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 8.0f);
     for (int shot = 0; shot < 3; ++shot) {
         ASSERT_TRUE(gun->Shoot());
@@ -285,7 +435,7 @@ TEST_F(ShootingKitTest, EachWheelNotchIsOneZoomStepInsideTheGunsLevels) {
         std::vector<float> notches;
         int level;
     };
-    for (const Case& c : {Case{{2.0f}, 2}, Case{{10.0f}, 4}, Case{{3.0f, -1.0f}, 2}, Case{{-1.0f}, 0},
+    for (const Case& c : {Case{{2.0f}, 2}, Case{{10.0f}, 3}, Case{{3.0f, -1.0f}, 2}, Case{{-1.0f}, 0},
                           Case{{0.5f, 0.5f}, 1}, Case{{0.4f}, 0}}) {
         input->ZoomSlider(0);
         for (float notches : c.notches) devices([notches](InputRouter& in) { in.wheel(notches); });
@@ -296,9 +446,9 @@ TEST_F(ShootingKitTest, EachWheelNotchIsOneZoomStepInsideTheGunsLevels) {
 
 TEST_F(ShootingKitTest, TheZoomSliderShowsTheGunsZoomWhateverChangedIt) {
     Slider* slider = engine.createObject("Zoom").addComponent<Slider>();
-    slider->maxValue = 4.0f;
     input->zoomSlider = slider;
     devices([](InputRouter& in) { in.wheel(3.0f); });
+    EXPECT_FLOAT_EQ(slider->maxValue, 3.0f) << "the slider spans the gun's steps";
     EXPECT_FLOAT_EQ(slider->value(), 3.0f);
     input->ZoomSlider(1);
     engine.step(kFrame);
@@ -315,7 +465,7 @@ TEST_F(ShootingKitTest, MouseCountsTurnTheRigSlowerWhenZoomed) {
     input->ZoomSlider(2);
     const float yaw = input->yaw();
     devices([](InputRouter& in) { in.mouseMotion({100.0f, 0.0f}, {}); });
-    const float ratio = std::tan(glm::radians(10.0f)) / std::tan(glm::radians(30.0f));
+    const float ratio = std::tan(glm::radians(6.0f)) / std::tan(glm::radians(30.0f));
     EXPECT_NEAR(input->yaw() - yaw, 100.0f * perCount * ratio, 1e-4f)
         << "the reticle crosses the same share of the scope per count";
 }
