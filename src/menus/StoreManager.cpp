@@ -59,6 +59,24 @@ void StoreManager::refuseMisnumberedItems(engine::FieldVisitor& v) {
                      "must be the item's place in the list from 1 (" + text(static_cast<int>(i) + 1) + ")");
 }
 
+// Gold an offer pays while the store is open shows at once.
+void StoreManager::onEnable() {
+    if (subscription_ != 0) return;
+    engine::Ref<StoreManager> self(this);
+    subscription_ = Data::SubscribeOnUpdateValue([self] {
+        if (StoreManager* store = self.get()) store->refreshCoins();
+    });
+}
+
+void StoreManager::onDisable() { unsubscribe(); }
+void StoreManager::onDestroy() { unsubscribe(); }
+
+void StoreManager::unsubscribe() {
+    if (subscription_ == 0) return;
+    Data::UnsubscribeOnUpdateValue(subscription_);
+    subscription_ = 0;
+}
+
 void StoreManager::onStart() {
     engine::Ref<StoreManager> self(this);
     for (const VirtualItem& item : VirtualItems) {

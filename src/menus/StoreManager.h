@@ -24,6 +24,9 @@ public:
     engine::Ref<engine::Text> Coins;
 
     void reflect(engine::FieldVisitor& v) override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
     void onStart() override;
 
     void PurchaseVirtualItem(int id);
@@ -33,4 +36,7 @@ private:
     void refuseMisnumberedItems(engine::FieldVisitor& v);
     void showMessage(int which);
     void refreshCoins();
+    void unsubscribe();
+
+    int subscription_ = 0;
 };
