@@ -1,5 +1,6 @@
 #include "app/GameComponents.h"
 
+#include "camera/CameraComponents.h"
 #include "combat/CombatComponents.h"
 #include "level/LevelComponents.h"
 #include "menus/MenuComponents.h"
@@ -26,5 +27,6 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     registerProfileComponents(registry);
     registerLevelComponents(registry);
     registerCombatComponents(registry);
+    registerCameraComponents(registry);
     registerMenuComponents(registry);
 }

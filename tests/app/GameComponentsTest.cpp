@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameComponents.h"
+#include "camera/CameraComponents.h"
 #include "combat/CombatComponents.h"
 #include "level/LevelComponents.h"
 #include "menus/MenuComponents.h"
@@ -67,6 +68,7 @@ const std::vector<Area> kAreas = {
     {"profile", registerProfileComponents, {}},
     {"level", registerLevelComponents, {}},
     {"combat", registerCombatComponents, {}},
+    {"camera", registerCameraComponents, {}},
     {"menus", registerMenuComponents, {}},
 };
 

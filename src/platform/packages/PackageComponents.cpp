@@ -11,6 +11,7 @@
 #include "platform/packages/CityTraffic.h"
 #include "platform/packages/DailyRewards.h"
 #include "platform/packages/HitSound.h"
+#include "platform/packages/ModelMarker.h"
 #include "platform/packages/PanelTransition.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
@@ -30,6 +31,7 @@ void registerPackageComponents(ComponentRegistry& registry) {
     registry.add<CityTraffic>();
     registry.add<DailyRewards>();
     registry.add<HitSound>();
+    registry.add<ModelMarker>();
     registry.add<PanelTransition>();
     registry.add<ScopeGun>();
     registry.add<ShooterInput>();

@@ -60,6 +60,34 @@ private:
     bool hitTriggers_;
 };
 
+// Closest collider a moving sphere meets, among those the caller accepts. One it already touches or lies
+// inside at the start does not stop it, nor does a surface it moves away from.
+class ColliderSweep final : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    ColliderSweep(const btVector3& from, const btVector3& to,
+                  const std::function<bool(const Collider&)>& wanted)
+        : ClosestConvexResultCallback(from, to), wanted_(wanted), direction_(to - from) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (!ClosestConvexResultCallback::needsCollision(proxy)) return false;
+        const PhysicsEntry& entry = entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return entry.collider && !entry.isTrigger() && wanted_(*entry.collider);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const btVector3 normal =
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        if (result.m_hitFraction <= 0.0f || normal.dot(direction_) >= 0.0f) return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+private:
+    const std::function<bool(const Collider&)>& wanted_;
+    btVector3 direction_;
+};
+
 bool isWithin(const GameObject* object, const GameObject* root) {
     for (; object; object = object->parent())
         if (object == root) return true;
@@ -496,6 +524,27 @@ std::optional<RaycastHit> PhysicsWorld::Impl::raycast(const glm::vec3& origin, c
     return hit;
 }
 
+std::optional<RaycastHit> PhysicsWorld::Impl::sphereCast(const glm::vec3& origin, float radius,
+                                                         const glm::vec3& direction, float maxDistance,
+                                                         const std::function<bool(const Collider&)>& wanted) {
+    syncChanged();
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(maxDistance > 0.0f) || !(radius > 0.0f)) return std::nullopt;
+    const float reach = std::min(maxDistance, kLongestRay);
+    const btTransform from(btQuaternion::getIdentity(), toBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), toBt(origin + direction / length * reach));
+    const btSphereShape sphere(radius);
+    ColliderSweep sweep(from.getOrigin(), to.getOrigin(), wanted);
+    world_.convexSweepTest(&sphere, from, to, sweep);
+    if (!sweep.hasHit()) return std::nullopt;
+    RaycastHit hit;
+    hit.collider = entryOf(sweep.m_hitCollisionObject).collider;
+    hit.point = toGlm(sweep.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(sweep.m_hitNormalWorld));
+    hit.distance = sweep.m_closestHitFraction * reach;
+    return hit;
+}
+
 bool PhysicsWorld::Impl::mayHold(const glm::vec3& min, const glm::vec3& max,
                                  const std::function<bool(const Collider&)>& wanted) {
     struct Finder final : btBroadphaseAabbCallback {
@@ -538,6 +587,12 @@ void PhysicsWorld::step(float seconds) { impl_->step(seconds); }
 std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, bool hitTriggers) const {
     return impl_->raycast(origin, direction, maxDistance, hitTriggers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::sphereCast(const glm::vec3& origin, float radius,
+                                                   const glm::vec3& direction, float maxDistance,
+                                                   const std::function<bool(const Collider&)>& wanted) const {
+    return impl_->sphereCast(origin, radius, direction, maxDistance, wanted);
 }
 
 bool PhysicsWorld::mayHold(const glm::vec3& min, const glm::vec3& max,

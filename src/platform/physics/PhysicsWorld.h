@@ -40,6 +40,12 @@ public:
     // The nearest hit along the ray; triggers are skipped unless asked for.
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       bool hitTriggers = false) const;
+    // The first collider, not a trigger, that `wanted` accepts and a sphere of `radius` meets as it moves
+    // from `origin` along `direction`; `distance` is how far its centre went, `point` where it touched.
+    // A collider the sphere already overlaps at the start is passed through.
+    std::optional<RaycastHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                         float maxDistance,
+                                         const std::function<bool(const Collider&)>& wanted) const;
     // True when a collider that is not a trigger, and that `wanted` accepts, may lie in the box: its bounds
     // as the broadphase keeps them (a little wider than the shape) meet it. A ray through the box can hit
     // no collider this answers false for.

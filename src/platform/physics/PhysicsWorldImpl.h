@@ -81,6 +81,9 @@ public:
     void step(float seconds);
     std::optional<RaycastHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                       bool hitTriggers);
+    std::optional<RaycastHit> sphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                         float maxDistance,
+                                         const std::function<bool(const Collider&)>& wanted);
     bool mayHold(const glm::vec3& min, const glm::vec3& max,
                  const std::function<bool(const Collider&)>& wanted);
     bool moveCharacter(ShapeId controller, const glm::vec3& motion, float stepOffset);

@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -22,10 +23,14 @@ Camera* Camera::main(Engine& engine) {
     return nullptr;
 }
 
-Camera* Camera::drawn(Engine& engine) {
+Camera* Camera::drawn(Engine& engine, std::span<const Camera* const> offscreen) {
+    auto onScreen = [offscreen](const Camera* camera) {
+        return std::find(offscreen.begin(), offscreen.end(), camera) == offscreen.end();
+    };
     Camera* shown = main(engine);
+    if (shown && !onScreen(shown)) shown = nullptr;
     for (Camera* camera : engine.findObjectsOfType<Camera>())
-        if (camera->enabled() && (!shown || camera->depth > shown->depth)) shown = camera;
+        if (camera->enabled() && onScreen(camera) && (!shown || camera->depth > shown->depth)) shown = camera;
     return shown;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <span>
 
 #include "platform/core/Component.h"
 
@@ -28,7 +29,8 @@ public:
     static Camera* main(Engine& engine);
     // The camera the window shows: an enabled camera of greater depth than the
     // main camera (a replay, a cutscene) takes over while it stays enabled.
-    static Camera* drawn(Engine& engine);
+    // Cameras that draw into an image (`offscreen`) are never the one shown.
+    static Camera* drawn(Engine& engine, std::span<const Camera* const> offscreen = {});
     // A ray through a viewport point (0..1 from the lower left).
     Ray viewportPointToRay(const glm::vec2& viewport, float aspect) const;
 };

@@ -7,6 +7,7 @@ void RawImage::reflect(FieldVisitor& v) {
     field(v, "color", color, kUnit);
     field(v, "uvRect", uvRect);
     field(v, "raycastTarget", raycastTarget);
+    field(v, "camera", camera, Need::Optional);
 }
 
 }  // namespace engine

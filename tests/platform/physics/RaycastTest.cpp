@@ -254,3 +254,60 @@ TEST_F(RaycastTest, BoundsCoverTheScaledRotatedShape) {
 }
 
 }  // namespace
+
+namespace {
+
+class SphereCastTest : public PhysicsFixture {
+protected:
+    std::optional<engine::RaycastHit> sweep(
+        const glm::vec3& origin, float radius, const glm::vec3& direction, float reach,
+        const std::function<bool(const engine::Collider&)>& wanted = [](const engine::Collider&) {
+            return true;
+        }) {
+        return engine.service<engine::PhysicsWorld>().sphereCast(origin, radius, direction, reach, wanted);
+    }
+};
+
+// A box of 1 m at z 5: its near face at 4.5. A sphere stops its radius short of it (within Bullet's few
+// centimetres on an edge), and catches an edge a thin ray would pass.
+TEST_F(SphereCastTest, StopsTheSphereWhereItFirstTouches) {
+    box("Wall", {0.0f, 0.0f, 5.0f});
+    box("Trigger", {0.0f, 0.0f, 2.0f}, glm::vec3(1.0f), true);
+    struct Case {
+        const char* name;
+        glm::vec3 origin;
+        float radius, reach;
+        std::string hit;
+        float distance;
+    };
+    const Case cases[] = {
+        {"head on", {0, 0, 0}, 0.5f, 20.0f, "Wall", 4.0f},
+        {"a thin sphere", {0, 0, 0}, 0.01f, 20.0f, "Wall", 4.49f},
+        {"on the edge a ray misses", {0.7f, 0, 0}, 0.3f, 20.0f, "Wall", 4.276f},
+        {"passing beside it", {1.0f, 0, 0}, 0.3f, 20.0f, "", 0.0f},
+        {"out of reach", {0, 0, 0}, 0.5f, 3.5f, "", 0.0f},
+        {"starting inside", {0, 0, 5.0f}, 0.2f, 20.0f, "", 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hit = sweep(c.origin, c.radius, {0, 0, 1}, c.reach);
+        ASSERT_EQ(hitName(hit), c.hit);
+        if (!hit) continue;
+        EXPECT_NEAR(hit->distance, c.distance, 0.03f);
+        EXPECT_LT(hit->distance, 4.5f);
+        EXPECT_GT(hit->distance, 4.0f - 0.02f);
+    }
+    EXPECT_EQ(hitName(ray({0.7f, 0, 0}, {0, 0, 1})), "") << "the ray itself misses the edge";
+}
+
+TEST_F(SphereCastTest, PassesThroughWhatTheCallerDoesNotWant) {
+    box("Near", {0.0f, 0.0f, 3.0f});
+    box("Far", {0.0f, 0.0f, 8.0f});
+    const auto hit = sweep({0, 0, 0}, 0.2f, {0, 0, 1}, 20.0f, [](const engine::Collider& collider) {
+        return collider.gameObject().name() != "Near";
+    });
+    EXPECT_EQ(hitName(hit), "Far");
+    EXPECT_FALSE(sweep({0, 0, 0}, 0.0f, {0, 0, 1}, 20.0f)) << "a sphere of no size sweeps nothing";
+}
+
+}  // namespace

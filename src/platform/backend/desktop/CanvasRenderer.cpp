@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/backend/desktop/GuiRenderer.h"
+#include "platform/backend/desktop/ImageViews.h"
 #include "platform/backend/desktop/Palette.h"
 #include "platform/backend/desktop/SpriteAtlas.h"
 #include "platform/backend/desktop/TextureLibrary.h"
@@ -57,18 +58,30 @@ void drawSlider(ImDrawList& list, const Slider& slider, const CanvasRect& r, flo
     list.AddCircle({handleX, midY}, knob, faded(Palette::kOutline, 1.0f, alpha), 24, 2.0f);
 }
 
+void drawTexture(ImDrawList& list, unsigned texture, const CanvasRect& r, const glm::vec2& uv0,
+                 const glm::vec2& uv1, const glm::vec4& c) {
+    list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), {r.x, r.y},
+                  {r.x + r.width, r.y + r.height}, {uv0.x, uv0.y}, {uv1.x, uv1.y},
+                  ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)));
+}
+
 void drawRawImage(ImDrawList& list, const TextureLibrary& textures, SpriteAtlas& sprites,
-                  const RawImage& image, const CanvasRect& r, float scale, float alpha) {
-    const unsigned texture = textures.get(image.texture);
-    if (!texture) {
-        sprites.draw(list, image.texture, r, faded(image.color, alpha), scale);
-        return;
-    }
+                  const ImageViews& views, const RawImage& image, const CanvasRect& r, float scale,
+                  float alpha) {
     const glm::vec4 c = faded(image.color, alpha);
     const glm::vec4& uv = image.uvRect;
-    list.AddImage(reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture)), {r.x, r.y},
-                  {r.x + r.width, r.y + r.height}, {uv.x, uv.y}, {uv.x + uv.z, uv.y + uv.w},
-                  ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)));
+    if (image.camera) {
+        // A camera's view lies bottom row first.
+        if (const unsigned view = views.texture(image))
+            drawTexture(list, view, r, {uv.x, 1.0f - uv.y}, {uv.x + uv.z, 1.0f - uv.y - uv.w}, c);
+        return;
+    }
+    const unsigned texture = textures.get(image.texture);
+    if (!texture) {
+        sprites.draw(list, image.texture, r, c, scale);
+        return;
+    }
+    drawTexture(list, texture, r, {uv.x, uv.y}, {uv.x + uv.z, uv.y + uv.w}, c);
 }
 
 // The box itself, its frame lit while focused; the text is drawn by the caller.
@@ -138,7 +151,7 @@ void CanvasRenderer::drawWidget(const CanvasWidget& widget, float scale, float a
         sprites_.draw(list, image->sprite, widget.rect, faded(buttonTint(button, image->color), alpha), scale,
                       image->fillAmount);
     if (const RawImage* raw = object.getComponent<RawImage>(); raw && raw->enabled())
-        drawRawImage(list, textures_, sprites_, *raw, widget.rect, scale, alpha);
+        drawRawImage(list, textures_, sprites_, images_, *raw, widget.rect, scale, alpha);
     if (const Slider* slider = object.getComponent<Slider>(); slider && slider->enabled())
         drawSlider(list, *slider, widget.rect, alpha);
     const CanvasRect& r = widget.rect;

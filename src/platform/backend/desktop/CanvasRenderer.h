@@ -8,12 +8,13 @@ namespace engine {
 
 class Engine;
 class GuiRenderer;
+class ImageViews;
 class SpriteAtlas;
 class TextureLibrary;
 
 // Draws every active canvas, lowest sortingOrder first, its widgets in
 // hierarchy order: Image sprites (sliced ones with borders grown by the canvas scale), RawImage
-// textures (or sprites by that name),
+// textures (or sprites by that name, or the view of their camera),
 // Button backgrounds (darker while pressed, greyed when not interactable),
 // horizontal Sliders, InputField boxes with their text or placeholder, and
 // centred Text. CanvasGroup alpha fades a widget and everything below it;
@@ -23,8 +24,9 @@ class CanvasRenderer {
 public:
     static constexpr const char* kFocusSprite = "focus";
 
-    CanvasRenderer(GuiRenderer& gui, const TextureLibrary& textures, SpriteAtlas& sprites)
-        : gui_(gui), textures_(textures), sprites_(sprites) {}
+    CanvasRenderer(GuiRenderer& gui, const TextureLibrary& textures, SpriteAtlas& sprites,
+                   const ImageViews& images)
+        : gui_(gui), textures_(textures), sprites_(sprites), images_(images) {}
 
     void draw(Engine& engine, const glm::vec2& screen) const;
 
@@ -35,6 +37,7 @@ private:
     GuiRenderer& gui_;
     const TextureLibrary& textures_;
     SpriteAtlas& sprites_;
+    const ImageViews& images_;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/backend/desktop/AudioOutput.h"
 #include "platform/backend/desktop/CanvasRenderer.h"
 #include "platform/backend/desktop/GuiRenderer.h"
+#include "platform/backend/desktop/ImageViews.h"
 #include "platform/backend/desktop/InputMapper.h"
 #include "platform/backend/desktop/RenderRehearsal.h"
 #include "platform/backend/desktop/Renderer.h"
@@ -51,9 +52,10 @@ DesktopBackend::DesktopBackend(Engine& engine, DesktopOptions options)
     mapFrameBuffersApart();
     window_ = std::make_unique<Window>(options_.width, options_.height, options_.fullscreen, "Sniper Scope");
     renderer_ = std::make_unique<Renderer>();
+    images_ = std::make_unique<ImageViews>();
     gui_ = std::make_unique<GuiRenderer>(*window_, engine_.log());
     sprites_ = std::make_unique<SpriteAtlas>(engine_.service<PictureShelf>());
-    canvases_ = std::make_unique<CanvasRenderer>(*gui_, renderer_->textures(), *sprites_);
+    canvases_ = std::make_unique<CanvasRenderer>(*gui_, renderer_->textures(), *sprites_, *images_);
     input_ = std::make_unique<InputMapper>(engine_, *window_);
     audio_ = std::make_unique<AudioOutput>(engine_.service<engine::AudioSystem>(), engine_.log());
     engine_.hooks().pollInput = [this] { input_->poll(); };
@@ -79,6 +81,7 @@ DesktopBackend::~DesktopBackend() {
     sprites_.reset();
     rehearsal_.reset();
     gui_.reset();
+    images_.reset();
     renderer_.reset();
     window_.reset();
 }
@@ -117,7 +120,8 @@ void DesktopBackend::frame(float seconds) {
 void DesktopBackend::draw() {
     trimHeap(++frames_);
     const glm::ivec2 size = drawableSize();
-    renderer_->draw(engine_, size);
+    images_->draw(engine_, *renderer_, glm::vec2(size));
+    renderer_->draw(engine_, size, images_->cameras());
     gui_->beginFrame();
     sprites_->beginFrame(size);
     if (!engine_.service<engine::Gui>().overlayHidden()) {

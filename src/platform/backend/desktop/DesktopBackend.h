@@ -14,6 +14,7 @@ class AudioOutput;
 class CanvasRenderer;
 class Engine;
 class GuiRenderer;
+class ImageViews;
 class InputMapper;
 class RenderRehearsal;
 class Renderer;
@@ -66,6 +67,7 @@ private:
     DesktopOptions options_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<ImageViews> images_;
     std::unique_ptr<GuiRenderer> gui_;
     std::unique_ptr<SpriteAtlas> sprites_;
     std::unique_ptr<CanvasRenderer> canvases_;

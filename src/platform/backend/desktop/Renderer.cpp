@@ -98,9 +98,9 @@ glm::vec3 Renderer::linear(const glm::vec3& srgb) const {
     return glm::pow(glm::max(srgb, glm::vec3(0.0f)), glm::vec3(settings_.gamma()));
 }
 
-void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
+void Renderer::draw(Engine& engine, const glm::ivec2& viewport, std::span<const Camera* const> offscreen) {
     settings_ = RenderSettings::forQuality(engine.graphicsQuality());
-    const Camera* camera = Camera::drawn(engine);
+    const Camera* camera = Camera::drawn(engine, offscreen);
     if (!camera || viewport.x <= 0 || viewport.y <= 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, std::max(viewport.x, 0), std::max(viewport.y, 0));
@@ -108,24 +108,36 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    drawView(engine, *camera, viewport, 0);
+}
+
+void Renderer::drawInto(Engine& engine, const Camera& camera, const glm::ivec2& size, unsigned framebuffer) {
+    settings_ = RenderSettings::forQuality(engine.graphicsQuality());
+    settings_.softParticles = false;
+    settings_.smoothEdges = false;
+    drawView(engine, camera, size, framebuffer);
+}
+
+void Renderer::drawView(Engine& engine, const Camera& camera, const glm::ivec2& viewport,
+                        unsigned framebuffer) {
     current_ = &compile(engine.graphicsQuality());
     const float aspect = static_cast<float>(viewport.x) / static_cast<float>(viewport.y);
     const Light* light = Light::first(engine);
-    const glm::mat4 lens = projection(*camera, aspect);
-    Frame frame{lens * viewMatrix(camera->transform()),
+    const glm::mat4 lens = projection(camera, aspect);
+    Frame frame{lens * viewMatrix(camera.transform()),
                 lens[1][1] * static_cast<float>(viewport.y) * 0.5f,
-                camera->transform().position(),
-                skyColors(camera->clearColor),
+                camera.transform().position(),
+                skyColors(camera.clearColor),
                 {glm::normalize(light ? light->transform().forward() : kDefaultSunDirection),
                  light ? linear(glm::vec3(light->color)) * light->intensity : linear(kDefaultSunColor)}};
-    frame.hazeDepth = hazeDepth(*camera, fogDensity_);
+    frame.hazeDepth = hazeDepth(camera, fogDensity_);
     collect(engine, frame);
-    drawShadows(*camera, aspect, frame);
+    drawShadows(camera, aspect, frame);
     const bool offscreen = settings_.softParticles || settings_.smoothEdges;
     if (offscreen) {
         target_.begin(viewport);
     } else {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, viewport.x, viewport.y);
     }
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -145,9 +157,8 @@ void Renderer::draw(Engine& engine, const glm::ivec2& viewport) {
         target_.beginReadingDepth();
         depth = target_.depthTexture();
     }
-    particles_.draw(engine,
-                    {frame.viewProjection, &camera->transform(), frame.sky.horizon, fogDensity_, depth,
-                     glm::vec2(viewport), camera->nearClip, camera->farClip, textures_.get("puff")});
+    particles_.draw(engine, {frame.viewProjection, &camera.transform(), frame.sky.horizon, fogDensity_, depth,
+                             glm::vec2(viewport), camera.nearClip, camera.farClip, textures_.get("puff")});
     if (offscreen) target_.present(settings_.smoothEdges);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <glm/glm.hpp>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,11 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    void draw(Engine& engine, const glm::ivec2& viewport);
+    // The window's view, from the shown camera; `offscreen` cameras draw into images and are never shown.
+    void draw(Engine& engine, const glm::ivec2& viewport, std::span<const Camera* const> offscreen = {});
+    // `camera`'s view into a framebuffer of `size` with its own depth buffer, drawn straight into it (no
+    // soft particles or edge smoothing, which would need a screen-sized target of their own).
+    void drawInto(Engine& engine, const Camera& camera, const glm::ivec2& size, unsigned framebuffer);
     // Builds the programs of a quality level now rather than in the first frame drawn at it.
     void prepare(GraphicsQuality quality) { compile(quality); }
     // Exponential-squared fog per metre; 0 turns fog off.
@@ -103,6 +108,8 @@ private:
     };
 
     Programs& compile(GraphicsQuality quality);
+    // Draws into the window's framebuffer, or into `framebuffer` when it is not 0.
+    void drawView(Engine& engine, const Camera& camera, const glm::ivec2& viewport, unsigned framebuffer);
     void collect(Engine& engine, const Frame& frame);
     void collectPrimitive(const MeshRenderer& renderer, const Frame& frame);
     void collectModel(const ModelRenderer& renderer, const Frame& frame);
