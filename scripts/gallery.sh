@@ -170,6 +170,11 @@ wait 1.5
 $(shot rewarded)
 wait 5
 click Canvas/ShowroomButton
+wait 1.5
+$(shot showroom)
+click Canvas/BackButton
+wait 1.5
+click Canvas/SquadButton
 wait 0.3
 $(shot notice)
 wait 3

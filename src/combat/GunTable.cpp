@@ -22,7 +22,7 @@ void GunEntry::reflect(engine::FieldVisitor& v) {
     field(v, "MagSize", MagSize, kStat);
     field(v, "FireRate", FireRate, kStat);
     field(v, "Reloading", Reloading, kStat);
-    field(v, "model", model, engine::Need::Optional);
+    field(v, "model", model);
     field(v, "shotSound", shotSound);
     field(v, "picture", picture);
 }

@@ -1,6 +1,7 @@
 #include "menus/MenuComponents.h"
 
 #include "menus/AdsInitializer.h"
+#include "menus/BusSelection.h"
 #include "menus/DailyBouns.h"
 #include "menus/DailyRewad.h"
 #include "menus/DailySpin.h"
@@ -36,6 +37,7 @@
 
 void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<AdsInitializer>();
+    registry.add<BusSelection>();
     registry.add<DailyBouns>();
     registry.add<DailyRewad>();
     registry.add<DailySpin>();

@@ -34,16 +34,6 @@ void expectKept(const std::string& profile, int gold, int thirdReward, const cha
     EXPECT_EQ(store.getInt("SkullCounting03", 0), thirdReward);
 }
 
-std::vector<std::string> scenesLoaded(const std::string& output) {
-    std::vector<std::string> scenes;
-    const std::string mark = "Loading scene ";
-    for (std::size_t at = output.find(mark); at != std::string::npos; at = output.find(mark, at + 1)) {
-        const std::size_t from = at + mark.size();
-        scenes.push_back(output.substr(from, output.find('\n', from) - from));
-    }
-    return scenes;
-}
-
 // The real game from its first scene on a new profile file, menus clicked where they are drawn and
 // levels played by the bot, all through the input router; then a second start on the same file.
 TEST(MenusPathEndToEnd, ANewPlayerGoesFromTheStartScreenThroughThreeLevelsAndFindsEverythingKept) {
@@ -64,7 +54,8 @@ TEST(MenusPathEndToEnd, ANewPlayerGoesFromTheStartScreenThroughThreeLevelsAndFin
                                            "3 - LevelSelect",
                                            "Save Woman Before Get Killed",
                                            "2 - MainMenu"};
-    EXPECT_EQ(scenesLoaded(run.output), path) << "the start screen leads on; every later scene is a click";
+    EXPECT_EQ(testsupport::scenesLoaded(run.output), path)
+        << "the start screen leads on; every later scene is a click";
     expectKept(profile, 63, 0, "after the first run: the hub does not claim skull rewards");
 
     std::vector<std::string> again = common;
@@ -73,7 +64,8 @@ TEST(MenusPathEndToEnd, ANewPlayerGoesFromTheStartScreenThroughThreeLevelsAndFin
     ASSERT_EQ(second.exitCode, 0) << second.output;
     const std::vector<std::string> replay = {"2 - MainMenu", "3 - LevelSelect",
                                              "Save Woman Before Get Killed"};
-    EXPECT_EQ(scenesLoaded(second.output), replay) << "the unlocked street level starts from the list";
+    EXPECT_EQ(testsupport::scenesLoaded(second.output), replay)
+        << "the unlocked street level starts from the list";
     expectKept(profile, 64, 1, "after the second start");
 }
 

@@ -134,6 +134,8 @@ protected:
                      R"({"objects": [{"name": "X", "components": [{"type": "NoSuchThing"}]}]})");
         prepareEngine(engine, assets.path());
         auto order = engine.scenes().buildOrder();
+        std::erase_if(order,
+                      [](const engine::SceneEntry& entry) { return entry.name == "5 - GunSelection"; });
         order.push_back({"5 - GunSelection", "scenes/broken.json"});
         engine.scenes().setBuildOrder(order);
     }

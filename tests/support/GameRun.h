@@ -65,4 +65,15 @@ inline GameRun runGame(const std::vector<std::string>& args,
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
+// The scenes a run's output says it loaded, in order.
+inline std::vector<std::string> scenesLoaded(const std::string& output) {
+    std::vector<std::string> scenes;
+    const std::string mark = "Loading scene ";
+    for (std::size_t at = output.find(mark); at != std::string::npos; at = output.find(mark, at + 1)) {
+        const std::size_t from = at + mark.size();
+        scenes.push_back(output.substr(from, output.find('\n', from) - from));
+    }
+    return scenes;
+}
+
 }  // namespace testsupport
