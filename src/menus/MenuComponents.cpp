@@ -26,6 +26,7 @@
 #include "menus/ShowBanner.h"
 #include "menus/ShowInterstitial.h"
 #include "menus/SimpleRotation.h"
+#include "menus/SquadSelection.h"
 #include "menus/StoreManager.h"
 #include "menus/TaptoPlayScript.h"
 #include "menus/Tween_Ui.h"
@@ -62,6 +63,7 @@ void registerMenuComponents(engine::ComponentRegistry& registry) {
     registry.add<ShowBanner>();
     registry.add<ShowInterstitial>();
     registry.add<SimpleRotation>();
+    registry.add<SquadSelection>();
     registry.add<StoreManager>();
     registry.add<TaptoPlayScript>();
     registry.add<Tween_Ui>();

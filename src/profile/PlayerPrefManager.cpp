@@ -72,6 +72,8 @@ void PlayerPrefManager::SetGunUpgrade(int set, const std::string& Cout) {
 }
 int PlayerPrefManager::GetGun() { return readInt("Gun"); }
 void PlayerPrefManager::SetGun(int set) { writeInt("Gun", set); }
+int PlayerPrefManager::GetCompanion(const std::string& Cout) { return readInt("Companion" + Cout); }
+void PlayerPrefManager::SetCompanion(int set, const std::string& Cout) { writeInt("Companion" + Cout, set); }
 
 int PlayerPrefManager::GetBgMusic() { return readInt("PlayerState"); }
 void PlayerPrefManager::SetBgMusic(int set) { writeInt("PlayerState", set); }

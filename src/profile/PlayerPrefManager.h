@@ -49,6 +49,8 @@ public:
     static void SetGunUpgrade(int set, const std::string& Cout);
     static int GetGun();
     static void SetGun(int set);
+    static int GetCompanion(const std::string& Cout);
+    static void SetCompanion(int set, const std::string& Cout);
 
     static int GetBgMusic();
     static void SetBgMusic(int set);
