@@ -8,6 +8,7 @@
 #include "app/ScriptedInput.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Gamepad.h"
+#include "platform/input/TouchInput.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
 #include "platform/physics/BoxCollider.h"
@@ -127,6 +128,11 @@ TEST_F(GamepadTest, TheTriggersAndShouldersActWhateverKeysTheirActionsAreBoundTo
     bindings.bind(KeyBindings::Action::ZoomOut, "Q");
     play("pad-button rightshoulder\npad-button rightshoulder\npad-button leftshoulder");
     EXPECT_EQ(rig_->rememberedZoom(), 1) << "the shoulders zoom with the zoom keys moved off the wheel";
+    bindings.bind(KeyBindings::Action::HoldBreath, "B");
+    play("pad-button-down leftstick\nwait 0.05");
+    EXPECT_TRUE(gun->holdingBreath()) << "the left stick pressed in holds the breath";
+    play("pad-button-up leftstick\nwait 0.05");
+    EXPECT_FALSE(gun->holdingBreath());
 }
 
 TEST_F(GamepadTest, UnderAModalTheTriggersAndStickLeaveTheWorldAndBClosesIt) {
@@ -138,7 +144,10 @@ TEST_F(GamepadTest, UnderAModalTheTriggersAndStickLeaveTheWorldAndBClosesIt) {
     play("pad-stick right 1 0\npad-trigger right 1\nwait 0.2\npad-stick right 0 0\npad-trigger right 0");
     EXPECT_EQ(gun->clip(), 5);
     EXPECT_EQ(rig_->yaw(), yaw);
-    play("pad-button b");
+    play("pad-button-down leftstick\nwait 0.05");
+    EXPECT_FALSE(engine.service<TouchInput>().GetButton(KeyBindings::kPadHoldBreath))
+        << "no breath under a modal";
+    play("pad-button-up leftstick\npad-button b");
     EXPECT_FALSE(pause.activeSelf());
 }
 

@@ -6,6 +6,9 @@
 #include "platform/core/PrefStore.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Gui.h"
+#include "platform/ui/Image.h"
+#include "support/DrawnControl.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -37,6 +40,27 @@ TEST_F(GunInPlayEndToEndTest, TheEquippedGunsMagazineZoomAndShotAreThoseOfTheLev
         EXPECT_EQ(engine.service<engine::AudioSystem>().playCount(c.shot), 1);
         EXPECT_EQ(engine.service<engine::AudioSystem>().playCount("shot_falcon"), 0);
     }
+}
+
+// A finger on the HUD's lungs button holds the breath for as long as it stays down, and the breath bar
+// under the scope drains meanwhile.
+TEST_F(GunInPlayEndToEndTest, AFingerOnTheHoldBreathButtonHoldsTheBreathAndTheBarShowsIt) {
+    engine.service<engine::Gui>().setScreenSize(1280, 720);
+    engine.scenes().load("Kill 2 Gangster On RoofTop");
+    playScript("wait 0.5\npress right\nrelease right\nwait 0.5\n", "scope.input", 5.0f);
+    const engine::ScopeGun& rifle = component<engine::ScopeGun>("Player1/Rifle");
+    ASSERT_TRUE(rifle.scoped());
+    ASSERT_TRUE(shown("Canvas/InputPanel/Breath"));
+    const auto button =
+        testsupport::drawnCentre(engine, object("Canvas/InputPanel/HoldBreathButton"), {1280, 720});
+    ASSERT_TRUE(button.has_value());
+    const std::string at =
+        std::to_string(static_cast<int>(button->x)) + " " + std::to_string(static_cast<int>(button->y));
+    playScript("touch-down 1 " + at + "\nwait 2\n", "hold.input", 5.0f);
+    EXPECT_TRUE(rifle.holdingBreath());
+    EXPECT_NEAR(component<engine::Image>("Canvas/InputPanel/Breath/Fill").fillAmount, 0.5f, 0.05f);
+    playScript("touch-up 1 " + at + "\nwait 0.1\n", "release.input", 5.0f);
+    EXPECT_FALSE(rifle.holdingBreath());
 }
 
 }  // namespace

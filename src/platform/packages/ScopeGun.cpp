@@ -216,14 +216,14 @@ void ScopeGun::startKick() {
 // The kick and the sway are turns of the view on top of where it rests, which is taken when the gun
 // first moves that view and given back when both have died away.
 void ScopeGun::holdView(GameObject& view) {
-    if (kickedView_.get() == &view) return;
+    if (heldView_.get() == &view) return;
     releaseView();
-    kickedView_ = &view;
+    heldView_ = &view;
     viewRest_ = view.transform().localRotation;
 }
 
 float ScopeGun::kickAngle() const {
-    if (!kickedView_) return 0.0f;
+    if (!heldView_) return 0.0f;
     const float settle = std::max(kKickRise * 2.0f, std::min(kickSeconds, boltTime));
     const auto since = static_cast<float>(engine().time().time() - kickStart_);
     if (since >= settle) return 0.0f;
@@ -249,7 +249,7 @@ void ScopeGun::applyViewOffset() {
     const bool swaying = swayScale_ > kSwayGone && swayDegrees > 0.0f;
     if (swaying)
         if (Camera* camera = Camera::main(engine())) holdView(camera->gameObject());
-    GameObject* view = kickedView_.get();
+    GameObject* view = heldView_.get();
     if (!view) return;
     const float kick = kickAngle();
     if (!swaying && kick <= 0.0f && engine().time().time() > kickStart_) {
@@ -262,8 +262,8 @@ void ScopeGun::applyViewOffset() {
 }
 
 void ScopeGun::releaseView() {
-    if (GameObject* view = kickedView_.get()) view->transform().localRotation = viewRest_;
-    kickedView_ = nullptr;
+    if (GameObject* view = heldView_.get()) view->transform().localRotation = viewRest_;
+    heldView_ = nullptr;
 }
 
 // A held breath lasts breathSeconds; once spent it must fill up again before it can be held. Only a

@@ -171,7 +171,7 @@ private:
     float breath_ = 1.0f;
     float swayScale_ = 0.0f;
     std::array<float, 4> swayPhases_{};
-    Ref<GameObject> kickedView_;
+    Ref<GameObject> heldView_;
     Ref<Component> controlsOwner_;
     ScopeControls* controls_ = nullptr;
     glm::quat viewRest_{1.0f, 0.0f, 0.0f, 0.0f};

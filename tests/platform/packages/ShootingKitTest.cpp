@@ -246,6 +246,26 @@ TEST_F(ShootingKitTest, TheScopedAimSwaysInsideItsAmplitudeAndAHeldBreathStillsI
     EXPECT_GT(widest(4.0f), 0.25f) << "let go, it sways again";
 }
 
+// The sway repeats with the engine's seed, so a scripted or recorded run aims the same way again.
+TEST(ScopeGunSway, TheSwayIsTheSameForTheSameSeedAndDiffersForAnother) {
+    const auto swayAfterASecond = [](std::uint32_t seed) {
+        Engine engine;
+        engine.setPrefs(std::make_unique<MemoryPrefStore>());
+        engine.random().seed(seed);
+        GameObject& eye = engine.createObject("Camera");
+        eye.setTag("MainCamera");
+        eye.addComponent<Camera>();
+        ScopeGun* gun = engine.createObject("Rifle").addComponent<ScopeGun>();
+        gun->swayDegrees = 0.5f;
+        engine.step(kFrame);
+        gun->ToggleScope();
+        engine.stepSeconds(1.0f, kFrame);
+        return gun->swayAngles();
+    };
+    EXPECT_EQ(swayAfterASecond(3), swayAfterASecond(3));
+    EXPECT_NE(swayAfterASecond(3), swayAfterASecond(4));
+}
+
 TEST_F(ShootingKitTest, TheBreathBarDrainsWhileHeldRefillsAndRefusesAHoldUntilASpentBreathIsBack) {
     GameObject& meter = engine.createObject("Breath");
     Image* fill = engine.createObject("Fill", &meter).addComponent<Image>();
