@@ -67,6 +67,8 @@ void BusSelection::reflect(engine::FieldVisitor& v) {
     field(v, "stand", stand);
     field(v, "GunSpec", GunSpec);
     field(v, "GunRedrer", GunRedrer);
+    field(v, "showroomCamera", showroomCamera);
+    field(v, "cameraTarget", cameraTarget);
     field(v, "buyButton", buyButton);
     field(v, "price", price);
     field(v, "gold", gold);
@@ -190,6 +192,8 @@ void BusSelection::showGun(int i) {
     if (engine::RawImage* view = GunRedrer.get())
         if (auto* turner = view->gameObject().getComponent<RotateObject>()) turner->SetWhatToRotate(model);
     show(model, true);
+    // Each gun is first seen from the side; the camera circles on from there.
+    if (CamraRotation* turntable = showroomCamera.get()) turntable->RotateCam(cameraTarget.get());
 }
 
 // The name, the bars at the gun's upgrade level, and what its upgrades have done.

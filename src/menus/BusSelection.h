@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/CamraRotation.h"
 #include "combat/GunTable.h"
 #include "menus/BusSelectionRecords.h"
 #include "menus/MenuNotice.h"
@@ -29,6 +30,9 @@ public:
     DisplayGunsSpecification GunSpec;
     // Shows the showroom view; its RotateObject turns the gun on show.
     engine::Ref<engine::RawImage> GunRedrer;
+    // The turntable camera the view shows, circling `cameraTarget` (the stand's middle, facing the view).
+    engine::Ref<CamraRotation> showroomCamera;
+    engine::Ref<engine::GameObject> cameraTarget;
     engine::Ref<engine::GameObject> buyButton;
     engine::Ref<engine::Text> price;
     std::vector<engine::Ref<engine::Text>> gold;

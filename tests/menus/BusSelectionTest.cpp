@@ -352,6 +352,7 @@ TEST_F(ShowroomTest, BrowsingWrapsShowsOneModelAndIgnoresGunsOutsideTheTable) {
     };
     const RotateObject& turner = component<RotateObject>("Canvas/View");
     EXPECT_EQ(room.activeObjectIdx, 0) << "the showroom opens on the first gun";
+    EXPECT_TRUE(room.showroomCamera->CanRotate()) << "the view's camera circles the stand";
     press("Canvas/View/Previous");
     EXPECT_EQ(room.activeObjectIdx, 5) << "back from the first wraps to the last";
     press("Canvas/View/Next");
