@@ -137,7 +137,8 @@ done
 # The menus as a new player meets them, on a fresh profile at both window sizes: the start screen, the
 # first-run questions, the day's prize, every hub dialog and settings page, the selection with its house
 # card, a locked level's panel and the objective, a level's result screen, and
-# the selection again with the progress that win made; the fourth visit of the hub asks for a rating.
+# the selection again with the progress that win made; the fourth visit of the hub asks for a rating; then
+# the shop, a gold offer's video watched, a gold pack's answer and the inventory.
 for size in 1280x720 1024x768; do
     shots="$out/menus-%s-$size.png"
     shot() { printf "screenshot $shots\n" "$1"; }
@@ -226,6 +227,23 @@ click Canvas/BackButton
 wait 1.5
 $(shot rating)
 click Canvas/RateDialog/Dialog/Choices/Second
+wait 0.5
+click Canvas/ShopButton
+wait 1
+$(shot shop)
+click Canvas/Offers/Gold1
+wait 6
+$(shot shop-offer)
+click Canvas/GoldDialog/Dialog/CloseButton
+click Canvas/Store/Pack1
+wait 0.3
+$(shot shop-pack)
+click Canvas/NotAvailable/Dialog/CloseButton
+click Canvas/InventoryButton
+wait 1
+$(shot inventory)
+click Canvas/BackButton
+wait 1
 quit
 SCRIPT
     rm -f "$out"/menus-*-"$size".png
@@ -234,7 +252,7 @@ SCRIPT
         --input "$scratch/menus.input" >/dev/null 2>&1 || echo "gallery: the menus at $size failed" >&2
     for name in start-frame{1,2,3,4} consent name daily hub free-rewards rewarded rating notice settings-sound settings-display \
         settings-controls exit loading-selection interstitial-locked interstitial selection locked-level \
-        result selection-progress; do
+        result selection-progress shop shop-offer shop-pack inventory; do
         expected+=("menus-$name-$size.png")
     done
 done

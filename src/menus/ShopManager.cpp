@@ -1,6 +1,7 @@
 #include "menus/ShopManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "menus/MenuLinks.h"
 #include "menus/MenuLoad.h"
@@ -101,24 +102,32 @@ void ShopManager::unsubscribe() {
     subscription_ = 0;
 }
 
-// Both boxes close by their own button; the counts shown are the stored ones, whatever the scene wrote.
+// The counts shown are the stored ones, whatever the scene wrote.
 void ShopManager::onStart() {
+    wireExits();
+    showPays();
+    WatchStatus1();
+    WatchStatus();
+}
+
+// Both boxes close by their own button.
+void ShopManager::wireExits() {
+    engine::Ref<ShopManager> self(this);
     for (::DailogItem* dialog : {&DailogItem, &noGoldPnalForMoney}) {
         engine::Ref<engine::GameObject> box = dialog->DailogBox;
-        engine::Ref<ShopManager> self(this);
         if (engine::Button* exit = dialog->ExitDailog.get())
             exit->onClick.addListener([self, box] {
                 if (ShopManager* shop = self.get()) shop->closePanal(box.get());
             });
     }
-    for (int n = 0; n < offers(); ++n) {
-        const auto row = static_cast<std::size_t>(n);
-        if (row < GoldRewardLabel.size() && GoldRewardLabel[row])
-            GoldRewardLabel[row]->text = "+" + text(GoldReward[row]);
-        if (row < rewardLabel.size() && rewardLabel[row]) rewardLabel[row]->text = "+" + text(reward[row]);
+}
+
+void ShopManager::showPays() {
+    for (std::size_t n = 0; n < numberOfvideo.size(); ++n) {
+        if (n < GoldRewardLabel.size() && GoldRewardLabel[n])
+            GoldRewardLabel[n]->text = "+" + text(GoldReward[n]);
+        if (n < rewardLabel.size() && rewardLabel[n]) rewardLabel[n]->text = "+" + text(reward[n]);
     }
-    WatchStatus1();
-    WatchStatus();
 }
 
 void ShopManager::BuyGolds(int val) { offer(Data::kGoldOfferType, val); }

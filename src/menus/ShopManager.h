@@ -59,6 +59,8 @@ public:
 private:
     void refuseUnevenTables(engine::FieldVisitor& v);
     int offers() const { return static_cast<int>(numberOfvideo.size()); }
+    void wireExits();
+    void showPays();
     void offer(int type, int val);
     void videoClosed(int type, bool completed);
     void showProgress(int type, const std::vector<engine::Ref<engine::Text>>& labels);
