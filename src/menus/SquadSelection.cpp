@@ -152,7 +152,7 @@ void SquadSelection::turn(int step) {
     const float by = step > 0 ? wrapped(target - angle_) : -wrapped(angle_ - target);
     if (!table || by == 0.0f) return;
     const float from = angle_;
-    angle_ = wrapped(target);
+    angle_ = target;
     turning_ = true;
     showTurnButtons(false);
     engine::TweenOptions options;
