@@ -5,7 +5,8 @@
 # at its traffic and skyline; every scene with a sun at 4 s in each light (noon,
 # evening), played from a copy of the assets whose sun is switched to that light;
 # every scene through the scope at each zoom, each quality level, and every
-# character template close up; and every menu screen and dialog on a new player's way.
+# character template close up; every menu screen and dialog on a new player's way, and the hub's
+# daily chest and spin wheel.
 # Usage: scripts/gallery.sh [output dir]   (default build/gallery)
 # BUILD selects the build directory (default build); it is built when the game is missing.
 set -euo pipefail
@@ -132,6 +133,50 @@ SCRIPT
 done
 for shot in daily daily-claimed rewarded interstitial-locked interstitial timed; do
     expected+=("rewards-$shot-1280x720.png" "rewards-$shot-1024x768.png")
+done
+
+# The hub's daily chest and spin wheel on a new player's profile: both ready, the chest's prize, the chest
+# counting down, the wheel before, during and after its spin, its prize, and the wheel's button counting down.
+for size in 1280x720 1024x768; do
+    cat >"$scratch/bonus.input" <<SCRIPT
+wait 0.6
+click Canvas/ConsentPanel/Dialog/Choices/First
+wait 0.5
+click Canvas/NamePanel/Dialog/Entry
+type Ann
+key Return
+wait 1
+click DailyRewards/Panel/Card/CloseButton
+wait 0.5
+screenshot $out/bonus-hub-ready-$size.png
+click Canvas/ChestButton
+wait 0.5
+screenshot $out/bonus-chest-$size.png
+click Canvas/BonusPanel/Card/ClaimButton
+wait 2
+screenshot $out/bonus-hub-waiting-$size.png
+click Canvas/SpinButton
+wait 0.5
+screenshot $out/bonus-wheel-$size.png
+click Canvas/Wheel/Card/SpinButton
+wait 0.3
+screenshot $out/bonus-wheel-spinning-$size.png
+wait 4.9
+screenshot $out/bonus-wheel-stopped-$size.png
+wait 1.5
+screenshot $out/bonus-prize-$size.png
+click Canvas/Wheel/Result/Gold1/ClaimButton
+wait 1
+screenshot $out/bonus-hub-after-$size.png
+quit
+SCRIPT
+    rm -f "$out"/bonus-*-"$size".png
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/sniper" --window "$size" --quality high \
+        --profile "$scratch/bonus-$size.db" --scene "2 - MainMenu" --input "$scratch/bonus.input" >/dev/null 2>&1 ||
+        echo "gallery: the chest and wheel at $size failed" >&2
+    for shot in hub-ready chest hub-waiting wheel wheel-spinning wheel-stopped prize hub-after; do
+        expected+=("bonus-$shot-$size.png")
+    done
 done
 
 # The menus as a new player meets them, on a fresh profile at both window sizes: the start screen, the
