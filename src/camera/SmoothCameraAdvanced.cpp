@@ -312,7 +312,9 @@ void SmoothCameraAdvanced::reflect(engine::FieldVisitor& v) {
     v.operation("ResetPosition", &SmoothCameraAdvanced::reframe);
 }
 
-void SmoothCameraAdvanced::onCreated() {
+// On the first frame rather than at creation, so a model built when its own object is created (a person's
+// look) is measured whichever of the two a scene lists first.
+void SmoothCameraAdvanced::onStart() {
     if (target) focus(target.get());
 }
 

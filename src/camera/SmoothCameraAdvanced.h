@@ -77,7 +77,7 @@ public:
     void UpdateCamera(float seconds);
 
     void reflect(engine::FieldVisitor& v) override;
-    void onCreated() override;
+    void onStart() override;
     void onLateUpdate() override;
 
 private:
