@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -357,6 +358,9 @@ TEST_F(ShowroomTest, BrowsingWrapsShowsOneModelAndIgnoresGunsOutsideTheTable) {
     EXPECT_EQ(room.activeObjectIdx, 5) << "back from the first wraps to the last";
     press("Canvas/View/Next");
     EXPECT_EQ(room.activeObjectIdx, 0) << "on from the last wraps to the first";
+    std::set<std::string> models;
+    for (const Guns& gun : room.guns) models.insert(gun.m_Gun->name());
+    EXPECT_EQ(models.size(), room.guns.size()) << "every gun stands as a model of its own";
     for (int gun = 0; gun < room.count(); ++gun) {
         room.GunClick(gun);
         EXPECT_EQ(shownModels(), 1);
