@@ -17,6 +17,7 @@
 #include "platform/packages/RewardClaims.h"
 #include "platform/prefs/SqlitePrefStore.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "profile/ProfileKeys.h"
@@ -62,6 +63,21 @@ protected:
     bool live(const std::string& button) { return component<engine::Button>(button).interactable; }
     std::string label(const std::string& path) { return component<engine::Text>(path).text; }
     float stripX() { return component<engine::RectTransform>(kStrip).anchoredPosition.x; }
+
+    // The amount on the strip's card drawn under the pointer's tip.
+    std::string prizeUnderPointer() {
+        const glm::vec2 screen{1280.0f, 720.0f};
+        const auto pointer = engine::Canvas::drawnRect(engine, object("Canvas/Wheel/Card/Pointer"), screen);
+        if (!pointer) return "no pointer";
+        const float tip = pointer->x + pointer->width / 2;
+        for (engine::GameObject* cycle : object(kStrip).children())
+            for (engine::GameObject* card : cycle->children()) {
+                const auto drawn = engine::Canvas::drawnRect(engine, *card, screen);
+                if (drawn && drawn->x <= tip && tip <= drawn->x + drawn->width)
+                    return testsupport::objectAt(*card, "Amount").getComponent<engine::Text>()->text;
+            }
+        return "nothing";
+    }
 
 public:
     DailyBouns& chest() { return component<DailyBouns>("Menu"); }
@@ -170,13 +186,14 @@ TEST_F(BonusTest, TheChestPaysTheDaysPrizeWithItsStampAndThenWaitsADay) {
 TEST_F(BonusTest, FourSpinsFromAFreshProfileGoRoundTheCycleAndEachPaysWhatItDrew) {
     struct Round {
         const char* panel;
+        const char* amount;
         float stop;
         int gold, money, spin;
     };
-    const Round rounds[] = {{"Gold1", -2325, 1, 0, 1},
-                            {"Money", -2495, 1, 750, 2},
-                            {"Gold2", -2665, 3, 750, 3},
-                            {"Gold1", -2325, 4, 750, 1}};
+    const Round rounds[] = {{"Gold1", "1 gold", -2325, 1, 0, 1},
+                            {"Money", "750 money", -2495, 1, 750, 2},
+                            {"Gold2", "2 gold", -2665, 3, 750, 3},
+                            {"Gold1", "1 gold", -2325, 4, 750, 1}};
     for (const Round& r : rounds) {
         SCOPED_TRACE(r.panel);
         openHub();
@@ -190,6 +207,7 @@ TEST_F(BonusTest, FourSpinsFromAFreshProfileGoRoundTheCycleAndEachPaysWhatItDrew
         EXPECT_LT(stripX(), r.stop) << "ease-out-back runs past the prize first";
         engine.stepSeconds(DailySpin::kSpinSeconds - 2.0f + 0.1f);
         EXPECT_FLOAT_EQ(stripX(), r.stop);
+        EXPECT_EQ(prizeUnderPointer(), r.amount);
         EXPECT_FALSE(shown("Canvas/Wheel/Result"));
         engine.stepSeconds(DailySpin::kPanelDelaySeconds);
         ASSERT_TRUE(shown("Canvas/Wheel/Result"));
