@@ -76,6 +76,12 @@ TEST_F(CamraRotationTest, NoObjectChangesNothingAndThePlayersViewReturnsWhenItSt
     ASSERT_FALSE(player.activeSelf());
     turntable->setEnabled(false);
     EXPECT_TRUE(player.activeSelf());
+
+    turntable->setEnabled(true);
+    turntable->RotateCam(&shown);
+    ASSERT_FALSE(player.activeSelf());
+    engine.destroy(turntable->gameObject());
+    EXPECT_TRUE(player.activeSelf()) << "nor is it lost with the turntable";
 }
 
 TEST(CamraRotationWithoutPlayerTest, ASceneWithNoPlayerStillGetsItsTurntable) {

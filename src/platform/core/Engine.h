@@ -134,11 +134,13 @@ public:
     std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
     // In registration order. Each type asked for keeps an index of its components, so a frame's lookups cost
     // the matches rather than a cast of every component.
+    // `includeInactive` adds those on objects switched off.
     template <class T>
-    std::vector<T*> findObjectsOfType() const {
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
         for (const TypeIndex::Entry& entry : indexOf<T>())
-            if (!entry.component->destroyed() && entry.component->gameObject().activeInHierarchy())
+            if (!entry.component->destroyed() &&
+                (includeInactive || entry.component->gameObject().activeInHierarchy()))
                 found.push_back(static_cast<T*>(entry.typed));
         return found;
     }

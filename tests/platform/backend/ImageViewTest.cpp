@@ -69,7 +69,7 @@ TEST_F(ImageViewTest, TheImageShowsItsCamerasViewTheRightWayUpAndTheScreenKeepsT
     EXPECT_TRUE(isGreen(shot.at(40, 90))) << "nothing of the view spills past the image";
 }
 
-TEST_F(ImageViewTest, TheViewFollowsTheImagesSizeAndStopsWithIt) {
+TEST_F(ImageViewTest, TheViewFollowsTheImagesSizeAndItsCameraStaysOffTheScreenUntilNoImageNamesIt) {
     testsupport::takePicture(*backend, "image-view-before.png");
     picture->getComponent<RectTransform>()->sizeDelta = {800, 480};
     const testsupport::WindowPicture grown = testsupport::takePicture(*backend, "image-view-grown.png");
@@ -77,6 +77,11 @@ TEST_F(ImageViewTest, TheViewFollowsTheImagesSizeAndStopsWithIt) {
     EXPECT_TRUE(isRed(grown.at(160, 0)));
     EXPECT_TRUE(isBlue(grown.at(160, 200)));
     EXPECT_TRUE(isGreen(grown.at(500, 300)));
+
+    picture->setActive(false);
+    const testsupport::WindowPicture hidden = testsupport::takePicture(*backend, "image-view-hidden.png");
+    EXPECT_TRUE(isGreen(hidden.at(160, 90))) << "a hidden image's camera still stays off the screen";
+    picture->setActive(true);
 
     picture->getComponent<RawImage>()->camera = nullptr;
     const testsupport::WindowPicture plain = testsupport::takePicture(*backend, "image-view-plain.png");

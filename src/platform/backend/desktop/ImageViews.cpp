@@ -59,11 +59,12 @@ void ImageViews::draw(Engine& engine, Renderer& renderer, const glm::vec2& scree
     cameras_.clear();
     for (auto& [image, view] : views_) view.drawn = false;
     const bool canvasesShown = !engine.service<engine::Gui>().overlayHidden();
-    for (const RawImage* image : engine.findObjectsOfType<RawImage>()) {
+    // A hidden image's camera still belongs to it, and never takes over the screen meanwhile.
+    for (const RawImage* image : engine.findObjectsOfType<RawImage>(true)) {
         const Camera* camera = image->camera.get();
         if (!camera) continue;
         cameras_.push_back(camera);
-        if (!canvasesShown || !image->enabled() || !camera->isActiveAndEnabled()) continue;
+        if (!canvasesShown || !image->isActiveAndEnabled() || !camera->isActiveAndEnabled()) continue;
         if (CanvasGroup::alphaOf(image->gameObject()) <= 0.0f) continue;
         const std::optional<CanvasRect> rect = Canvas::drawnRect(engine, image->gameObject(), screen);
         const glm::ivec2 size = rect ? pixelsOf(*rect) : glm::ivec2(0);

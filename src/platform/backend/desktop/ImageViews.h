@@ -26,7 +26,7 @@ public:
     void draw(Engine& engine, Renderer& renderer, const glm::vec2& screen);
     // The texture the image shows this frame; 0 when it shows nothing.
     unsigned texture(const RawImage& image) const;
-    // The cameras active images name, which the screen's own view leaves out.
+    // The cameras images name, shown or not, which the screen's own view leaves out.
     const std::vector<const Camera*>& cameras() const { return cameras_; }
 
 private:
