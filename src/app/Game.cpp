@@ -161,8 +161,6 @@ bool reportScreenshots(const engine::DesktopBackend& window, engine::Engine& eng
     return window.screenshotFailures().empty() && window.pendingScreenshots().empty();
 }
 
-// The command line's quality is for this run alone and a stored one holds on every start; true when
-// neither is there, so a run with a window picks one.
 // The unscaled clock is wall time, so the local clock keeps the pace of the system's from its given start.
 void startClockAt(engine::Engine& engine, std::uint64_t start) {
     constexpr double kTicksPerSecond = 1e7;
@@ -171,6 +169,8 @@ void startClockAt(engine::Engine& engine, std::uint64_t start) {
     });
 }
 
+// The command line's quality is for this run alone and a stored one holds on every start; true when
+// neither is there, so a run with a window picks one.
 bool applyQuality(engine::Engine& engine, const Options& options) {
     const auto stored = QualityPick::stored(engine.prefs());
     engine.setGraphicsQuality(options.quality.value_or(stored.value_or(engine::GraphicsQuality::High)));
