@@ -161,7 +161,8 @@ bool reportScreenshots(const engine::DesktopBackend& window, engine::Engine& eng
     return window.screenshotFailures().empty() && window.pendingScreenshots().empty();
 }
 
-// The unscaled clock is wall time, so the local clock keeps the pace of the system's from its given start.
+// The local clock runs on with the unscaled one (wall time in a window, the frames played headless), so a
+// timer started during the run counts down as the player sees the game go on.
 void startClockAt(engine::Engine& engine, std::uint64_t start) {
     constexpr double kTicksPerSecond = 1e7;
     engine.service<engine::DeviceServices>().setClock([&engine, start] {
