@@ -161,6 +161,15 @@ bool reportScreenshots(const engine::DesktopBackend& window, engine::Engine& eng
     return window.screenshotFailures().empty() && window.pendingScreenshots().empty();
 }
 
+// The local clock runs on with the unscaled one (wall time in a window, the frames played headless), so a
+// timer started during the run counts down as the player sees the game go on.
+void startClockAt(engine::Engine& engine, std::uint64_t start) {
+    constexpr double kTicksPerSecond = 1e7;
+    engine.service<engine::DeviceServices>().setClock([&engine, start] {
+        return start + static_cast<std::uint64_t>(engine.time().unscaledTime() * kTicksPerSecond);
+    });
+}
+
 // The command line's quality is for this run alone and a stored one holds on every start; true when
 // neither is there, so a run with a window picks one.
 bool applyQuality(engine::Engine& engine, const Options& options) {
@@ -233,6 +242,7 @@ int runOptions(const Options& options, std::ostream& out, std::ostream& err) {
     engine.setPrefs(openProfile(options.profile, err));
     engine::AudioVolumes::applyStored(engine);
     if (options.seed) engine.random().seed(*options.seed);
+    if (options.clock) startClockAt(engine, *options.clock);
     const bool pickQuality = applyQuality(engine, options);
     const int scene = firstScene(engine, options, err);
     if (scene < 0) return 2;

@@ -22,6 +22,7 @@ enum class Shape {
     Numbers,
     Seconds,
     KeyValue,
+    PathFieldValue,
     ButtonName,
     PadButtonName,
     PadSideNumbers
@@ -64,6 +65,9 @@ constexpr std::array kGrammar{
     Grammar{"type", Kind::Type, Shape::Rest, "type TEXT"},
     Grammar{"expect-pref", Kind::ExpectPref, Shape::KeyValue, "expect-pref KEY VALUE"},
     Grammar{"expect-text", Kind::ExpectText, Shape::KeyValue, "expect-text PATH TEXT"},
+    Grammar{"expect-field", Kind::ExpectField, Shape::PathFieldValue,
+            "expect-field PATH COMPONENT.FIELD VALUE"},
+    Grammar{"expect-heard", Kind::ExpectHeard, Shape::Rest, "expect-heard CLIP"},
     Grammar{"screenshot", Kind::Screenshot, Shape::Rest, "screenshot FILE"},
     Grammar{"quit", Kind::Quit, Shape::Bare, "quit"},
 };
@@ -217,6 +221,14 @@ void readArguments(const Grammar& grammar, std::string_view rest, InputScript::C
             command.value = trim(rest.substr(args[0].size()));
             return;
         }
+        case Shape::PathFieldValue: {
+            const std::size_t dot = args.size() < 3 ? 0 : args[1].find('.');
+            if (dot == 0 || dot == std::string_view::npos || dot + 1 == args[1].size()) throw usage();
+            command.text = args[0];
+            command.field = args[1];
+            command.value = trim(rest.substr(args[1].data() + args[1].size() - rest.data()));
+            return;
+        }
     }
 }
 
@@ -224,7 +236,7 @@ InputScript::Command parseLine(std::string_view line, int number) {
     const auto args = words(line);
     for (const Grammar& grammar : kGrammar) {
         if (grammar.word != args[0]) continue;
-        InputScript::Command command{grammar.kind, number, {}, {}, {}};
+        InputScript::Command command{grammar.kind, number, {}, {}, {}, {}};
         readArguments(grammar, trim(line.substr(args[0].size())), command);
         return command;
     }

@@ -43,6 +43,11 @@ public:
 //   type TEXT                    the rest of the line into the focused text sink
 //   expect-pref KEY VALUE        fail unless the profile holds VALUE under KEY
 //   expect-text PATH TEXT        fail unless the first active object at PATH shows exactly TEXT
+//   expect-field PATH COMPONENT.FIELD VALUE   fail unless that object's first COMPONENT holds VALUE
+//                                in its scene field FIELD (a bar's value, a camera's field of view):
+//                                numbers within a ten-thousandth of their size, true/false, or text
+//   expect-heard CLIP            fail unless CLIP has played since the last expect-heard (the first
+//                                one: since the game started); each check starts the record afresh
 //   screenshot FILE              save the next drawn frame as a PNG (skipped without a window)
 //   quit                         end the game
 // SECONDS run from 0 to 3600, FINGER is a whole number from 0 to 9 and every other number lies within
@@ -79,6 +84,8 @@ public:
         Type,
         ExpectPref,
         ExpectText,
+        ExpectField,
+        ExpectHeard,
         Screenshot,
         Quit
     };
@@ -87,7 +94,8 @@ public:
         Kind kind;
         int line;
         std::string text;            // path, key, pad button or side name, typed text or pref key
-        std::string value;           // expected pref value
+        std::string value;           // expected pref, text or field value
+        std::string field;           // COMPONENT.FIELD of expect-field
         std::vector<float> numbers;  // durations, coordinates and steps in the order written
     };
 

@@ -53,6 +53,18 @@ std::optional<double> seconds(std::string_view text) {
     return value;
 }
 
+// The last tick a run may start at leaves it a day of unscaled time before the count would overflow.
+constexpr std::uint64_t kMaxClock = UINT64_MAX - 864'000'000'000ull;
+
+std::uint64_t parseClock(const std::string& text) {
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!digits(text) || error != std::errc() || end != text.data() + text.size() || value > kMaxClock)
+        throw OptionError("--clock wants ticks in digits from 0 to " + std::to_string(kMaxClock) + ", not " +
+                          quotedExcerpt(text));
+    return value;
+}
+
 std::uint32_t parseSeed(const std::string& text) {
     const auto value = whole(text);
     if (!value)
@@ -119,8 +131,8 @@ engine::GraphicsQuality parseQuality(const std::string& text) {
 
 // A second value for these would silently win over the first.
 void noRepeat(std::set<std::string>& given, const std::string& option) {
-    static const std::set<std::string> kSingle{"--assets", "--profile", "--scene",      "--window",
-                                               "--input",  "--seed",    "--quit-after", "--quality"};
+    static const std::set<std::string> kSingle{"--assets", "--profile",    "--scene",   "--window", "--input",
+                                               "--seed",   "--quit-after", "--quality", "--clock"};
     if (kSingle.contains(option) && !given.insert(option).second)
         throw OptionError(option + " is given twice");
 }
@@ -159,6 +171,8 @@ Options Options::parse(const std::vector<std::string>& args) {
             options.bot = true;
         else if (arg == "--seed")
             options.seed = parseSeed(valueOf(args, i));
+        else if (arg == "--clock")
+            options.clock = parseClock(valueOf(args, i));
         else if (arg == "--quit-after")
             options.quitAfter = parseQuitAfter(valueOf(args, i));
         else if (arg == "--timings")
@@ -189,6 +203,8 @@ std::string Options::usage() {
            "  --input FILE         play a script of input commands (wait, click, key, aim, fire, ...)\n"
            "  --bot                let the player bot play the level with mouse input at human limits\n"
            "  --seed N             seed the random generator\n"
+           "  --clock TICKS        start the local clock at TICKS (100 ns steps since the start of year 1,\n"
+           "                       local time); it runs on with the unscaled clock (default: the system's)\n"
            "  --quit-after SECONDS quit after this many seconds of the unscaled clock\n"
            "  --timings            say on standard error how long each scene load took, when the first\n"
            "                       frame ran and how fast the level played up to its result screen\n"

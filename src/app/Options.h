@@ -25,6 +25,9 @@ struct Options {
     std::string input;
     bool bot = false;
     std::optional<std::uint32_t> seed;
+    // Where the device's local clock starts (100-nanosecond ticks since the start of year 1, local time);
+    // it runs on with the unscaled clock, so a run's daily timers open the same way every time.
+    std::optional<std::uint64_t> clock;
     std::optional<double> quitAfter;
     bool timings = false;
     // Without --window or --fullscreen the window is the one the profile's settings ask for.

@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <optional>
+#include <sstream>
 
 #include "app/QuotedExcerpt.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldVisitor.h"
 #include "platform/core/PrefStore.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/ShooterInput.h"
@@ -50,6 +55,53 @@ GameObject* activeBelow(GameObject& node, const std::vector<std::string_view>& p
 bool parseInt(const std::string& text, int& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return error == std::errc() && end == text.data() + text.size();
+}
+
+// One plain field's value as a script compares it: a number, or text (true/false for a switch).
+struct FieldValue {
+    std::optional<double> number;
+    std::string text;
+};
+
+class FieldReading : public PassingVisitor {
+public:
+    explicit FieldReading(std::string_view name) : name_(name) {}
+    const std::optional<FieldValue>& found() const { return found_; }
+
+    void visit(const char* name, int& value, const Limits&) override { number(name, value); }
+    void visit(const char* name, float& value, const Limits&) override { number(name, value); }
+    void visit(const char* name, bool& value) override { text(name, value ? "true" : "false"); }
+    void visit(const char* name, std::string& value) override { text(name, value); }
+    void visitSprite(const char* name, SpriteName& value) override { text(name, value); }
+
+private:
+    void number(const char* name, double value) {
+        if (name_ != name) return;
+        std::ostringstream shown;
+        shown << value;
+        found_ = FieldValue{value, shown.str()};
+    }
+    void text(const char* name, const std::string& value) {
+        if (name_ == name) found_ = FieldValue{std::nullopt, value};
+    }
+
+    std::string_view name_;
+    std::optional<FieldValue> found_;
+};
+
+// Float fields hold what the scene or the game wrote rounded to a float.
+bool matches(const FieldValue& actual, const std::string& expected) {
+    if (!actual.number) return actual.text == expected;
+    double wanted = 0.0;
+    const auto [end, error] = std::from_chars(expected.data(), expected.data() + expected.size(), wanted);
+    if (error != std::errc() || end != expected.data() + expected.size()) return false;
+    return std::abs(*actual.number - wanted) <= 1e-4 * std::max(1.0, std::abs(wanted));
+}
+
+Component* componentNamed(GameObject& object, std::string_view type) {
+    for (const auto& component : object.components())
+        if (component->typeName() == type) return component.get();
+    return nullptr;
 }
 }  // namespace
 
@@ -190,6 +242,12 @@ bool ScriptedInput::run(const Command& command) {
             return false;
         case Kind::ExpectText:
             expectText(command);
+            return false;
+        case Kind::ExpectField:
+            expectField(command);
+            return false;
+        case Kind::ExpectHeard:
+            expectHeard(command);
             return false;
         case Kind::Screenshot:
             if (engine_.hooks().screenshot)
@@ -345,6 +403,31 @@ void ScriptedInput::expectText(const Command& command) {
     if (label->text != command.value)
         fail(command.line,
              path + " shows " + quotedExcerpt(label->text) + ", expected " + quotedExcerpt(command.value));
+}
+
+void ScriptedInput::expectField(const Command& command) {
+    const std::string path = quotedExcerpt(command.text);
+    GameObject* object = activeAt(command.text);
+    if (!object) return fail(command.line, "no active object at " + path);
+    const std::size_t dot = command.field.find('.');
+    const std::string type = command.field.substr(0, dot);
+    Component* component = componentNamed(*object, type);
+    if (!component) return fail(command.line, "no " + quotedExcerpt(type) + " on " + path);
+    FieldReading reading(std::string_view(command.field).substr(dot + 1));
+    component->reflect(reading);
+    const std::string name = path + " " + quotedExcerpt(command.field);
+    if (!reading.found()) return fail(command.line, name + " is no number, switch or text field");
+    if (!matches(*reading.found(), command.value))
+        fail(command.line, name + " is " + quotedExcerpt(reading.found()->text) + ", expected " +
+                               quotedExcerpt(command.value));
+}
+
+// The record starts afresh at each check, so the next one hears only what played after it.
+void ScriptedInput::expectHeard(const Command& command) {
+    AudioSystem& audio = engine_.service<engine::AudioSystem>();
+    const bool heard = audio.playCount(command.text) > 0;
+    audio.clearEvents();
+    if (!heard) fail(command.line, quotedExcerpt(command.text) + " was not heard");
 }
 
 void ScriptedInput::fail(int line, const std::string& reason) {

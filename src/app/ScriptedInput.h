@@ -57,6 +57,8 @@ private:
     void aim(const Command& command);
     void expectPref(const Command& command);
     void expectText(const Command& command);
+    void expectField(const Command& command);
+    void expectHeard(const Command& command);
     void press(const std::string& name, bool down);
     void clickAt(const glm::vec2& at);
     static TouchPhase touchPhase(InputScript::Kind kind);

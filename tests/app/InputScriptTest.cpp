@@ -16,6 +16,7 @@ struct GoodLine {
     std::string text;
     std::string value;
     std::vector<float> numbers;
+    std::string field = {};
 };
 
 class InputScriptGoodLine : public ::testing::TestWithParam<GoodLine> {};
@@ -29,6 +30,7 @@ TEST_P(InputScriptGoodLine, ReadsItsArguments) {
     EXPECT_EQ(command.text, c.text);
     EXPECT_EQ(command.value, c.value);
     EXPECT_EQ(command.numbers, c.numbers);
+    EXPECT_EQ(command.field, c.field);
     EXPECT_EQ(command.line, 1);
 }
 
@@ -58,6 +60,19 @@ INSTANTIATE_TEST_SUITE_P(
                  "Canvas/Player/Name",
                  "Agent Smith",
                  {}},
+        GoodLine{"expect-field Showroom/Bars/Damage Slider.value  5.3 ",
+                 Kind::ExpectField,
+                 "Showroom/Bars/Damage",
+                 "5.3",
+                 {},
+                 "Slider.value"},
+        GoodLine{"expect-field Hud/Title Text.text Gun 2 of 6",
+                 Kind::ExpectField,
+                 "Hud/Title",
+                 "Gun 2 of 6",
+                 {},
+                 "Text.text"},
+        GoodLine{"expect-heard shot_marten", Kind::ExpectHeard, "shot_marten", "", {}},
         GoodLine{"\tquit\r", Kind::Quit, "", "", {}}));
 
 struct BadLine {
@@ -106,6 +121,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"click   # nothing", "input/rooftop.txt:1: usage: click PATH"},
         BadLine{"fire twice", "input/rooftop.txt:1: usage: fire"},
         BadLine{"expect-pref Gold", "input/rooftop.txt:1: usage: expect-pref KEY VALUE"},
+        BadLine{"expect-field Hud/Bar Slider.value",
+                "input/rooftop.txt:1: usage: expect-field PATH COMPONENT.FIELD VALUE"},
+        BadLine{"expect-field Hud/Bar value 3",
+                "input/rooftop.txt:1: usage: expect-field PATH COMPONENT.FIELD VALUE"},
+        BadLine{"expect-field Hud/Bar Slider. 3",
+                "input/rooftop.txt:1: usage: expect-field PATH COMPONENT.FIELD VALUE"},
+        BadLine{"expect-field Hud/Bar .value 3",
+                "input/rooftop.txt:1: usage: expect-field PATH COMPONENT.FIELD VALUE"},
+        BadLine{"expect-heard", "input/rooftop.txt:1: usage: expect-heard CLIP"},
         BadLine{"pad-button x", "input/rooftop.txt:1: unknown gamepad button \"x\""},
         BadLine{"pad-stick up 0 0", "input/rooftop.txt:1: usage: pad-stick left|right X Y"},
         BadLine{"pad-stick right 1.5 0", "input/rooftop.txt:1: \"1.5\" is not a tilt from -1 to 1"},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/ScriptedInput.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchInput.h"
 #include "platform/physics/BoxCollider.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/InputRouter.h"
 #include "platform/ui/Modal.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
 namespace engine {
@@ -328,6 +330,69 @@ TEST_F(ScriptedInputTest, ExpectTextReadsTheShownLabelExactly) {
         engine.step(1.0f / 60.0f);
         EXPECT_EQ(run.failure(), c.failure);
     }
+}
+
+// What a bar or a camera holds is read through the fields the scene sets, the first component of the type.
+TEST_F(ScriptedInputTest, ExpectFieldComparesNumbersWithinRoundingAndTheRestExactly) {
+    GameObject& bars = engine.createObject("Bars");
+    GameObject& damage = engine.createObject("Damage", &bars);
+    auto* slider = damage.addComponent<Slider>();
+    slider->maxValue = 10.0f;
+    slider->setValue(5.3f);
+    damage.addComponent<Slider>()->setValue(0.5f);
+    damage.addComponent<Text>()->text = "Damage 5.3";
+    engine.createObject("Eye", &bars).addComponent<Camera>()->fieldOfView = 30.0f;
+    const PrefCase cases[] = {
+        {"expect-field Bars/Damage Slider.value 5.3", ""},
+        {"expect-field Bars/Damage Slider.value 5.30001", ""},
+        {"expect-field Bars/Damage Slider.value 5.6",
+         "input/t.txt:1: \"Bars/Damage\" \"Slider.value\" is \"5.3\", expected \"5.6\""},
+        {"expect-field Bars/Damage Slider.value high",
+         "input/t.txt:1: \"Bars/Damage\" \"Slider.value\" is \"5.3\", expected \"high\""},
+        {"expect-field Bars/Damage Slider.wholeNumbers false", ""},
+        {"expect-field Bars/Damage Text.text Damage 5.3", ""},
+        {"expect-field Bars/Eye Camera.fieldOfView 30", ""},
+        {"expect-field Bars/Eye Camera.fieldOfView 60",
+         "input/t.txt:1: \"Bars/Eye\" \"Camera.fieldOfView\" is \"30\", expected \"60\""},
+        {"expect-field Bars/Damage Slider.onValueChanged 1",
+         "input/t.txt:1: \"Bars/Damage\" \"Slider.onValueChanged\" is no number, switch or text field"},
+        {"expect-field Bars/Damage Slider.colour 1",
+         "input/t.txt:1: \"Bars/Damage\" \"Slider.colour\" is no number, switch or text field"},
+        {"expect-field Bars/Eye Slider.value 1", "input/t.txt:1: no \"Slider\" on \"Bars/Eye\""},
+        {"expect-field Bars/Range Slider.value 1", "input/t.txt:1: no active object at \"Bars/Range\""},
+    };
+    for (const PrefCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto& run = play(c.line);
+        engine.step(1.0f / 60.0f);
+        EXPECT_EQ(run.failure(), c.failure);
+    }
+}
+
+// A second check of the same sound asks for another play, so a script can tell one shot's sound from the
+// next.
+TEST_F(ScriptedInputTest, ExpectHeardAsksForAPlaySinceTheLastCheck) {
+    AudioSystem& audio = engine.service<AudioSystem>();
+    const auto played = [&audio](const std::string& clip) {
+        audio.record({AudioEvent::Kind::PlayOneShot, "Player1/Gun", clip, 1.0f});
+    };
+    played("shot_marten");
+    auto& first = play("expect-heard shot_marten\nexpect-heard shot_marten");
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(first.failure(), "input/t.txt:2: \"shot_marten\" was not heard");
+
+    played("shot_falcon");
+    audio.record({AudioEvent::Kind::Stop, "Player1/Gun", "shot_marten", 1.0f});
+    auto& other = play("expect-heard shot_marten");
+    engine.step(1.0f / 60.0f);
+    EXPECT_EQ(other.failure(), "input/t.txt:1: \"shot_marten\" was not heard")
+        << "another gun's sound or a stop";
+
+    played("shot_marten");
+    auto& again = play("wait 0.1\nexpect-heard shot_marten");
+    for (int i = 0; i < 12; ++i) engine.step(1.0f / 60.0f);
+    EXPECT_TRUE(again.finished());
+    EXPECT_EQ(again.failure(), "");
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "MenuFixture.h"
 #include "menus/BusSelection.h"
-#include "menus/MenuNotice.h"
 #include "menus/RotateObject.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/PrefStore.h"
@@ -380,18 +379,13 @@ TEST_F(ShowroomTest, BrowsingWrapsShowsOneModelAndIgnoresGunsOutsideTheTable) {
     EXPECT_EQ(shownModels(), 1);
 }
 
-TEST_F(ShowroomTest, LeavingLoadsOnlyABuiltScreenAndPlaysNoClick) {
-    auto order = engine.scenes().buildOrder();
-    std::erase_if(order, [](const engine::SceneEntry& entry) { return entry.name == "7 - Shop"; });
-    engine.scenes().setBuildOrder(order);
+TEST_F(ShowroomTest, LeavingForTheShopOrTheHubLoadsItAndPlaysNoClick) {
     openShowroom();
     engine::AudioSystem& audio = engine.service<engine::AudioSystem>();
     audio.clearEvents();
     press("Canvas/Actions/Shop");
-    EXPECT_FALSE(engine.scenes().hasPending());
-    EXPECT_FALSE(rootShown("Loading"));
-    EXPECT_TRUE(component<MenuNotice>("Canvas/Notice").showing()) << "a screen to come says so";
-    EXPECT_EQ(openScene(), kShowroom);
+    EXPECT_EQ(openScene(), "7 - Shop");
+    openShowroom();
     clickOn("Canvas/BackButton");
     EXPECT_EQ(openScene(), kHub);
     EXPECT_EQ(audio.playCount("click"), 0);
