@@ -33,7 +33,7 @@ TEST_F(GunLoadoutTest, EachGunOfTheTableArmsTheLevelsRifleAsItsBarsSay) {
     };
     const Case cases[] = {
         {0, 0, 100, 5, 110.0f, 0.30f, 1.0f, 2.5f, 13.2f, 3, "shot_falcon"},
-        {1, 0, 110, 5, 130.0f, 0.26f, 1.0f, 2.2f, 11.0f, 3, "shot_marten"},
+        {1, 0, 110, 6, 130.0f, 0.26f, 1.0f, 2.2f, 11.0f, 3, "shot_marten"},
         {2, 0, 120, 4, 170.0f, 0.26f, 1.1f, 2.5f, 8.3f, 4, "shot_viper"},
         {3, 0, 120, 6, 130.0f, 0.18f, 0.9f, 1.9f, 9.4f, 3, "shot_wraith"},
         {4, 0, 130, 8, 190.0f, 0.22f, 0.8f, 2.2f, 7.3f, 4, "shot_hawk"},

@@ -22,7 +22,7 @@ TEST_F(GunInPlayEndToEndTest, TheEquippedGunsMagazineZoomAndShotAreThoseOfTheLev
         int gun;
         const char *full, *afterOne, *shot;
     };
-    for (const Case& c : {Case{1, "5 / 5", "4 / 5", "shot_marten"}, Case{4, "8 / 8", "7 / 8", "shot_hawk"}}) {
+    for (const Case& c : {Case{1, "6 / 6", "5 / 6", "shot_marten"}, Case{4, "8 / 8", "7 / 8", "shot_hawk"}}) {
         SCOPED_TRACE(c.gun);
         prefs().setInt("CurrentGun", c.gun);
         prefs().setInt("GunsLock" + std::to_string(c.gun), 1);
