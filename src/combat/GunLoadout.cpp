@@ -59,8 +59,7 @@ void GunLoadout::reflect(engine::FieldVisitor& v) {
 int GunLoadout::gunInPlay() const {
     const GunTable* guns = table.get();
     if (!guns) return 0;
-    const int equipped = guns->equipped();
-    return PlayerPrefManager::GetGunsLock(std::to_string(equipped)) == 1 ? equipped : 0;
+    return guns->inPlay();
 }
 
 // Before the rifle's first frame, which fills its clip and tells the ammunition label.

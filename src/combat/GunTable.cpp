@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Limits.h"
+#include "platform/core/PrefStore.h"
 #include "profile/PlayerPrefManager.h"
 
 using engine::field;
@@ -62,4 +64,27 @@ int GunTable::upgradeLevel(int index) {
 int GunTable::equipped() const {
     const int current = PlayerPrefManager::GetCurrentGun();
     return entry(current) ? current : 0;
+}
+
+bool GunTable::owned(int index) const {
+    return entry(index) && PlayerPrefManager::GetGunsLock(std::to_string(index)) == 1;
+}
+
+int GunTable::inPlay() const {
+    const int current = PlayerPrefManager::GetCurrentGun();
+    if (owned(current)) return current;
+    for (int g = 0; g < count(); ++g)
+        if (owned(g)) return g;
+    return 0;
+}
+
+void GunTable::settleOwnership() {
+    if (count() == 0) return;
+    const bool ownsAny = owned(inPlay());
+    const int gun = inPlay();
+    if (ownsAny && gun == PlayerPrefManager::GetCurrentGun()) return;
+    engine::PrefTransaction settle(engine().prefs(), engine::PrefDurability::Synced);
+    if (!ownsAny) PlayerPrefManager::SetGunsLock(1, std::to_string(0));
+    PlayerPrefManager::SetCurrentGun(gun);
+    settle.commit();
 }

@@ -65,4 +65,12 @@ public:
     static int upgradeLevel(int index);
     // The equipped gun ("CurrentGun"), gun 0 when the profile names none of the table.
     int equipped() const;
+    // Whether the profile owns gun `index` ("GunsLock" + index exactly 1).
+    bool owned(int index) const;
+    // The gun the levels play: the equipped gun when it is owned, else the first gun owned, else gun 0.
+    int inPlay() const;
+    // Makes the equipped gun one the player owns, in one synced change: a player who owns no gun yet is
+    // given gun 0, and an equipped gun outside the table or not owned is replaced by the gun in play.
+    // Nothing else is ever given.
+    void settleOwnership();
 };

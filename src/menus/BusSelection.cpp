@@ -126,26 +126,9 @@ void BusSelection::onEnable() {
     setPriceAndGold();
     const std::string playerName = engine().prefs().getString("Name");
     for (const auto& label : Name) setText(label, playerName);
-    settleOwnership();
+    if (GunTable* guns = table.get()) guns->settleOwnership();
     setEquippedFlags(PlayerPrefManager::GetCurrentGun());
     if (count() > 0) LeftFun(0);
-}
-
-// The equipped gun must be one of the table that the player owns. A new player is given the first gun;
-// nobody else is given anything here.
-void BusSelection::settleOwnership() {
-    if (count() == 0) return;
-    int firstOwned = -1;
-    for (int g = 0; g < count() && firstOwned < 0; ++g)
-        if (owned(g)) firstOwned = g;
-    const int stored = PlayerPrefManager::GetCurrentGun();
-    const int equipped =
-        firstOwned < 0 ? 0 : (inTable(stored, "equipped") && owned(stored) ? stored : firstOwned);
-    if (firstOwned >= 0 && equipped == stored) return;
-    engine::PrefTransaction settle(engine().prefs(), engine::PrefDurability::Synced);
-    if (firstOwned < 0) PlayerPrefManager::SetGunsLock(1, text(0));
-    PlayerPrefManager::SetCurrentGun(equipped);
-    settle.commit();
 }
 
 void BusSelection::setEquippedFlags(int gun) {

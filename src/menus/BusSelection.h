@@ -87,7 +87,6 @@ public:
 
 private:
     void buildGuns();
-    void settleOwnership();
     void setEquippedFlags(int gun);
     void showGun(int i);
     void SetSpecsAndGUn(int SelectedGunIndex);

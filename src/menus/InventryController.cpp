@@ -34,6 +34,7 @@ void InventryController::reflect(engine::FieldVisitor& v) {
 
 void InventryController::onEnable() {
     buttonSound.lookUp(engine());
+    if (GunTable* table = guns.get()) table->settleOwnership();
     setPriceAndGold();
 }
 
@@ -50,8 +51,7 @@ void InventryController::onStart() {
         const GunEntry* gun = table->entry(n);
         slot->gameObject().setActive(gun != nullptr);
         if (!gun) continue;
-        const bool owned = PlayerPrefManager::GetGunsLock(text(n)) == 1;
-        slot->show(*gun, owned, n == equipped);
+        slot->show(*gun, table->owned(n), n == equipped);
     }
     if (table->count() > static_cast<int>(Gun.size()))
         engine().log().write("The inventory has " + text(static_cast<int>(Gun.size())) + " slots for " +

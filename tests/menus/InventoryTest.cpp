@@ -41,14 +41,14 @@ TEST_F(InventoryTest, EachSlotShowsItsGunOwnedEquippedOrLockedAsTheProfileSays) 
         const char* what;
         const char* owned;  // "GunsLock" + i for each slot: '1' owned, '0' not, 'x' a stray value
         int currentGun;
-        const char* markers;
+        const char* markers;  // after the visit: 'E' equipped, 'R' ready to equip, '-' locked
     };
     const Case cases[] = {
-        {"a fresh profile, before the showroom", "000000", 0, "------"},
+        {"a fresh profile is given the first gun", "000000", 0, "E-----"},
         {"the first gun given", "100000", 0, "E-----"},
         {"gun 2 bought, not equipped", "101000", 0, "E-R---"},
         {"gun 2 equipped", "101000", 2, "R-E---"},
-        {"the equipped gun not owned", "101000", 3, "R-R---"},
+        {"the equipped gun not owned gives way to the first gun owned", "101000", 3, "E-R---"},
         {"a current gun outside the table plays gun 0", "110000", 99, "ER----"},
         {"a stray lock value is not ownership", "1x0001", 5, "R----E"},
         {"every gun owned", "111111", 4, "RRRRER"},
@@ -64,12 +64,14 @@ TEST_F(InventoryTest, EachSlotShowsItsGunOwnedEquippedOrLockedAsTheProfileSays) 
         open(kInventry);
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE("slot " + std::to_string(i));
-            const bool owned = c.owned[i] == '1';
+            const bool owned = c.markers[i] != '-';
             EXPECT_EQ(picture(i), owned ? pictures[static_cast<std::size_t>(i)] : "gun_locked");
             EXPECT_EQ(pressable(i), owned);
             EXPECT_EQ(marker(i), c.markers[i]);
             EXPECT_TRUE(shown(slot(i)));
         }
+        EXPECT_EQ(prefs().getInt("CurrentGun"), static_cast<int>(std::string(c.markers).find('E')))
+            << "the equipped gun is one the player owns, and the profile says so";
         EXPECT_EQ(component<engine::Text>(slot(5) + "/Name").text, "Bastion 50")
             << "names come from the table";
     }
