@@ -22,6 +22,9 @@ public:
         const char* seconds;
     };
 
+    // A wait the clock's float milliseconds still count to the second: thirty days.
+    static constexpr double kLongestWaitMs = 30.0 * 86400.0 * 1000.0;
+
     BonusGate(const char* key, Units units) : key_(key), units_(units) {}
 
     void load(engine::Engine& engine);

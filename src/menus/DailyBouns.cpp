@@ -13,14 +13,9 @@
 using engine::field;
 using engine::Need;
 
-namespace {
-// A wait the clock's float milliseconds still count to the second: thirty days.
-constexpr double kLongestWaitMs = 30.0 * 86400.0 * 1000.0;
-}  // namespace
-
 void DailyBouns::reflect(engine::FieldVisitor& v) {
     field(v, "bounsBtn", bounsBtn);
-    field(v, "msToWait", msToWait, engine::above(0.0).atMost(kLongestWaitMs));
+    field(v, "msToWait", msToWait, engine::above(0.0).atMost(BonusGate::kLongestWaitMs));
     field(v, "bonustimer", bonustimer);
     field(v, "bounspanal", bounspanal);
     field(v, "dot", dot);
