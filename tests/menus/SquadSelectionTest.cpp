@@ -381,6 +381,20 @@ TEST_F(SquadSelectionTest, TheWheelZoomsTheOrbitCameraWithinItsLimitsKeepingTheF
     }
 }
 
+// The arrows move the focus between the screen's buttons, so the rig pans with A and D instead, each held
+// to its limit.
+TEST_F(SquadSelectionTest, HeldAAndDPanTheOrbitCameraToEachSide) {
+    open(kSquad);
+    const SmoothCameraAdvanced& rig = component<SmoothCameraAdvanced>(kCamera);
+    for (const auto& [key, limit] : {std::pair{"D", rig.panX.max}, std::pair{"A", rig.panX.min}}) {
+        SCOPED_TRACE(key);
+        frame([key](engine::InputRouter& in) { in.key(key, true); });
+        engine.stepSeconds(2.0f);
+        frame([key](engine::InputRouter& in) { in.key(key, false); });
+        EXPECT_FLOAT_EQ(rig.panX.current, limit);
+    }
+}
+
 // A player with gold from the levels goes from the hub to the squad, turns to the medic, buys her, sees
 // her owned and goes back, all by clicks and keys through the input router.
 TEST_F(SquadSelectionTest, FromTheHubAPlayerTurnsToACompanionBuysHerAndGoesBack) {
