@@ -49,6 +49,7 @@ void ScopeGun::reflect(FieldVisitor& v) {
     field(v, "fireSound", fireSound, Need::Optional);
     field(v, "boltSound", boltSound, Need::Optional);
     field(v, "reloadSound", reloadSound, Need::Optional);
+    field(v, "refusedSound", refusedSound, Need::Optional);
     field(v, "soundSwitchKey", soundSwitchKey);
     field(v, "crossHairSprite", crossHairSprite);
     field(v, "crossHairSize", crossHairSize, within(0, 4096));
@@ -128,8 +129,19 @@ void ScopeGun::applyFieldOfView() {
     if (Camera* camera = Camera::main(engine())) camera->fieldOfView = viewFieldOfView();
 }
 
+// A held trigger pulls every frame, so the refusal is heard at most every kRefusedSpacing seconds.
+void ScopeGun::refusePull() {
+    const double now = engine().time().time();
+    if (now < nextRefusalTime_) return;
+    nextRefusalTime_ = now + kRefusedSpacing;
+    playSound(refusedSound);
+}
+
 bool ScopeGun::Shoot() {
-    if (reloading_ || clip_ <= 0) return false;
+    if (reloading_ || clip_ <= 0) {
+        refusePull();
+        return false;
+    }
     if (bolting_ || engine().time().time() < nextShotTime_) {
         shotKept_ = true;
         return false;

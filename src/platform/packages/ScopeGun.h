@@ -44,6 +44,9 @@ public:
     std::shared_ptr<AudioClip> fireSound;
     std::shared_ptr<AudioClip> boltSound;
     std::shared_ptr<AudioClip> reloadSound;
+    // Heard when a pull is refused because the gun reloads, so no pull goes unanswered.
+    std::shared_ptr<AudioClip> refusedSound;
+    static constexpr double kRefusedSpacing = 0.3;
     // Profile key of the sound switch; 0 means sound on.
     std::string soundSwitchKey = "PlayerState";
     SpriteName crossHairSprite = "crosshair";
@@ -153,6 +156,7 @@ private:
     bool soundOn();
     // The level's controls, kept once found and looked for again only once they are gone or inactive.
     ScopeControls* controls();
+    void refusePull();
     void startBolt();
     void finishBolt();
     Task boltSequence();
@@ -164,6 +168,7 @@ private:
     bool bolting_ = false;
     bool reloading_ = false;
     double nextShotTime_ = 0.0;
+    double nextRefusalTime_ = 0.0;
     bool shotKept_ = false;
     bool breathWanted_ = false;
     bool holding_ = false;

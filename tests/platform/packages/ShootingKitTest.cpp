@@ -88,12 +88,13 @@ protected:
     }
 
     void clips() {
-        for (const char* name : {"fire", "bolt", "reload"})
+        for (const char* name : {"fire", "bolt", "reload", "refused"})
             engine.service<engine::AudioSystem>().addClip(
                 std::make_shared<AudioClip>(name, std::vector<float>(100, 0.1f)));
         gun->fireSound = engine.service<engine::AudioSystem>().clip("fire");
         gun->boltSound = engine.service<engine::AudioSystem>().clip("bolt");
         gun->reloadSound = engine.service<engine::AudioSystem>().clip("reload");
+        gun->refusedSound = engine.service<engine::AudioSystem>().clip("refused");
     }
     void advance(float seconds) { engine.stepSeconds(seconds, kFrame); }
     // One frame whose input is fed in the poll phase, as a backend does.
@@ -384,6 +385,28 @@ TEST_F(ShootingKitTest, SoundSwitchDecidesWhetherTheGunIsHeard) {
         EXPECT_EQ(engine.service<engine::AudioSystem>().playCount("bolt"), 3 * expected) << soundSwitch;
         EXPECT_EQ(engine.service<engine::AudioSystem>().playCount("reload"), expected) << soundSwitch;
     }
+}
+
+// A pull while the gun reloads is refused out loud, once however long the trigger is held, and again for
+// the next pull.
+TEST_F(ShootingKitTest, APullDuringTheReloadIsHeardRefused) {
+    clips();
+    engine::AudioSystem& audio = engine.service<engine::AudioSystem>();
+    for (int shot = 0; shot < 3; ++shot) {
+        ASSERT_TRUE(gun->Shoot());
+        advance(1.1f);
+    }
+    ASSERT_TRUE(gun->reloading());
+    audio.clearEvents();
+    for (int frame = 0; frame < 10; ++frame) {
+        EXPECT_FALSE(gun->Shoot());
+        advance(kFrame);
+    }
+    EXPECT_EQ(audio.playCount("refused"), 1) << "a trigger held through ten frames is one refusal";
+    advance(0.5f);
+    EXPECT_FALSE(gun->Shoot());
+    EXPECT_EQ(audio.playCount("refused"), 2);
+    EXPECT_EQ(audio.playCount("fire"), 0);
 }
 
 TEST_F(ShootingKitTest, CrossHairOnlyWhenAllowedUnzoomedAndNoPanelIsOpen) {
