@@ -379,10 +379,13 @@ TEST_F(ShowroomTest, BrowsingWrapsShowsOneModelAndIgnoresGunsOutsideTheTable) {
     EXPECT_EQ(shownModels(), 1);
 }
 
-TEST_F(ShowroomTest, LeavingForTheShopOrTheHubLoadsItAndPlaysNoClick) {
+TEST_F(ShowroomTest, PrivacyShopAndBackEachDoTheirsAndPlayNoClick) {
     openShowroom();
     engine::AudioSystem& audio = engine.service<engine::AudioSystem>();
     audio.clearEvents();
+    press("Canvas/PrivacyButton");
+    EXPECT_TRUE(engine.log().contains("Open URL: http")) << "the privacy address opens in the browser";
+    EXPECT_EQ(openScene(), kShowroom);
     press("Canvas/Actions/Shop");
     EXPECT_EQ(openScene(), "7 - Shop");
     openShowroom();
