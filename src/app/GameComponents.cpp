@@ -4,6 +4,7 @@
 #include "combat/CombatComponents.h"
 #include "level/LevelComponents.h"
 #include "menus/MenuComponents.h"
+#include "missions/MissionComponents.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/navigation/NavigationComponents.h"
@@ -25,6 +26,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
     engine::registerUiComponents(registry);
     engine::registerPackageComponents(registry);
     registerProfileComponents(registry);
+    registerMissionComponents(registry);
     registerLevelComponents(registry);
     registerCombatComponents(registry);
     registerCameraComponents(registry);

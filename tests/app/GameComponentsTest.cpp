@@ -12,6 +12,7 @@
 #include "combat/CombatComponents.h"
 #include "level/LevelComponents.h"
 #include "menus/MenuComponents.h"
+#include "missions/MissionComponents.h"
 #include "platform/animation/AnimationComponents.h"
 #include "platform/audio/AudioComponents.h"
 #include "platform/core/ComponentRegistry.h"
@@ -66,6 +67,7 @@ const std::vector<Area> kAreas = {
     {"platform/ui", engine::registerUiComponents, {}},
     {"platform/packages", engine::registerPackageComponents, {}},
     {"profile", registerProfileComponents, {}},
+    {"missions", registerMissionComponents, {}},
     {"level", registerLevelComponents, {}},
     {"combat", registerCombatComponents, {}},
     {"camera", registerCameraComponents, {}},

@@ -13,6 +13,7 @@
 #include "platform/packages/HitSound.h"
 #include "platform/packages/ModelMarker.h"
 #include "platform/packages/PanelTransition.h"
+#include "platform/packages/PathMover.h"
 #include "platform/packages/ScopeGun.h"
 #include "platform/packages/ShooterInput.h"
 #include "platform/packages/TimedRewards.h"
@@ -33,6 +34,7 @@ void registerPackageComponents(ComponentRegistry& registry) {
     registry.add<HitSound>();
     registry.add<ModelMarker>();
     registry.add<PanelTransition>();
+    registry.add<PathMover>();
     registry.add<ScopeGun>();
     registry.add<ShooterInput>();
     registry.add<TimedRewards>();

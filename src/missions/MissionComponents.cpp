@@ -1,0 +1,6 @@
+#include "missions/MissionComponents.h"
+
+#include "missions/TimedPathStart.h"
+#include "platform/core/ComponentRegistry.h"
+
+void registerMissionComponents(engine::ComponentRegistry& registry) { registry.add<TimedPathStart>(); }
