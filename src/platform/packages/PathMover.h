@@ -11,7 +11,7 @@ namespace engine {
 // Walks its object along a path drawn in the scene: the children of `path`, in order, are the
 // waypoints. Each leg is a straight line between two points, so the height follows each point's
 // ground; the object turns toward where it is heading at `turnSpeed` degrees a second, upright.
-// It starts on its first frame with `startOnLoad`, or when StartMove is called; heading first for
+// It starts on its first frame with `startOnLoad`, or when StartMove is called, heading first for
 // the first point from wherever it stands. A `loop` path goes back to its first point for ever; a
 // path walked once stops on its last point and fires `onArrived`. Runs on the scaled clock.
 class PathMover : public Component {
@@ -29,7 +29,7 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-    // Sets off, or goes on from where it stopped; a path walked once to its end stays done.
+    // Sets off; while it walks, or once a path walked once is done, it changes nothing.
     void StartMove();
     bool moving() const { return moving_; }
     bool arrived() const { return arrived_; }
