@@ -10,6 +10,7 @@
 #include "platform/packages/CityStreet.h"
 #include "platform/packages/CityTraffic.h"
 #include "platform/packages/DailyRewards.h"
+#include "platform/packages/Highlight.h"
 #include "platform/packages/HitSound.h"
 #include "platform/packages/ModelMarker.h"
 #include "platform/packages/PanelTransition.h"
@@ -31,6 +32,7 @@ void registerPackageComponents(ComponentRegistry& registry) {
     registry.add<CityStreet>();
     registry.add<CityTraffic>();
     registry.add<DailyRewards>();
+    registry.add<Highlight>();
     registry.add<HitSound>();
     registry.add<ModelMarker>();
     registry.add<PanelTransition>();

@@ -39,12 +39,12 @@ void ImageViews::create(View& view, const glm::ivec2& size) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenRenderbuffers(1, &view.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, view.depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, size.x, size.y);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glGenFramebuffers(1, &view.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, view.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, view.color, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, view.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, view.depth);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/backend/desktop/GlApi.h"
 #include "platform/backend/desktop/SceneShaders.h"
 #include "platform/core/Engine.h"
+#include "platform/packages/Highlight.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -24,6 +25,10 @@ constexpr float kCasterReach = 300.0f;
 // A model whose bounds reach fewer pixels than this from their centre is drawn
 // coarse, if it has a coarse form.
 constexpr float kCoarseBelowPixels = 40.0f;
+
+bool drawable(const ModelRenderer& renderer) {
+    return renderer.enabled() && renderer.mesh && !renderer.mesh->indices.empty();
+}
 
 float largestScale(const glm::mat4& model) {
     return std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])),
@@ -140,7 +145,7 @@ void Renderer::drawView(Engine& engine, const Camera& camera, const glm::ivec2& 
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, viewport.x, viewport.y);
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
+    glClear(outlined_.empty() ? GL_DEPTH_BUFFER_BIT : GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     // The sky goes after the opaque meshes so that only the pixels they leave
     // open pay for it.
     beginMeshes(frame);
@@ -152,6 +157,7 @@ void Renderer::drawView(Engine& engine, const Camera& camera, const glm::ivec2& 
     beginMeshes(frame);
     drawMeshes(translucent_);
     glDisable(GL_BLEND);
+    if (!outlined_.empty()) outlines_.draw(outlined_, bones_, frame.viewProjection, viewport);
     unsigned depth = 0;
     if (settings_.softParticles) {
         target_.beginReadingDepth();
@@ -177,13 +183,18 @@ void Renderer::collect(Engine& engine, const Frame& frame) {
     casters_.clear();
     opaque_.clear();
     translucent_.clear();
+    outlined_.clear();
     bones_.clear();
     meshes_.dropUnused();
     for (const MeshRenderer* renderer : engine.findObjectsOfType<MeshRenderer>())
-        if (renderer->enabled()) collectPrimitive(*renderer, frame);
+        if (renderer->enabled()) {
+            const Item item = primitiveItem(*renderer, frame);
+            sort(item, frame, renderer->color.a < 1.0f);
+        }
     for (const ModelRenderer* renderer : engine.findObjectsOfType<ModelRenderer>())
-        if (renderer->enabled() && renderer->mesh && !renderer->mesh->indices.empty())
-            collectModel(*renderer, frame);
+        if (drawable(*renderer)) sort(modelItem(*renderer, frame), frame, false);
+    for (const Highlight* highlight : engine.findObjectsOfType<Highlight>())
+        if (highlight->shown()) collectOutlines(*highlight, frame);
     // Nearest first lets the depth test drop hidden pixels before they are
     // shaded; what wraps around the eye (ground, land, the roof underfoot)
     // mostly lies behind the rest, so it goes last. Blending needs the
@@ -196,7 +207,7 @@ void Renderer::collect(Engine& engine, const Frame& frame) {
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
 }
 
-void Renderer::collectPrimitive(const MeshRenderer& renderer, const Frame& frame) {
+Renderer::Item Renderer::primitiveItem(const MeshRenderer& renderer, const Frame& frame) {
     const glm::mat4 model = renderer.transform().worldMatrix();
     const MeshLibrary::Mesh& mesh = meshes_.get(renderer.mesh);
     const glm::vec3 centre(model[3]);
@@ -213,10 +224,10 @@ void Renderer::collectPrimitive(const MeshRenderer& renderer, const Frame& frame
                     mesh.radius * largestScale(model),
                     glm::distance(centre, frame.eye)};
     bones_.push_back(model);
-    sort(item, frame, renderer.color.a < 1.0f);
+    return item;
 }
 
-void Renderer::collectModel(const ModelRenderer& renderer, const Frame& frame) {
+Renderer::Item Renderer::modelItem(const ModelRenderer& renderer, const Frame& frame) {
     renderer.boneMatrices(modelBones_);
     const glm::mat4 own = renderer.transform().worldMatrix();
     const glm::vec3 centre(own * glm::vec4(renderer.boundsCentre, 1.0f));
@@ -238,7 +249,22 @@ void Renderer::collectModel(const ModelRenderer& renderer, const Frame& frame) {
                     radius,
                     distance};
     bones_.insert(bones_.end(), modelBones_.begin(), modelBones_.begin() + item.boneCount);
-    sort(item, frame, false);
+    return item;
+}
+
+// The renderers are placed again rather than looked up among the drawn items: few objects are highlighted,
+// and the scene's renderers far outnumber them.
+void Renderer::collectOutlines(const Highlight& highlight, const Frame& frame) {
+    const auto outline = [&](const Item& item) {
+        if (!visible(frame.viewProjection, item.centre, item.radius)) return;
+        outlined_.push_back(
+            {item.mesh, item.firstBone, item.boneCount, item.skinned, highlight.color, highlight.width});
+    };
+    GameObject& root = highlight.gameObject();
+    for (const MeshRenderer* renderer : root.getComponentsInChildren<MeshRenderer>())
+        if (renderer->enabled()) outline(primitiveItem(*renderer, frame));
+    for (const ModelRenderer* renderer : root.getComponentsInChildren<ModelRenderer>())
+        if (drawable(*renderer)) outline(modelItem(*renderer, frame));
 }
 
 void Renderer::sort(const Item& item, const Frame& frame, bool translucent) {

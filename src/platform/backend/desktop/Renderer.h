@@ -9,6 +9,7 @@
 
 #include "platform/backend/desktop/DecalRenderer.h"
 #include "platform/backend/desktop/MeshLibrary.h"
+#include "platform/backend/desktop/OutlineRenderer.h"
 #include "platform/backend/desktop/ParticleRenderer.h"
 #include "platform/backend/desktop/RenderSettings.h"
 #include "platform/backend/desktop/SceneTarget.h"
@@ -20,6 +21,7 @@ namespace engine {
 
 class Camera;
 class Engine;
+class Highlight;
 class MeshRenderer;
 class ModelRenderer;
 class Transform;
@@ -33,8 +35,8 @@ struct SkyColors {
 // Draws the 3D scene from the shown camera: every active, enabled MeshRenderer
 // and ModelRenderer lit by the sun (with shadows), a sky and ground ambient and
 // distance haze, the sky with sun and clouds where they leave it open, then the
-// particles. Back faces are skipped. The engine's graphics quality picks
-// shadows, edge smoothing and soft particles each frame.
+// particles, and the outlines of highlighted objects over the meshes. Back faces are skipped. The engine's
+// graphics quality picks shadows, edge smoothing and soft particles each frame.
 class Renderer {
 public:
     Renderer();
@@ -111,8 +113,9 @@ private:
     // Draws into the window's framebuffer, or into `framebuffer` when it is not 0.
     void drawView(Engine& engine, const Camera& camera, const glm::ivec2& viewport, unsigned framebuffer);
     void collect(Engine& engine, const Frame& frame);
-    void collectPrimitive(const MeshRenderer& renderer, const Frame& frame);
-    void collectModel(const ModelRenderer& renderer, const Frame& frame);
+    Item primitiveItem(const MeshRenderer& renderer, const Frame& frame);
+    Item modelItem(const ModelRenderer& renderer, const Frame& frame);
+    void collectOutlines(const Highlight& highlight, const Frame& frame);
     void sort(const Item& item, const Frame& frame, bool translucent);
     void drawShadows(const Camera& camera, float aspect, Frame& frame);
     void drawSky(const Frame& frame, float time);
@@ -128,6 +131,7 @@ private:
     MeshLibrary meshes_;
     TextureLibrary textures_;
     DecalRenderer decals_;
+    OutlineRenderer outlines_;
     ParticleRenderer particles_;
     ShaderProgram casterShader_;
     ShaderProgram skinnedCasterShader_;
@@ -140,7 +144,8 @@ private:
     std::vector<Item> casters_;      // every opaque item, in view or not
     std::vector<Item> opaque_;       // in view, nearest first
     std::vector<Item> translucent_;  // in view, furthest first
-    std::vector<glm::mat4> bones_;   // this frame's placements of the items
+    std::vector<OutlineRenderer::Outlined> outlined_;
+    std::vector<glm::mat4> bones_;  // this frame's placements of the items
     std::vector<glm::mat4> modelBones_;
     unsigned skyVao_ = 0;
     // Stand in for the surface textures' own trilinear filtering, one per cheaper TextureFilter.

@@ -228,6 +228,16 @@ uniform mat4 uLightMatrix;
 void main() { gl_Position = uLightMatrix * placement() * vec4(aPosition, 1.0); }
 )";
 
+// Shifted across the screen by uShift, in the clip space's units, keeping its depth.
+const char* const kOutlineVertexBody = R"(
+uniform mat4 uViewProjection;
+uniform vec2 uShift;
+void main() {
+    vec4 clip = uViewProjection * placement() * vec4(aPosition, 1.0);
+    gl_Position = vec4(clip.xy + uShift * clip.w, clip.zw);
+}
+)";
+
 const char* const kAttributes = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -245,6 +255,13 @@ std::string placed(bool skinned, const char* body) {
 
 const char* const kCasterFragment = R"(#version 330 core
 void main() {}
+)";
+
+// The colour as given: an outline is a mark on the picture, not a lit surface.
+const char* const kOutlineFragment = R"(#version 330 core
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() { fragColor = uColor; }
 )";
 
 // The eye's ray through each corner of the far plane, in homogeneous form:
@@ -303,6 +320,10 @@ std::string meshVertex(const RenderSettings& settings, bool skinned) {
 }
 
 std::string casterVertex(bool skinned) { return "#version 330 core\n" + placed(skinned, kCasterVertexBody); }
+
+std::string outlineVertex(bool skinned) {
+    return "#version 330 core\n" + placed(skinned, kOutlineVertexBody);
+}
 
 std::string meshFragment(const RenderSettings& settings) { return variant(settings, kDisplay) + kMeshBody; }
 

@@ -16,6 +16,9 @@ constexpr int kMaxBones = 16;
 std::string meshVertex(const RenderSettings& settings, bool skinned);
 std::string casterVertex(bool skinned);
 extern const char* const kCasterFragment;
+// The highlight's outline: meshes shifted by uShift, in one colour uColor.
+std::string outlineVertex(bool skinned);
+extern const char* const kOutlineFragment;
 extern const char* const kSkyVertex;
 // A triangle covering the screen, handing its position on to vNdc.
 extern const char* const kScreenVertex;

@@ -38,11 +38,11 @@ unsigned screenTexture(const glm::ivec2& size, GLint format, GLenum layout, GLen
 
 void SceneTarget::create() {
     color_ = screenTexture(size_, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
-    depth_ = screenTexture(size_, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_FLOAT);
+    depth_ = screenTexture(size_, GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8);
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
     glGenFramebuffers(1, &colorFramebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, colorFramebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);

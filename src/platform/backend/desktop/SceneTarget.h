@@ -6,7 +6,7 @@
 
 namespace engine {
 
-// An off-screen colour and depth target the 3D scene is drawn into, then
+// An off-screen colour and depth (with stencil) target the 3D scene is drawn into, then
 // presented in the window. Passes that read the scene's depth draw into the
 // colour alone, so the depth texture is never read and written at once. It can
 // smooth edges as it presents: a pass that blends each pixel on a sharp step in
