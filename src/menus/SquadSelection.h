@@ -9,7 +9,7 @@
 #include "platform/ui/Text.h"
 
 // The squad screen "8 - SquadSelection": the companions stand evenly round a turntable, the one in
-// front larger than the rest, with its spec panel, its price or "Owned", its lock and a buy button.
+// front larger than the rest, with its card of strengths, its price or "Owned", its lock and a buy button.
 // A companion is bought for gold; one priced 0 is the squad's own and owned from the start.
 class SquadSelection : public engine::Component {
     SNIPER_COMPONENT(SquadSelection)

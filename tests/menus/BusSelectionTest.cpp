@@ -55,9 +55,9 @@ protected:
     }
     std::string label(const std::string& path) { return component<engine::Text>(path).text; }
     float bar(const char* name) {
-        return component<engine::Slider>(std::string("Canvas/Spec/") + name + "/Bar").value();
+        return component<engine::Slider>(std::string("Canvas/Stats/") + name + "/Bar").value();
     }
-    std::string value(const char* name) { return label(std::string("Canvas/Spec/") + name + "/Value"); }
+    std::string value(const char* name) { return label(std::string("Canvas/Stats/") + name + "/Value"); }
 };
 
 enum class Act { None, Buy, Equip };
@@ -259,7 +259,7 @@ TEST_F(ShowroomTest, BuyingAndEquippingFollowTheProfileAndNeverGiveAGunAway) {
         if (c.noCash) {
             EXPECT_EQ(label("Canvas/NoCash/Dialog/Needed"), c.price);
         }
-        EXPECT_EQ(label("Canvas/Spec/GunName"), showroom().guns[static_cast<std::size_t>(c.gun)].Name);
+        EXPECT_EQ(label("Canvas/Stats/GunName"), showroom().guns[static_cast<std::size_t>(c.gun)].Name);
     }
 }
 

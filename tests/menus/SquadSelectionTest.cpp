@@ -34,7 +34,7 @@ const char* const kCamera = "Front/Camera";
 const std::vector<std::string> kNames = {"Ray", "Mia", "Bruno", "Kit"};
 
 std::string model(int i) { return "Turntable/" + kNames[static_cast<std::size_t>(i)]; }
-std::string spec(int i) { return "Canvas/Specs/" + kNames[static_cast<std::size_t>(i)]; }
+std::string card(int i) { return "Canvas/Cards/" + kNames[static_cast<std::size_t>(i)]; }
 
 // The turntable's turn about its vertical axis, in 0..360.
 float yawOf(const engine::GameObject& object) {
@@ -115,7 +115,7 @@ TEST_F(SquadSelectionTest, TheTurntableBringsTheNextOrPreviousCompanionToTheFron
             squad().LeftFun();
         EXPECT_EQ(squad().activeObjectIdx, c.to);
         EXPECT_EQ(SquadSelection::companionNo, c.to + 1);
-        for (int i = 0; i < c.count; ++i) EXPECT_EQ(shown(spec(i)), i == c.to) << "spec panel " << i;
+        for (int i = 0; i < c.count; ++i) EXPECT_EQ(shown(card(i)), i == c.to) << "card " << i;
         engine.stepSeconds(0.5f);
         EXPECT_FALSE(shown("Canvas/LeftButton")) << "hidden while the table turns";
         EXPECT_FALSE(shown("Canvas/RightButton"));
@@ -173,7 +173,7 @@ TEST_F(SquadSelectionTest, AReturnShowsTheScenesFrontCompanionWhateverWasInFront
     EXPECT_EQ(label("Canvas/Purchase/Price"), "Owned");
     EXPECT_FALSE(shown("Canvas/Lock"));
     EXPECT_FALSE(shown("Canvas/Purchase/BuyButton"));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(shown(spec(i)), i == 0);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(shown(card(i)), i == 0);
 }
 
 TEST_F(SquadSelectionTest, SelectContinuesOnlyWithAnOwnedCompanionAndOnlyToABuiltScene) {
@@ -322,7 +322,7 @@ TEST(SquadSelectionScene, TablesThatDoNotMatchTheCompanionsAreRefusedAtLoad) {
         std::string reason;
     };
     const Case cases[] = {
-        {"specs", {"Canvas/Specs/Ray"}, "specs: shorter than buses: every companion needs its panel"},
+        {"specs", {"Canvas/Cards/Ray"}, "specs: shorter than buses: every companion needs its panel"},
         {"prices", {0, 40, 80}, "prices: shorter than buses: every companion needs its price"},
         {"prices", {0, -40, 80, 150}, "prices[1]: must lie between 0 and 1000000000"},
         {"InsideCompanion", {"Turntable/Ray"}, "InsideCompanion: must hold one model per entry of buses"},
@@ -406,12 +406,12 @@ TEST_F(SquadSelectionTest, FromTheHubAPlayerTurnsToACompanionBuysHerAndGoesBack)
     engine.stepFrames(3);
     ASSERT_EQ(openScene(), kSquad);
     EXPECT_EQ(label("Canvas/Purchase/Price"), "Owned");
-    EXPECT_EQ(label("Canvas/Specs/Ray/Name"), "Ray");
+    EXPECT_EQ(label("Canvas/Cards/Ray/Name"), "Ray");
 
     clickOn("Canvas/RightButton");
     engine.stepSeconds(1.3f);
     EXPECT_EQ(nearestToCamera(), 1);
-    EXPECT_TRUE(shown(spec(1)));
+    EXPECT_TRUE(shown(card(1)));
     EXPECT_EQ(label("Canvas/Purchase/Price"), "40");
     EXPECT_TRUE(shown("Canvas/Lock"));
 
