@@ -9,6 +9,7 @@
 #include "platform/packages/Highlight.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/SmallWindow.h"
 #include "support/WindowPicture.h"
 
 namespace engine {
@@ -19,19 +20,12 @@ bool isMagenta(const glm::vec3& c) { return c.r > 0.6f && c.b > 0.6f && c.g < 0.
 // A 640x360 window looking along +Z at two green boxes before a grey wall: the left one highlighted in
 // magenta, 4 pixels wide, the right one plain. Their outlines on screen, across the middle row: the left box
 // spans pixels 182..263 and the right one 377..458.
-class HighlightDrawingTest : public ::testing::Test {
+class HighlightDrawingTest : public testsupport::SmallWindow {
 protected:
     void SetUp() override {
-        try {
-            backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}, {}});
-        } catch (const DisplayError& error) {
-            GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\": "
-                         << error.what();
-        }
+        SmallWindow::SetUp();
+        if (IsSkipped()) return;
         backend->renderer().setFogDensity(0.0f);
-        GameObject& eye = engine.createObject("Main");
-        eye.setTag("MainCamera");
-        eye.addComponent<Camera>();
         box({0, 0, 30}, {80, 80, 1}, {0.5f, 0.5f, 0.5f, 1});
         GameObject& crate = engine.createObject("Crate");
         // The outline covers what lies below the highlighted object.
@@ -50,8 +44,6 @@ protected:
         object.addComponent<MeshRenderer>()->color = color;
     }
 
-    Engine engine;
-    std::unique_ptr<DesktopBackend> backend;
     Highlight* highlight = nullptr;
 };
 

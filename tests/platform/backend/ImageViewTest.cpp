@@ -11,6 +11,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RawImage.h"
 #include "support/PlacedWidget.h"
+#include "support/SmallWindow.h"
 #include "support/WindowPicture.h"
 
 namespace engine {
@@ -22,19 +23,12 @@ bool isGreen(const glm::vec3& c) { return c.g > 0.3f && c.g > 2.0f * c.r && c.g 
 
 // A 640x360 window (half the canvas's reference size). The main camera sees a green wall; a second camera
 // far off, of greater depth, sees a red panel above a blue one and feeds a raw image on the canvas.
-class ImageViewTest : public ::testing::Test {
+class ImageViewTest : public testsupport::SmallWindow {
 protected:
     void SetUp() override {
-        try {
-            backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}, {}});
-        } catch (const DisplayError& error) {
-            GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\": "
-                         << error.what();
-        }
+        SmallWindow::SetUp();
+        if (IsSkipped()) return;
         backend->renderer().setFogDensity(0.0f);
-        GameObject& eye = engine.createObject("Main");
-        eye.setTag("MainCamera");
-        eye.addComponent<Camera>();
         panel({0, 0, 10}, {40, 40, 1}, {0.1f, 0.8f, 0.1f, 1});
         GameObject& showroom = engine.createObject("Showroom");
         showroom.transform().localPosition = {100, 0, 0};
@@ -55,8 +49,6 @@ protected:
         object.addComponent<MeshRenderer>()->color = color;
     }
 
-    Engine engine;
-    std::unique_ptr<DesktopBackend> backend;
     GameObject* picture = nullptr;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ModelRenderer.h"
+#include "support/SmallWindow.h"
 #include "support/WindowPicture.h"
 
 namespace engine {
@@ -25,18 +26,11 @@ namespace {
 float luminance(const glm::vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 // A 640x360 window onto a scene the test builds; skipped without a display.
-class SceneLightingTest : public ::testing::Test {
+class SceneLightingTest : public testsupport::SmallWindow {
 protected:
     void SetUp() override {
-        try {
-            backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}, {}});
-        } catch (const DisplayError& error) {
-            GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\": "
-                         << error.what();
-        }
-        GameObject& eye = engine.createObject("Camera");
-        eye.setTag("MainCamera");
-        camera = eye.addComponent<Camera>();
+        SmallWindow::SetUp();
+        if (IsSkipped()) return;
     }
 
     MeshRenderer& box(const glm::vec3& position, const glm::vec3& scale, const glm::vec4& color) {
@@ -78,10 +72,6 @@ protected:
         const int y = static_cast<int>((0.5f - ndc.y * 0.5f) * 360.0f);
         return pixels.at(static_cast<std::size_t>(y) * 640 + x);
     }
-
-    Engine engine;
-    std::unique_ptr<DesktopBackend> backend;
-    Camera* camera = nullptr;
 };
 
 // A grey floor under a high sun with a block floating over it, seen from the

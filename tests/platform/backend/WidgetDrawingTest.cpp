@@ -19,24 +19,18 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "support/PlacedWidget.h"
+#include "support/SmallWindow.h"
 
 namespace engine {
 namespace {
 
 // A 640x360 window (half the canvas reference size) with a canvas; skipped
 // without a display.
-class WidgetDrawingTest : public ::testing::Test {
+class WidgetDrawingTest : public testsupport::SmallWindow {
 protected:
     void SetUp() override {
-        try {
-            backend = std::make_unique<DesktopBackend>(engine, DesktopOptions{640, 360, false, {}, {}});
-        } catch (const DisplayError& error) {
-            GTEST_SKIP() << "no display; run under xvfb-run -a -s \"-screen 0 1280x720x24\": "
-                         << error.what();
-        }
-        GameObject& eye = engine.createObject("Camera");
-        eye.setTag("MainCamera");
-        eye.addComponent<Camera>();
+        SmallWindow::SetUp();
+        if (IsSkipped()) return;
         root = &engine.createObject("Canvas");
         root->addComponent<Canvas>();
         for (int i = 0; i < 3; ++i) step();
@@ -88,8 +82,6 @@ protected:
         }
     }
 
-    Engine engine;
-    std::unique_ptr<DesktopBackend> backend;
     GameObject* root = nullptr;
 };
 
